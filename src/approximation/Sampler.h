@@ -1,0 +1,42 @@
+#pragma once
+// The numbers behind a partition sum: the guarded value of f, the bar height over one
+// subinterval, the sample-count rule, the random points and the value of the sum.
+
+#include <cstdint>
+
+#include "approximation/TaskState.h"
+
+class TExprEngine;
+
+// Linear congruential generator of the random-points sum; seed 0 at program start.
+class TRandomGenerator {
+public:
+  // Advances the seed to seed * 134775813 + 1 mod 2^32 and gives seed / 2^32.
+  long double Next();
+  std::uint32_t Seed = 0;
+};
+
+// Sample points per subinterval for upper and lower sums: 5 below 20, 3 up to 100, else 2.
+std::int32_t SamplesForPartCount(std::int64_t n);
+
+class TSampler {
+public:
+  TSampler(TExprEngine& engine, TTaskState& task, TRandomGenerator& random)
+      : Engine(engine), Task(task), Random(random) {}
+
+  // Value of the term at x; never throws: an undefined value (any evaluation error, or a
+  // result beyond the double range) sets failed and gives 0.
+  double EvalAt(double x, bool& failed);
+
+  // Height of the bar over [left; right] for Task.SumKind; adds it to Task.SumTotal and
+  // sets HeightNonNegative to 1 for a height >= 0, else 0.
+  double SubintervalHeight(double left, double right, std::int32_t& HeightNonNegative);
+
+private:
+  TExprEngine& Engine;
+  TTaskState& Task;
+  TRandomGenerator& Random;
+};
+
+// The value of the sum, (b - a) * SumTotal / n in 80 bits, in that order.
+long double SumValue(const TTaskState& task);

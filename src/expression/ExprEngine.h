@@ -1,0 +1,60 @@
+#pragma once
+// TExprEngine: the component that holds the program's function term. Writing Formula
+// parses the text into a tree of TExprNode records; Evaluate computes it in 80 bits.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "expression/ExprNode.h"
+#include "platform/FloatFault.h"
+
+class TExprProgram; // the tree compiled to a flat instruction list for fast evaluation
+
+class TExprEngine {
+public:
+  // A new component: Formula "0" with its tree, empty Variables, no error.
+  TExprEngine();
+  ~TExprEngine();
+  TExprEngine(const TExprEngine&) = delete;
+  TExprEngine& operator=(const TExprEngine&) = delete;
+
+  // The text last given to SetFormula, lower-cased.
+  const std::string& Formula() const { return FFormula; }
+  // Stores and parses a new term. On failure shows "Fehler im Funktionsterm." once in the
+  // plain message box and leaves no tree.
+  void SetFormula(const std::string& value);
+  // As SetFormula, but a failed parse shows nothing; true when a tree was installed.
+  bool SetFormulaQuietly(const std::string& value);
+
+  // The variable names; a name's position is its index into Evaluate's value list.
+  // Changing the list directly does not parse again.
+  std::vector<std::string>& Variables() { return FVariables; }
+  // Replaces the names and parses Formula again (with the message on failure).
+  void SetVariables(const std::vector<std::string>& list);
+
+  // Value of the term for the given variable values; throws EEvalError on any fault and
+  // when no tree is held.
+  long double Evaluate(std::span<const long double> values) const;
+  // As Evaluate without throwing: false on any fault (result untouched, kind set).
+  bool TryEvaluate(std::span<const long double> values, long double& result, TFaultKind& kind) const noexcept;
+
+  // The parsed tree, or nullptr after a failed parse.
+  const TExprNode* Tree() const { return FTree.get(); }
+  // True when a syntax error was recorded by the last parse.
+  bool Error() const { return FError; }
+
+private:
+  // ... parser state, owned as the component's fields
+  bool FError = false;
+  std::int32_t FDepth = 0;
+  std::int32_t FPrevToken = 0;
+  std::int32_t FToken = 0;
+  std::int32_t FPos = 1;
+  std::string FFormula;
+  TExprTree FTree;
+  std::vector<std::string> FVariables;
+  std::unique_ptr<TExprProgram> FProgram;
+};

@@ -1,0 +1,32 @@
+#pragma once
+// Conversions between numbers and text with "." as the decimal mark, whatever the locale.
+// None of them reads the C locale, so they stay right after QApplication has set LC_NUMERIC.
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+// A text that is no number of the asked kind; the message is the one the user reads.
+struct EConvertError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Blanks around, optional sign, digits with at most one ".", optional exponent ("e"/"E",
+// optional sign, digits). False for anything else and for values beyond the double range.
+bool TryStrToFloat(const std::string& text, double& value);
+// As TryStrToFloat; throws EConvertError "'<text>' ist kein gültiger Gleitkommawert".
+double StrToFloat(const std::string& text);
+
+// Blanks before, optional sign, then decimal digits or hexadecimal digits after "$", "x",
+// "X", "0x" or "0X"; nothing after; within the 32-bit signed range.
+bool TryStrToInt(const std::string& text, std::int32_t& value);
+// As TryStrToInt; throws EConvertError "'<text>' ist kein gültiger Integerwert".
+std::int32_t StrToInt(const std::string& text);
+
+// General format with at most 15 significant digits: fixed for magnitudes from 0.0001 up
+// to below 10^15, else scientific ("-2E-8", "1.5E20").
+std::string FloatToStr(long double value);
+
+// The pattern "0.##########": at least one integer digit, at most ten decimals, rounded,
+// trailing zeros dropped; magnitudes of 10^18 and more in the general format of FloatToStr.
+std::string FormatFloat(const std::string& pattern, long double value);

@@ -1,0 +1,36 @@
+#include "support/FakeDialogs.h"
+
+TFakeDialogs::TFakeDialogs() : Previous(&Dialogs()) { SetDialogs(this); }
+
+TFakeDialogs::~TFakeDialogs() { SetDialogs(Previous == this ? nullptr : Previous); }
+
+void TFakeDialogs::Record(TDialogKind kind, const char* caption, const std::string& text) {
+  Shown.push_back({kind, caption, text});
+  if (WhileOpen) {
+    auto hook = WhileOpen; // the hook may replace itself
+    hook();
+  }
+}
+
+void TFakeDialogs::ShowMessage(const std::string& text) { Record(TDialogKind::Message, ApplicationTitle, text); }
+
+void TFakeDialogs::ShowError(const std::string& text) { Record(TDialogKind::Error, ErrorCaption, text); }
+
+bool TFakeDialogs::ConfirmWarning(const std::string& text) {
+  Record(TDialogKind::Warning, WarningCaption, text);
+  if (WarningAnswers.empty()) return true;
+  bool answer = WarningAnswers.front();
+  WarningAnswers.pop_front();
+  return answer;
+}
+
+void TFakeDialogs::ShowGeneralError(const std::string& message) {
+  Record(TDialogKind::GeneralError, ApplicationTitle, GeneralErrorText(message));
+}
+
+std::vector<std::string> TFakeDialogs::Texts(TDialogKind kind) const {
+  std::vector<std::string> texts;
+  for (const auto& dialog : Shown)
+    if (dialog.Kind == kind) texts.push_back(dialog.Text);
+  return texts;
+}
