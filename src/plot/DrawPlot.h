@@ -1,0 +1,57 @@
+#pragma once
+// The drawing pass: the only routine that draws the plot area. Each call clears and redraws
+// the whole area: bars of the chosen sum, axes with their scales, the graph of f, the frame.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "approximation/Sampler.h"
+#include "approximation/TaskState.h"
+#include "plot/Canvas.h"
+#include "plot/ViewState.h"
+
+class TExprEngine;
+
+// What the pass draws on and writes to; the window implements it, tests fake it.
+// Sizes are read afresh wherever the pass uses them.
+class TPlotTarget {
+public:
+  virtual ~TPlotTarget() = default;
+  virtual TCanvas& Canvas() = 0;
+  virtual int PlotWidth() = 0;     // W, the plot area's width
+  virtual int PlotHeight() = 0;    // H
+  virtual int ClientWidth() = 0;
+  virtual int ClientHeight() = 0;
+  virtual TColor WindowColor() = 0;
+  // Caption of the result label of a kind (skUpper..skRandom), e.g. "= 6,25".
+  virtual void SetResultLine(std::int32_t kind, const std::string& text) = 0;
+};
+
+class TPlotter {
+public:
+  TPlotter(TExprEngine& engine, TTaskState& task, TViewState& view, TRandomGenerator& random,
+           TPlotTarget& target);
+
+  // Stage 1, take-over of edited inputs (the window plugs it in). Unset: nothing to take over.
+  std::function<void()> TakeOverInputs;
+  // Stage 3, compute passes only: false ends the pass before anything is drawn.
+  std::function<bool()> PreCheck;
+  // Called now and then during the bar loop of a compute pass with the subintervals done so
+  // far and n; false cancels like "Abbrechen" in the large-n warning.
+  std::function<bool(std::int64_t done, std::int64_t total)> Progress;
+
+  // One complete pass. A call while a pass waits in a dialog does not disturb it: it is
+  // answered by one redraw pass once the waiting pass has finished.
+  void DrawPlot(bool Compute);
+  bool PassActive() const { return Active; }
+
+private:
+  TExprEngine& Engine;
+  TTaskState& Task;
+  TViewState& View;
+  TPlotTarget& Target;
+  TSampler Sampler;
+  bool Active = false;
+  bool RedrawRequested = false;
+};
