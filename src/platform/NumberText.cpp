@@ -1,0 +1,287 @@
+#include "platform/NumberText.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string_view>
+#include <system_error>
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The decimal digits and the exponent of a value rounded to `digits` significant digits:
+// value = 0.d1 d2 ... * 10^(Exponent + 1), that is d1.d2... * 10^Exponent. Trailing zeros
+// of the digits are dropped.
+struct TDecimalDigits {
+  std::string Digits;
+  int Exponent = 0;
+};
+
+TDecimalDigits RoundToSignificant(long double magnitude, int digits) {
+  char buffer[64];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific,
+                              digits - 1);
+  std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+  TDecimalDigits decimal;
+  std::size_t e = text.find('e');
+  for (char c : text.substr(0, e))
+    if (IsDigit(c)) decimal.Digits += c;
+  std::string_view exponent = text.substr(e + 1);
+  if (exponent.front() == '+') exponent.remove_prefix(1);
+  std::from_chars(exponent.data(), exponent.data() + exponent.size(), decimal.Exponent);
+  while (decimal.Digits.size() > 1 && decimal.Digits.back() == '0') decimal.Digits.pop_back();
+  return decimal;
+}
+
+std::string NonFiniteText(long double value) {
+  if (std::isnan(value)) return "NAN";
+  return value < 0 ? "-INF" : "INF";
+}
+
+// Adds one unit in the last place to a text of decimal digits with an optional ".".
+void IncrementDecimal(std::string& digits) {
+  for (std::size_t i = digits.size(); i-- > 0;) {
+    if (digits[i] == '.') continue;
+    if (digits[i] != '9') {
+      ++digits[i];
+      return;
+    }
+    digits[i] = '0';
+  }
+  digits.insert(digits.begin(), '1');
+}
+
+// Fixed text of a magnitude below 10^18 rounded to `places` decimals, ties away from zero.
+std::string FixedRounded(long double magnitude, int places) {
+  char buffer[64];
+  // A tie sits exactly halfway: magnitude * 10^places = k + 1/2, which for a binary value
+  // means magnitude = q / 2^(places + 1) with q odd. Its exact text then has places + 1
+  // decimals ending in 5, and rounding that text away from zero is the tie rule.
+  const long double scaled = std::ldexp(magnitude, places + 1);
+  const bool tie = scaled == std::floor(scaled) && std::fmod(scaled, 2.0L) == 1;
+  if (tie) {
+    auto exact = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed, places + 1);
+    std::string text(buffer, exact.ptr);
+    text.pop_back();
+    if (places == 0) text.pop_back(); // the "." before the dropped digit
+    IncrementDecimal(text);
+    return text;
+  }
+  // Not a tie: to_chars rounds the exact value correctly.
+  auto rounded = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed, places);
+  return std::string(buffer, rounded.ptr);
+}
+
+// The parts of a FormatFloat pattern "[#...]0...[.0...#...]".
+struct TPattern {
+  int MinIntegerDigits = 0;
+  int MinDecimals = 0;
+  int MaxDecimals = 0;
+};
+
+TPattern ParsePattern(const std::string& pattern) {
+  TPattern parts;
+  std::size_t i = 0;
+  while (i < pattern.size() && pattern[i] == '#') ++i;
+  while (i < pattern.size() && pattern[i] == '0') ++i, ++parts.MinIntegerDigits;
+  if (i < pattern.size() && pattern[i] == '.') {
+    ++i;
+    while (i < pattern.size() && pattern[i] == '0') ++i, ++parts.MinDecimals;
+    parts.MaxDecimals = parts.MinDecimals;
+    while (i < pattern.size() && pattern[i] == '#') ++i, ++parts.MaxDecimals;
+  }
+  if (i != pattern.size() || parts.MaxDecimals > 30)
+    throw std::invalid_argument("FormatFloat: unsupported pattern " + pattern);
+  return parts;
+}
+
+} // namespace
+
+// number = blanks [sign] (mantissa [exponent] | ".") blanks; mantissa = digits ["." [digits]]
+// or "." digits; exponent = ("e" | "E") [sign] digits. A lone "." is 0: it is what a lone
+// decimal comma becomes.
+bool TryStrToFloat(const std::string& text, double& value) {
+  std::size_t i = 0;
+  const std::size_t end = text.size();
+  while (i < end && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < end && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+
+  const std::size_t mantissaStart = i;
+  std::size_t integerDigits = 0, fractionDigits = 0;
+  while (i < end && IsDigit(text[i])) ++i, ++integerDigits;
+  bool point = false;
+  if (i < end && text[i] == '.') {
+    point = true;
+    ++i;
+    while (i < end && IsDigit(text[i])) ++i, ++fractionDigits;
+  }
+  if (integerDigits == 0 && !point) return false;
+  const std::size_t mantissaEnd = i;
+
+  const bool lonePoint = integerDigits + fractionDigits == 0;
+  long long exponent = 0;
+  if (i < end && (text[i] == 'e' || text[i] == 'E')) {
+    if (lonePoint) return false;
+    ++i;
+    bool exponentNegative = false;
+    if (i < end && (text[i] == '+' || text[i] == '-')) exponentNegative = text[i++] == '-';
+    std::size_t digits = 0;
+    while (i < end && IsDigit(text[i])) {
+      if (exponent < 1000000000) exponent = exponent * 10 + (text[i] - '0');
+      ++i, ++digits;
+    }
+    if (digits == 0) return false;
+    if (exponentNegative) exponent = -exponent;
+  }
+  const std::size_t numberEnd = i;
+  while (i < end && text[i] == ' ') ++i;
+  if (i != end) return false;
+
+  if (lonePoint) {
+    value = negative ? -0.0 : 0.0;
+    return true;
+  }
+
+  // from_chars takes no sign, so it gets the unsigned number validated above.
+  long double wide = 0;
+  auto result = std::from_chars(text.data() + mantissaStart, text.data() + numberEnd, wide);
+  if (result.ec == std::errc::result_out_of_range) {
+    // Beyond the 80-bit range. The decimal exponent of the first non-zero digit tells an
+    // overflow (fails) from an underflow (0, as it would be in double precision anyway).
+    long long leadingZeros = 0;
+    for (std::size_t k = mantissaStart; k < mantissaEnd && (text[k] == '0' || text[k] == '.'); ++k)
+      if (text[k] == '0') ++leadingZeros;
+    const long long firstDigitExponent = exponent + static_cast<long long>(integerDigits) - leadingZeros - 1;
+    if (firstDigitExponent > 0) return false;
+    wide = 0;
+  } else if (result.ec != std::errc() || result.ptr != text.data() + numberEnd) {
+    return false;
+  }
+  double narrow = static_cast<double>(wide);
+  if (std::isinf(narrow)) return false;
+  value = negative ? -narrow : narrow;
+  return true;
+}
+
+double StrToFloat(const std::string& text) {
+  double value;
+  if (!TryStrToFloat(text, value)) throw EConvertError("'" + text + "' ist kein gültiger Gleitkommawert");
+  return value;
+}
+
+// integer = blanks [sign] (digits | ("$" | "x" | "X" | "0x" | "0X") hexdigits); nothing after.
+bool TryStrToInt(const std::string& text, std::int32_t& value) {
+  std::size_t i = 0;
+  const std::size_t end = text.size();
+  while (i < end && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < end && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+
+  int base = 10;
+  if (i < end && (text[i] == '$' || text[i] == 'x' || text[i] == 'X')) {
+    base = 16;
+    ++i;
+  } else if (i + 1 < end && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+    base = 16;
+    i += 2;
+  }
+
+  // The magnitude may reach 2^31 for the most negative value.
+  const std::int64_t limit = negative ? std::int64_t{1} << 31 : (std::int64_t{1} << 31) - 1;
+  std::int64_t magnitude = 0;
+  std::size_t digits = 0;
+  for (; i < end; ++i, ++digits) {
+    int digit = base == 16 ? HexDigitValue(text[i]) : (IsDigit(text[i]) ? text[i] - '0' : -1);
+    if (digit < 0) return false;
+    magnitude = magnitude * base + digit;
+    if (magnitude > limit) return false;
+  }
+  if (digits == 0) return false;
+  value = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+  return true;
+}
+
+std::int32_t StrToInt(const std::string& text) {
+  std::int32_t value;
+  if (!TryStrToInt(text, value)) throw EConvertError("'" + text + "' ist kein gültiger Integerwert");
+  return value;
+}
+
+std::string FloatToStr(long double value) {
+  if (!std::isfinite(value)) return NonFiniteText(value);
+  if (value == 0) return "0";
+  TDecimalDigits decimal = RoundToSignificant(std::fabs(value), 15);
+  const std::string& digits = decimal.Digits;
+  const int count = static_cast<int>(digits.size());
+  std::string text = value < 0 ? "-" : "";
+  if (decimal.Exponent >= -4 && decimal.Exponent < 15) {
+    if (decimal.Exponent < 0) {
+      text += "0.";
+      text.append(static_cast<std::size_t>(-decimal.Exponent - 1), '0');
+      text += digits;
+    } else {
+      const int integerDigits = decimal.Exponent + 1;
+      if (count <= integerDigits) {
+        text += digits;
+        text.append(static_cast<std::size_t>(integerDigits - count), '0');
+      } else {
+        text.append(digits, 0, static_cast<std::size_t>(integerDigits));
+        text += '.';
+        text.append(digits, static_cast<std::size_t>(integerDigits));
+      }
+    }
+  } else {
+    text += digits[0];
+    if (count > 1) {
+      text += '.';
+      text.append(digits, 1);
+    }
+    text += 'E';
+    text += std::to_string(decimal.Exponent);
+  }
+  return text;
+}
+
+std::string FormatFloat(const std::string& pattern, long double value) {
+  const TPattern parts = ParsePattern(pattern);
+  if (!std::isfinite(value)) return NonFiniteText(value);
+  const long double magnitude = std::fabs(value);
+  if (magnitude >= 1e18L) return FloatToStr(value);
+
+  std::string fixed = FixedRounded(magnitude, parts.MaxDecimals);
+  std::size_t pointAt = fixed.find('.');
+  std::string integerPart = fixed.substr(0, pointAt);
+  std::string decimals = pointAt == std::string::npos ? "" : fixed.substr(pointAt + 1);
+  while (decimals.size() > static_cast<std::size_t>(parts.MinDecimals) && decimals.back() == '0')
+    decimals.pop_back();
+
+  // Leading zeros only as far as the pattern asks for integer digits ("#.##" writes .5).
+  std::size_t firstKept = 0;
+  while (firstKept < integerPart.size() &&
+         integerPart.size() - firstKept > static_cast<std::size_t>(parts.MinIntegerDigits) &&
+         integerPart[firstKept] == '0')
+    ++firstKept;
+  integerPart.erase(0, firstKept);
+  if (integerPart.size() < static_cast<std::size_t>(parts.MinIntegerDigits))
+    integerPart.insert(0, static_cast<std::size_t>(parts.MinIntegerDigits) - integerPart.size(), '0');
+
+  // A value that rounds to zero is written without its sign.
+  const bool zero = integerPart.find_first_not_of('0') == std::string::npos &&
+                    decimals.find_first_not_of('0') == std::string::npos;
+  std::string text = value < 0 && !zero ? "-" : "";
+  text += integerPart;
+  if (!decimals.empty()) {
+    text += '.';
+    text += decimals;
+  }
+  return text;
+}

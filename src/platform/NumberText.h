@@ -12,7 +12,8 @@ struct EConvertError : std::runtime_error {
 };
 
 // Blanks around, optional sign, digits with at most one ".", optional exponent ("e"/"E",
-// optional sign, digits). False for anything else and for values beyond the double range.
+// optional sign, digits); a lone "." is 0. Read in 80 bits, then rounded to double. False
+// for anything else and for values beyond the double range (tiny values become 0).
 bool TryStrToFloat(const std::string& text, double& value);
 // As TryStrToFloat; throws EConvertError "'<text>' ist kein gültiger Gleitkommawert".
 double StrToFloat(const std::string& text);
@@ -27,6 +28,8 @@ std::int32_t StrToInt(const std::string& text);
 // to below 10^15, else scientific ("-2E-8", "1.5E20").
 std::string FloatToStr(long double value);
 
-// The pattern "0.##########": at least one integer digit, at most ten decimals, rounded,
-// trailing zeros dropped; magnitudes of 10^18 and more in the general format of FloatToStr.
+// The pattern "0.##########": at least one integer digit, at most ten decimals, rounded
+// half away from zero, trailing zeros dropped, no "-" when the result is 0; magnitudes of
+// 10^18 and more in the general format of FloatToStr. Other patterns of "#", "0" and one "."
+// work alike; anything else throws std::invalid_argument.
 std::string FormatFloat(const std::string& pattern, long double value);
