@@ -39,7 +39,16 @@ public:
   // when no tree is held.
   long double Evaluate(std::span<const long double> values) const;
   // As Evaluate without throwing: false on any fault (result untouched, kind set).
-  bool TryEvaluate(std::span<const long double> values, long double& result, TFaultKind& kind) const noexcept;
+  // Inline, so that the value of the common case reaches the caller in a register.
+  bool TryEvaluate(std::span<const long double> values, long double& result, TFaultKind& kind) const noexcept {
+    bool vouched = false;
+    const long double value = EvaluateFast(values, vouched);
+    if (vouched) {
+      result = value;
+      return true;
+    }
+    return TryEvaluateChecked(values, result, kind);
+  }
 
   // The parsed tree, or nullptr after a failed parse.
   const TExprNode* Tree() const { return FTree.get(); }
@@ -47,14 +56,16 @@ public:
   bool Error() const { return FError; }
 
 private:
-  // ... parser state, owned as the component's fields
+  // The value when the fast path can vouch for it (vouched true), else anything.
+  long double EvaluateFast(std::span<const long double> values, bool& vouched) const noexcept;
+  // The checked evaluation, which decides every case the fast path leaves open.
+  bool TryEvaluateChecked(std::span<const long double> values, long double& result, TFaultKind& kind) const noexcept;
+
+  // The scan state and bracket depth of a parse live in the parser of that one parse
+  // (Parser.h), so a SetFormula nested in the message box of another finds them free.
   bool FError = false;
-  std::int32_t FDepth = 0;
-  std::int32_t FPrevToken = 0;
-  std::int32_t FToken = 0;
-  std::int32_t FPos = 1;
   std::string FFormula;
   TExprTree FTree;
   std::vector<std::string> FVariables;
-  std::unique_ptr<TExprProgram> FProgram;
+  std::unique_ptr<TExprProgram> FProgram; // FTree compiled for evaluation; present with FTree
 };

@@ -1,0 +1,104 @@
+#pragma once
+// TExprProgram: the expression tree compiled once into two flat instruction lists.
+//
+// The checked list has one instruction per node in the order the evaluation rules give
+// (operands left to right, a power's exponent before its base) and classifies every step,
+// so its first fault is the one the term reports. The fast list computes the same values
+// with fused instructions, the running value in a register and no fault checks, except where
+// an operation could turn an infinity or a NaN back into a finite value (divisors, sin and
+// cos of huge arguments, arctg, arcctg, sgn, heaviside, x^0). A fault therefore always
+// leaves a non-finite result or a refusal, and only then does the checked list run.
+// Neither list recurses, allocates or throws while it runs.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "expression/ExprNode.h"
+#include "platform/FloatFault.h"
+
+// Why an evaluation failed: the kind, and for TFaultKind::BadLiteral the literal's text.
+struct TEvalFault {
+  TFaultKind Kind = TFaultKind::InvalidOp;
+  std::string_view Literal;
+};
+
+// Fast operations. The running value is A; X is the first variable, kept in a register.
+// Operand sources: X, V (another variable), D (a constant a double holds), T (any other
+// constant), S0 (the first pushed value, in a register) and M (one pushed later, spilled).
+// "Op<src>" is A = A op src, "ROp<src>" is A = src op A, "Op<slot>" is A = slot op A.
+#define STREIFEN_FAST_BINARY(S) Add##S, Sub##S, Mul##S, Div##S, RSub##S, RDiv##S
+enum class TFastOp : std::uint8_t {
+  LdX, LdV, LdD, LdT,
+  PushS0, PushM,
+  STREIFEN_FAST_BINARY(X), STREIFEN_FAST_BINARY(V), STREIFEN_FAST_BINARY(D), STREIFEN_FAST_BINARY(T),
+  AddS0, SubS0, MulS0, DivS0, AddM, SubM, MulM, DivM,
+  Neg, Abs, Sqrt, Sin, Cos, Tg, Ctg, Ln, Exp, Arcsin, Arccos, Arctg, Arcctg, Sh, Ch, Th, Cth, Sign, Heaviside,
+  PowN,      // A = A^Index by Index - 1 multiplications, 2 <= Index <= the sequential bound
+  // The same, applied to X: A = f(X), in the order above. SinX and CosX rely on the
+  // program's entry check of X.
+  NegX, AbsX, SqrtX, SinX, CosX, TgX, CtgX, LnX, ExpX, ArcsinX, ArccosX, ArctgX, ArcctgX, ShX, ChX, ThX, CthX,
+  SignX, HeavisideX, PowNX,
+  // A = X op D and A = D op X.
+  XAddD, XSubD, XMulD, XDivD, DSubX, DDivX,
+  Pow0,      // A = 1 (the base was computed)
+  PowBig,    // A = A^Value for a larger integral Value
+  PowReal,   // A = e^(Value * ln A)
+  End,
+};
+#undef STREIFEN_FAST_BINARY
+
+// Checked operations: the node kinds, and these.
+enum : std::int32_t {
+  ckBadLiteral = 64,    // a literal too large for 80 bits: fails when reached
+  ckInvalidExponent,    // an exponent of magnitude 2^63 or more: fails when reached
+  ckPowZero,            // pops the base, pushes 1
+  ckPowOne,             // leaves the base
+  ckPowInt,             // base^Count, Count >= 2
+  ckPowReal,            // base^Value by e^(Value * ln base)
+};
+
+struct TFastInstr {
+  TFastOp Op;
+  std::int32_t Index = 0;  // variable index, spill slot or power count
+  double Number = 0;       // a constant that a double holds exactly
+  long double Value = 0;   // any other constant, or a real exponent
+};
+
+struct TCheckedInstr {
+  std::int32_t Op = 0;     // a node kind, or one of the checked-only codes
+  std::int64_t Count = 0;  // variable index, integral exponent, or for ckBadLiteral the
+                           // position of the literal's text in the program's list
+  long double Value = 0;   // constant or real exponent
+};
+
+class TExprProgram {
+public:
+  // Compiles a tree that parsed; the tree may be freed afterwards.
+  explicit TExprProgram(const TExprNode& tree);
+
+  // The value of the term for the variable values; false with the first fault otherwise.
+  bool Evaluate(std::span<const long double> values, long double& result, TEvalFault& fault) const noexcept;
+
+  // The fast list alone: vouched false when it cannot vouch for the value (a possible
+  // fault, a literal that does not convert, too few values) and the checked list decides.
+  long double RunFast(std::span<const long double> values, bool& vouched) const noexcept;
+  // The checked list alone.
+  bool RunChecked(std::span<const long double> values, long double& result, TEvalFault& fault) const noexcept;
+
+private:
+  void CompileChecked(const TExprNode& tree);
+  void CompileFast(const TExprNode& tree);
+
+  std::vector<TCheckedInstr> FChecked;
+  std::vector<std::string> FBadLiterals;  // texts of the literals too large for 80 bits
+  std::vector<TFastInstr> FFast;          // empty when a literal or an exponent always faults
+  std::size_t FVariableCount = 0;         // values the fast list needs: highest index + 1
+  bool FCheckXRange = false;              // SinX or CosX present: X must lie below 2^63
+  // Scratch of the two runners, sized at compile time; evaluation is single-threaded.
+  mutable std::vector<long double> FCheckedStack;
+  mutable std::vector<long double> FFastSpill;
+};

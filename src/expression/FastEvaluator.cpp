@@ -1,0 +1,245 @@
+#include "expression/ElementaryFunctions.h"
+#include "expression/ExprEngine.h"
+#include "expression/ExprProgram.h"
+#include "expression/ExprTexts.h"
+
+namespace {
+
+using namespace Elementary;
+
+constexpr float Infinity = __builtin_inff();
+
+bool IsFinite(long double a) { return Abs(a) < Infinity; }
+
+} // namespace
+
+// Kept to one function with the running value, the first variable and the first pushed
+// value in locals, which the compiler holds in x87 registers across the whole loop.
+long double TExprProgram::RunFast(std::span<const long double> values, bool& vouched) const noexcept {
+  vouched = false;
+  if (FFast.empty() || values.size() < FVariableCount) return 0;
+  const long double* v = values.data();
+  long double* spill = FFastSpill.data();
+  const long double X = values.empty() ? 0.0L : v[0];
+  // sin and cos of X need no check of their own once X is known to lie below 2^63 (which
+  // also rules out infinities and NaN).
+  if (FCheckXRange && !(Abs(X) < Two63)) return 0;
+  long double A = 0, S0 = 0;
+  TPlainArith m;
+  for (const TFastInstr* in = FFast.data();; ++in) {
+    switch (in->Op) {
+    case TFastOp::LdX: A = X; break;
+    case TFastOp::LdV: A = v[in->Index]; break;
+    case TFastOp::LdD: A = in->Number; break;
+    case TFastOp::LdT: A = in->Value; break;
+    case TFastOp::PushS0: S0 = A; break;
+    case TFastOp::PushM: spill[in->Index] = A; break;
+
+#define STREIFEN_LEAF_CASES(S, OPERAND, CHECK_OPERAND)                                        \
+  case TFastOp::Add##S: A = A + (OPERAND); break;                                             \
+  case TFastOp::Sub##S: A = A - (OPERAND); break;                                             \
+  case TFastOp::Mul##S: A = A * (OPERAND); break;                                             \
+  case TFastOp::Div##S: {                                                                     \
+    const long double divisor = (OPERAND);                                                    \
+    if (CHECK_OPERAND && !IsFinite(divisor)) return 0;                                        \
+    A = A / divisor;                                                                          \
+    break;                                                                                    \
+  }                                                                                           \
+  case TFastOp::RSub##S: A = (OPERAND) - A; break;                                            \
+  case TFastOp::RDiv##S:                                                                      \
+    if (!IsFinite(A)) return 0;                                                               \
+    A = (OPERAND) / A;                                                                        \
+    break;
+      // A constant divisor is finite: dividing by it cannot hide a fault.
+      STREIFEN_LEAF_CASES(X, X, true)
+      STREIFEN_LEAF_CASES(V, v[in->Index], true)
+      STREIFEN_LEAF_CASES(D, in->Number, false)
+      STREIFEN_LEAF_CASES(T, in->Value, false)
+#undef STREIFEN_LEAF_CASES
+
+#define STREIFEN_SLOT_CASES(S, SLOT)                                                          \
+  case TFastOp::Add##S: A = (SLOT) + A; break;                                                \
+  case TFastOp::Sub##S: A = (SLOT) - A; break;                                                \
+  case TFastOp::Mul##S: A = (SLOT) * A; break;                                                \
+  case TFastOp::Div##S:                                                                       \
+    if (!IsFinite(A)) return 0;                                                               \
+    A = (SLOT) / A;                                                                           \
+    break;
+      STREIFEN_SLOT_CASES(S0, S0)
+      STREIFEN_SLOT_CASES(M, spill[in->Index])
+#undef STREIFEN_SLOT_CASES
+
+    case TFastOp::XAddD: A = X + in->Number; break;
+    case TFastOp::XSubD: A = X - in->Number; break;
+    case TFastOp::XMulD: A = X * in->Number; break;
+    case TFastOp::XDivD: A = X / in->Number; break;
+    case TFastOp::DSubX: A = in->Number - X; break;
+    case TFastOp::DDivX:
+      if (!IsFinite(X)) return 0;
+      A = in->Number / X;
+      break;
+    case TFastOp::NegX:
+      A = X;
+      [[fallthrough]];
+    case TFastOp::Neg: A = -A; break;
+    case TFastOp::AbsX:
+      A = X;
+      [[fallthrough]];
+    case TFastOp::Abs: A = Abs(A); break;
+    case TFastOp::SqrtX:
+      A = X;
+      [[fallthrough]];
+    case TFastOp::Sqrt: A = Sqrt(A); break;
+    case TFastOp::SinX:
+      A = X;
+      asm("fsin" : "+t"(A));
+      break;
+    case TFastOp::CosX:
+      A = X;
+      asm("fcos" : "+t"(A));
+      break;
+    case TFastOp::Sin:
+      if (!(Abs(A) < Two63)) return 0; // huge arguments give 0 and would hide a fault
+      asm("fsin" : "+t"(A));
+      break;
+    case TFastOp::Cos:
+      if (!(Abs(A) < Two63)) return 0;
+      asm("fcos" : "+t"(A));
+      break;
+    case TFastOp::TgX:
+      A = X;
+      [[fallthrough]];
+    case TFastOp::Tg: A = Tan(A); break;
+    case TFastOp::CtgX:
+      A = X;
+      [[fallthrough]];
+    case TFastOp::Ctg: A = CtgWith(A, m); break;
+    case TFastOp::LnX:
+      A = X;
+      [[fallthrough]];
+    case TFastOp::Ln: A = Ln(A); break;
+    case TFastOp::ExpX:
+      A = X;
+      [[fallthrough]];
+    case TFastOp::Exp: A = Exp(A); break;
+    case TFastOp::ArcsinX:
+      A = X;
+      [[fallthrough]];
+    case TFastOp::Arcsin: A = ArcSinWith(A, m); break;
+    case TFastOp::ArccosX:
+      A = X;
+      [[fallthrough]];
+    case TFastOp::Arccos: A = ArcCosWith(A, m); break;
+    case TFastOp::ArctgX:
+      A = X;
+      [[fallthrough]];
+    case TFastOp::Arctg:
+      if (!IsFinite(A)) return 0;
+      A = ArcTg(A);
+      break;
+    case TFastOp::ArcctgX:
+      A = X;
+      [[fallthrough]];
+    case TFastOp::Arcctg:
+      if (!IsFinite(A)) return 0;
+      A = ArcCtgWith(A, m);
+      break;
+    case TFastOp::ShX:
+      A = X;
+      [[fallthrough]];
+    case TFastOp::Sh: A = ShWith(A, m);
+      break;
+    case TFastOp::ChX:
+      A = X;
+      [[fallthrough]];
+    case TFastOp::Ch: A = ChWith(A, m);
+      break;
+    case TFastOp::ThX:
+      A = X;
+      [[fallthrough]];
+    case TFastOp::Th: A = ThWith(A, m);
+      break;
+    case TFastOp::CthX:
+      A = X;
+      [[fallthrough]];
+    case TFastOp::Cth: A = CthWith(A, m);
+      break;
+    case TFastOp::SignX:
+      A = X;
+      [[fallthrough]];
+    case TFastOp::Sign:
+      if (!IsFinite(A)) return 0;
+      A = A < 0 ? -1.0L : A > 0 ? 1.0L : 0.0L;
+      break;
+    case TFastOp::HeavisideX:
+      A = X;
+      [[fallthrough]];
+    case TFastOp::Heaviside:
+      if (!IsFinite(A)) return 0;
+      A = A >= 0 ? 1.0L : 0.0L;
+      break;
+    case TFastOp::Pow0:
+      if (!IsFinite(A)) return 0;
+      A = 1.0L;
+      break;
+    case TFastOp::PowNX:
+      A = X;
+      [[fallthrough]];
+    case TFastOp::PowN: {
+      const long double b = A;
+      for (std::int32_t i = 1; i < in->Index; ++i) A = A * b;
+      break;
+    }
+    case TFastOp::PowBig: A = PowerIntWith(A, static_cast<long long>(in->Value), m); break;
+    case TFastOp::PowReal: A = PowerRealWith(A, in->Value, m); break;
+    case TFastOp::End:
+      vouched = IsFinite(A);
+      return A;
+    default: __builtin_unreachable();
+    }
+  }
+}
+
+bool TExprProgram::Evaluate(std::span<const long double> values, long double& result,
+                            TEvalFault& fault) const noexcept {
+  bool vouched = false;
+  const long double value = RunFast(values, vouched);
+  if (vouched) {
+    result = value;
+    return true;
+  }
+  return RunChecked(values, result, fault);
+}
+
+// The component's entry points live here so that the fast runner inlines into them.
+long double TExprEngine::EvaluateFast(std::span<const long double> values, bool& vouched) const noexcept {
+  if (!FProgram) {
+    vouched = false;
+    return 0;
+  }
+  return FProgram->RunFast(values, vouched);
+}
+
+bool TExprEngine::TryEvaluateChecked(std::span<const long double> values, long double& result,
+                                     TFaultKind& kind) const noexcept {
+  if (!FProgram) {
+    kind = TFaultKind::NoTerm;
+    return false;
+  }
+  TEvalFault fault;
+  if (FProgram->RunChecked(values, result, fault)) return true;
+  kind = fault.Kind;
+  return false;
+}
+
+long double TExprEngine::Evaluate(std::span<const long double> values) const {
+  if (!FProgram) throw EEvalError(TFaultKind::NoTerm, NoTermText);
+  long double result = 0;
+  TEvalFault fault;
+  if (FProgram->Evaluate(values, result, fault)) return result;
+  switch (fault.Kind) {
+  case TFaultKind::BadLiteral: throw EEvalError(fault.Kind, BadLiteralText(std::string(fault.Literal)));
+  case TFaultKind::BadVariable: throw EEvalError(fault.Kind, BadVariableText);
+  default: RaiseFault(fault.Kind);
+  }
+}

@@ -1,0 +1,443 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "expression/ExprEngine.h"
+#include "expression/ExprProgram.h"
+#include "support/FakeDialogs.h"
+
+namespace {
+
+constexpr long double HalfPi = 1.57079632679489661923132169163975144L;
+constexpr long double Pi = 3.14159265358979323846264338327950288L;
+constexpr const char* InvalidOp = "Ungültige Gleitkommaoperation";
+constexpr const char* ZeroDivide = "Gleitkommadivision durch Null";
+constexpr const char* Overflow = "Gleitkommaüberlauf";
+
+bool SameBits(long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; }
+
+struct TOutcome {
+  bool Ok = false;
+  long double Value = 0;
+  TFaultKind Kind = TFaultKind::NoTerm;
+  std::string Message;
+};
+
+// Evaluates through Evaluate and checks that TryEvaluate tells the same.
+TOutcome Outcome(const TExprEngine& engine, std::span<const long double> values) {
+  TOutcome outcome;
+  try {
+    outcome.Value = engine.Evaluate(values);
+    outcome.Ok = true;
+  } catch (const EEvalError& error) {
+    outcome.Kind = error.Kind;
+    outcome.Message = error.what();
+  }
+  long double tried = -12345;
+  TFaultKind kind = TFaultKind::NoTerm;
+  const bool ok = engine.TryEvaluate(values, tried, kind);
+  EXPECT_EQ(ok, outcome.Ok);
+  if (ok) EXPECT_TRUE(SameBits(tried, outcome.Value));
+  else {
+    EXPECT_EQ(kind, outcome.Kind);
+    EXPECT_EQ(tried, -12345.0L); // the result is left alone
+  }
+  return outcome;
+}
+
+struct EvaluatorTest : ::testing::Test {
+  EvaluatorTest() { Engine.Variables() = {"x"}; }
+  TOutcome At(const std::string& term, long double x) {
+    Engine.SetFormula(term);
+    EXPECT_NE(Engine.Tree(), nullptr) << term;
+    return Outcome(Engine, {&x, 1});
+  }
+  TFakeDialogs Dialogs;
+  TExprEngine Engine;
+};
+
+TEST_F(EvaluatorTest, ExactValues) {
+  const struct {
+    const char* Term;
+    long double X;
+    long double Expected;
+  } Cases[] = {
+      {"4-x^2", 1.5L, 1.75L},          // the start-up term
+      {"x^0", 0, 1},                   // also for x = 0
+      {"x^0", -7, 1},
+      {"x^(-0)", 3, 1},
+      {"x^1", -2.5L, -2.5L},
+      {"(-2)^3", 0, -8},               // a negative base with an integral exponent
+      {"x^3", -2, -8},
+      {"0^2", 0, 0},
+      {"2^10", 0, 1024},
+      {"2^3^2", 0, 64},                // (2^3)^2
+      {"-2^2", 0, 4},                  // (-2)^2
+      {"-x^2", 2, -4},
+      {"x^4.0", 3, 81},                // integral although written with a point
+      {"x-1-2", 10, 7},
+      {"x/2*3", 5, 7.5L},
+      {"-x/2*3", 5, -7.5L},
+      {"1/(1+x^2)", 1, 0.5L},
+      {"sgn(x)", -3, -1},
+      {"sign(x)", 0.25L, 1},
+      {"sgn(x)", 0, 0},
+      {"sgn(x)", -0.0L, 0},
+      {"h(x)", 0, 1},
+      {"heaviside(x)", -0.0L, 1},
+      {"h(x)", -1e-30L, 0},
+      {"abs(x)", -2.5L, 2.5L},
+      {"sqrt(x)", 16, 4},
+      {"arcsin(x)", 1, HalfPi},
+      {"arcsin(x)", -1, -HalfPi},
+      {"arccos(x)", 1, 0},
+      {"arccos(x)", -1, Pi},
+      {"arcctg(x)", 0, HalfPi},
+      {"arctg(x)", 0, 0},
+      {"ln(x)", 1, 0},
+      {"exp(x)", 0, 1},
+      {"exp(x)", -20000, 0},           // underflow is silent
+      {"exp(x)", -1e4000L, 0},
+      {"exp(-x)", 1e4000L, 0},
+      {"cos(x)", 0, 1},
+      {"sin(x)", 1e19L, 0},            // 2^63 and more give 0
+      {"cos(x)", -1e19L, 0},
+      {"sin(x)", 9223372036854775808.0L, 0},
+      {"sh(x)", 0, 0},
+      {"ch(x)", 0, 1},
+      {"th(x)", 0, 0},
+      {"x*1e-4940", 1, 1e-4940L},      // a subnormal literal
+      {"x+1e-5000", 1, 1},             // a literal below every subnormal is 0
+      {"(-2.5e-3)*x", 1, -2.5e-3L},    // a folded minus
+      {"(x+1)*((x+2)*((x+3)*(x+4)))", 1, 120},          // values waiting on a stack
+      {"((x+1)*(x+2))-((x+3)*((x+4)/(x-(x-2))))", 2, -3},
+      {"x/(1+x)-(x*x)/((x+x)*(1-x))", 3, 1.5L},
+      {"(2-x)-(3/x)-(1+x)*(0.5-x)", 0.5L, -4.5L},
+  };
+  for (const auto& c : Cases) {
+    const TOutcome outcome = At(c.Term, c.X);
+    EXPECT_TRUE(outcome.Ok) << c.Term << " at " << static_cast<double>(c.X) << ": " << outcome.Message;
+    EXPECT_EQ(outcome.Value, c.Expected) << c.Term << " at " << static_cast<double>(c.X);
+  }
+}
+
+TEST_F(EvaluatorTest, ValuesOfTheFunctionsAgreeWithTheMathLibrary) {
+  const struct {
+    const char* Term;
+    long double X;
+    long double Expected;
+    double Tolerance; // relative
+  } Cases[] = {
+      {"sin(x)", 0.5L, sinl(0.5L), 1e-18},        {"cos(x)", 2, cosl(2), 1e-18},
+      {"tg(x)", 1, tanl(1), 1e-18},               {"ctg(x)", 1, 1 / tanl(1), 1e-18},
+      {"exp(x)", 1, expl(1), 1e-18},              {"exp(-x/3)", -2, expl(2.0L / 3), 1e-18},
+      {"ln(x)", 10, logl(10), 1e-18},             {"sqrt(x)", 2, sqrtl(2), 1e-18},
+      {"arcsin(x)", 0.5L, Pi / 6, 1e-18},         {"arccos(x)", 0.5L, Pi / 3, 1e-18},
+      {"arctg(x)", 1, Pi / 4, 1e-18},             {"arcctg(x)", 1, Pi / 4, 1e-18},
+      {"arcctg(x)", -1e30L, Pi, 1e-18},           {"arctg(x)", 1e30L, HalfPi, 1e-18},
+      {"sh(x)", 1, sinhl(1), 1e-18},              {"ch(x)", 1, coshl(1), 1e-18},
+      {"th(x)", 0.5L, tanhl(0.5L), 1e-18},        {"cth(x)", 0.5L, 1 / tanhl(0.5L), 1e-18},
+      {"x^2.5", 4, 32, 1e-18},                    {"4^0.5", 0, 2, 1e-18},
+      {"x^(-1)", 4, 0.25L, 1e-18},
+      // square-and-multiply above 1024: about one rounding per factor, as the product
+      {"x^1025", 1.0001L, powl(1.0001L, 1025), 1e-16},
+      {"x^100000", 1.000001L, powl(1.000001L, 100000), 1e-14},
+  };
+  for (const auto& c : Cases) {
+    const TOutcome outcome = At(c.Term, c.X);
+    ASSERT_TRUE(outcome.Ok) << c.Term;
+    EXPECT_NEAR(static_cast<double>(outcome.Value / c.Expected - 1), 0.0, c.Tolerance) << c.Term;
+  }
+}
+
+TEST_F(EvaluatorTest, IntegralPowersMultiplyFromTheLeft) {
+  for (long long r : {2LL, 3LL, 7LL, 100LL, 1024LL}) {
+    const long double base = 1.0000001234567L;
+    long double expected = base;
+    for (long long i = 1; i < r; ++i) expected = expected * base; // r - 1 roundings
+    const TOutcome outcome = At("x^" + std::to_string(r), base);
+    EXPECT_TRUE(SameBits(outcome.Value, expected)) << r;
+  }
+}
+
+TEST_F(EvaluatorTest, HugeIntegralExponentsTakeBoundedTime) {
+  const struct {
+    const char* Term;
+    long double X;
+    long double Expected;
+  } Cases[] = {
+      {"x^9223372036854775807", -1, -1}, // 2^63 - 1: odd
+      {"x^9223372036854775806", -1, 1},
+      {"x^4611686018427387904", 1, 1},
+      {"x^9223372036854775807", 0.5L, 0},
+      {"x^2147483648", -1, 1},
+  };
+  for (const auto& c : Cases) {
+    const TOutcome outcome = At(c.Term, c.X);
+    EXPECT_TRUE(outcome.Ok) << c.Term;
+    EXPECT_EQ(outcome.Value, c.Expected) << c.Term;
+  }
+}
+
+TEST_F(EvaluatorTest, FaultsAndTheirMessages) {
+  const struct {
+    const char* Term;
+    long double X;
+    TFaultKind Kind;
+    const char* Message;
+  } Cases[] = {
+      {"1/x", 0, TFaultKind::ZeroDivide, ZeroDivide},
+      {"x/x", 0, TFaultKind::InvalidOp, InvalidOp},            // 0/0
+      {"0/0", 0, TFaultKind::InvalidOp, InvalidOp},
+      {"ctg(x)", 0, TFaultKind::ZeroDivide, ZeroDivide},
+      {"cth(x)", 0, TFaultKind::ZeroDivide, ZeroDivide},
+      {"cth(x)", 1e-30L, TFaultKind::ZeroDivide, ZeroDivide},  // e^a and e^-a both round to 1
+      {"ln(x)", 0, TFaultKind::ZeroDivide, ZeroDivide},
+      {"ln(x)", -0.0L, TFaultKind::ZeroDivide, ZeroDivide},
+      {"ln(x)", -1, TFaultKind::InvalidOp, InvalidOp},
+      {"sqrt(x)", -1e-30L, TFaultKind::InvalidOp, InvalidOp},
+      {"arcsin(x)", 1.0000001L, TFaultKind::InvalidOp, InvalidOp},
+      {"arccos(x)", -1.5L, TFaultKind::InvalidOp, InvalidOp},
+      {"arcsin(x)", 1e3000L, TFaultKind::Overflow, Overflow},  // x*x overflows before the root
+      {"x^(-1)", -2, TFaultKind::InvalidOp, InvalidOp},        // e^(p ln b) with b < 0
+      {"(-2)^(-1)", 0, TFaultKind::InvalidOp, InvalidOp},
+      {"x^0.5", 0, TFaultKind::ZeroDivide, ZeroDivide},        // ln 0
+      {"x^(-1)", 0, TFaultKind::ZeroDivide, ZeroDivide},
+      {"exp(x)", 20000, TFaultKind::Overflow, Overflow},
+      {"exp(x)", -1e4932L, TFaultKind::Overflow, Overflow},    // x * log2 e overflows
+      {"th(x)", 20000, TFaultKind::Overflow, Overflow},        // although th itself is small
+      {"ch(x)", -20000, TFaultKind::Overflow, Overflow},
+      {"sh(x)", 12000, TFaultKind::Overflow, Overflow},
+      {"tg(x)", 1e19L, TFaultKind::InvalidOp, InvalidOp},
+      {"ctg(x)", -1e19L, TFaultKind::InvalidOp, InvalidOp},
+      {"x^1e19", 1, TFaultKind::InvalidOp, InvalidOp},         // the exponent cannot be rounded
+      {"x^9223372036854775808", 1, TFaultKind::InvalidOp, InvalidOp},
+      {"x^(-9223372036854775808)", 1, TFaultKind::InvalidOp, InvalidOp},
+      {"x^9223372036854775807", 1.0000001L, TFaultKind::Overflow, Overflow},
+      {"x^2", 1e3000L, TFaultKind::Overflow, Overflow},
+      {"x+x", 1e4932L, TFaultKind::Overflow, Overflow},
+      {"x^20000", 2, TFaultKind::Overflow, Overflow},
+      {"1e5000", 0, TFaultKind::BadLiteral, "'1e5000' ist kein gültiger Gleitkommawert"},
+      {"x+(-1.2E4932)", 0, TFaultKind::BadLiteral, "'-1.2e4932' ist kein gültiger Gleitkommawert"},
+      {"x^1e5000", 0, TFaultKind::BadLiteral, "'1e5000' ist kein gültiger Gleitkommawert"},
+  };
+  for (const auto& c : Cases) {
+    const TOutcome outcome = At(c.Term, c.X);
+    EXPECT_FALSE(outcome.Ok) << c.Term << " gave " << static_cast<double>(outcome.Value);
+    EXPECT_EQ(outcome.Kind, c.Kind) << c.Term;
+    EXPECT_EQ(outcome.Message, c.Message) << c.Term;
+  }
+}
+
+// Operations that could turn an infinity or a NaN back into a finite value must not hide
+// the fault that made it.
+TEST_F(EvaluatorTest, FaultsAreNotHiddenByLaterOperations) {
+  const struct {
+    const char* Term;
+    long double X;
+    TFaultKind Kind;
+  } Cases[] = {
+      {"(1/x)^0", 0, TFaultKind::ZeroDivide},   // the base of x^0 is still evaluated
+      {"sgn(1/x)", 0, TFaultKind::ZeroDivide},
+      {"h(ln(x))", 0, TFaultKind::ZeroDivide},
+      {"h(ln(x))", -1, TFaultKind::InvalidOp},
+      {"arctg(1/x)", 0, TFaultKind::ZeroDivide},
+      {"arcctg(ln(x))", -1, TFaultKind::InvalidOp},
+      {"sin(1/x)", 0, TFaultKind::ZeroDivide},
+      {"cos(exp(x))", 20000, TFaultKind::Overflow},
+      {"exp(ln(x))", 0, TFaultKind::ZeroDivide},
+      {"exp(-exp(x))", 20000, TFaultKind::Overflow},
+      {"1/(1/x)", 0, TFaultKind::ZeroDivide},
+      {"2/exp(x)", 20000, TFaultKind::Overflow},
+      {"x/exp(x)", 20000, TFaultKind::Overflow},
+      {"(1/x)/exp(x)", 0, TFaultKind::ZeroDivide},
+      {"exp(x)/exp(x)", 20000, TFaultKind::Overflow},
+      {"0*(1/x)", 0, TFaultKind::ZeroDivide},
+      {"ln(x)^0.5", 0, TFaultKind::ZeroDivide},
+      {"th(exp(x))", 20000, TFaultKind::Overflow},
+      {"sqrt(x)/x", 0, TFaultKind::InvalidOp},   // 0/0
+  };
+  for (const auto& c : Cases) {
+    const TOutcome outcome = At(c.Term, c.X);
+    EXPECT_FALSE(outcome.Ok) << c.Term << " gave " << static_cast<double>(outcome.Value);
+    EXPECT_EQ(outcome.Kind, c.Kind) << c.Term;
+  }
+}
+
+TEST_F(EvaluatorTest, TheFirstFaultInEvaluationOrderDecides) {
+  const struct {
+    const char* Term;
+    long double X;
+    TFaultKind Kind;
+  } Cases[] = {
+      {"(1/0)+ln(-1)", 0, TFaultKind::ZeroDivide},   // left operand before right
+      {"ln(-1)+(1/0)", 0, TFaultKind::InvalidOp},
+      {"ln(x)*(1/x)", 0, TFaultKind::ZeroDivide},
+      {"(0/0)-exp(20000)", 0, TFaultKind::InvalidOp},
+      {"exp(20000)/(0/0)", 0, TFaultKind::Overflow},
+      {"(1/x)^1e19", 0, TFaultKind::InvalidOp},      // the exponent before the base
+      {"(1/x)^1e5000", 0, TFaultKind::BadLiteral},
+      {"1/x+1e5000", 0, TFaultKind::ZeroDivide},
+      {"1/x+1e5000", 1, TFaultKind::BadLiteral},     // 1/x is fine at x = 1
+      {"ln(x)+1e5000", 0, TFaultKind::ZeroDivide},
+      {"1e5000+ln(x)", 0, TFaultKind::BadLiteral},
+      {"sin(sqrt(x))*1e5000", -1, TFaultKind::InvalidOp},
+  };
+  for (const auto& c : Cases) {
+    const TOutcome outcome = At(c.Term, c.X);
+    EXPECT_FALSE(outcome.Ok) << c.Term;
+    EXPECT_EQ(outcome.Kind, c.Kind) << c.Term;
+  }
+}
+
+TEST(Evaluator, VariablesWithoutAValue) {
+  TFakeDialogs dialogs;
+  TExprEngine engine;
+  engine.Variables() = {"x", "y"};
+  const char* BadVariable = "Für eine Variable des Funktionsterms fehlt der Wert";
+  const struct {
+    const char* Term;
+    std::vector<long double> Values;
+    TFaultKind Kind;
+    const char* Message;
+  } Cases[] = {
+      {"x+y", {1}, TFaultKind::BadVariable, BadVariable},
+      {"x", {}, TFaultKind::BadVariable, BadVariable},
+      {"y+1e5000", {1}, TFaultKind::BadVariable, BadVariable},
+      {"1e5000+y", {1}, TFaultKind::BadLiteral, "'1e5000' ist kein gültiger Gleitkommawert"},
+      {"ln(x-2)+y", {1}, TFaultKind::InvalidOp, InvalidOp},
+  };
+  for (const auto& c : Cases) {
+    engine.SetFormula(c.Term);
+    const TOutcome outcome = Outcome(engine, c.Values);
+    EXPECT_FALSE(outcome.Ok) << c.Term;
+    EXPECT_EQ(outcome.Kind, c.Kind) << c.Term;
+    EXPECT_EQ(outcome.Message, c.Message) << c.Term;
+  }
+  engine.SetFormula("y-x");
+  const long double values[] = {1, 10, 100};
+  EXPECT_EQ(engine.Evaluate(values), 9.0L); // extra values are ignored
+}
+
+// Values outside the finite range can only come in through the value list; they follow
+// the unit's rules and fault only where it would.
+TEST(Evaluator, NonFiniteValuesInTheList) {
+  TFakeDialogs dialogs;
+  TExprEngine engine;
+  engine.Variables() = {"x"};
+  const long double inf = std::numeric_limits<long double>::infinity();
+  const long double nan = std::numeric_limits<long double>::quiet_NaN();
+  const struct {
+    const char* Term;
+    long double X;
+    bool Ok;
+    long double Expected; // when Ok
+    TFaultKind Kind;      // otherwise
+  } Cases[] = {
+      {"x+1", inf, true, inf, {}},
+      {"1/x", inf, true, 0, {}},
+      {"exp(-x)", inf, false, 0, TFaultKind::InvalidOp}, // f = u - k is inf - inf
+      {"arctg(x)", inf, true, HalfPi, {}},
+      {"x^0", inf, true, 1, {}},
+      {"x-x", inf, false, 0, TFaultKind::InvalidOp},
+      {"sgn(x)", nan, false, 0, TFaultKind::InvalidOp},
+      {"tg(x)", inf, false, 0, TFaultKind::InvalidOp},
+  };
+  for (const auto& c : Cases) {
+    engine.SetFormula(c.Term);
+    const TOutcome outcome = Outcome(engine, {&c.X, 1});
+    EXPECT_EQ(outcome.Ok, c.Ok) << c.Term;
+    if (c.Ok) EXPECT_EQ(outcome.Value, c.Expected) << c.Term;
+    else EXPECT_EQ(outcome.Kind, c.Kind) << c.Term;
+  }
+  engine.SetFormula("x*2");
+  const long double x = nan;
+  EXPECT_TRUE(std::isnan(engine.Evaluate({&x, 1})));
+}
+
+TEST_F(EvaluatorTest, MegabyteLiterals) {
+  const std::string large = "1" + std::string(1 << 20, '0');
+  Engine.SetFormula(large);
+  ASSERT_NE(Engine.Tree(), nullptr); // too large to convert, but it parses
+  const TOutcome outcome = Outcome(Engine, {});
+  EXPECT_EQ(outcome.Kind, TFaultKind::BadLiteral);
+  EXPECT_EQ(outcome.Message, "'" + large + "' ist kein gültiger Gleitkommawert");
+
+  EXPECT_EQ(At("x+0." + std::string(1 << 20, '0') + "1", 2).Value, 2.0L);
+  EXPECT_EQ(At("x*1." + std::string(1 << 20, '0') + "1", 2).Value, 2.0L);
+  EXPECT_EQ(At("x*0." + std::string(1 << 20, '3'), 3).Value, 3 * (1.0L / 3));
+}
+
+// The fast path must give the checked path's value bit for bit, and must never vouch for
+// a result where the checked path finds a fault. Random terms over the whole language.
+class TTermGenerator {
+public:
+  explicit TTermGenerator(unsigned seed) : Random(seed) {}
+  std::string Term(int depth) {
+    const int choice = Pick(depth <= 0 ? 3 : 12);
+    static const char* Constants[] = {"0", "1", "2", "3", "0.5", "0.1", "1e-3", "20000", "1e300", "1e4000", "1e-4940"};
+    static const char* Functions[] = {"cos", "sin", "tg", "ctg", "abs", "sgn", "sqrt", "ln", "exp", "arcsin",
+                                      "arccos", "arctg", "arcctg", "sh", "ch", "th", "cth", "h"};
+    static const char* Exponents[] = {"0", "1", "2", "3", "5", "2.5", "(-1)", "(-2)", "0.5", "2000", "(-0.5)"};
+    static const char* Operators[] = {"+", "-", "*", "/"};
+    switch (choice) {
+    case 0:
+    case 1: return "x";
+    case 2: return Constants[Pick(std::size(Constants))];
+    case 3:
+    case 4:
+    case 5: return "(" + Term(depth - 1) + Operators[Pick(4)] + Term(depth - 1) + ")";
+    case 6:
+    case 7:
+    case 8: return std::string(Functions[Pick(std::size(Functions))]) + "(" + Term(depth - 1) + ")";
+    case 9: return "(-" + Term(depth - 1) + ")";
+    case 10: return "(" + Term(depth - 1) + ")^" + Exponents[Pick(std::size(Exponents))];
+    default: return Term(depth - 1) + Operators[Pick(4)] + Term(depth - 1);
+    }
+  }
+
+private:
+  int Pick(std::size_t n) { return static_cast<int>(Random() % n); }
+  std::mt19937 Random;
+};
+
+TEST(Evaluator, FastAndCheckedPathsAgree) {
+  TFakeDialogs dialogs;
+  TExprEngine engine;
+  engine.Variables() = {"x"};
+  TTermGenerator generator(20240501);
+  const long double inf = std::numeric_limits<long double>::infinity();
+  const long double Points[] = {0,     -0.0L, 1,     -1,       2,     -2,    0.5L,  -0.5L, 1e-30L, 3,
+                                -3.7L, 7.25L, 20000, -20000,   1e19L, 1e300L, -1e3000L, 1e4900L, 1e-4940L,
+                                inf,   -inf,  std::numeric_limits<long double>::quiet_NaN()};
+  int vouched = 0, faults = 0;
+  for (int i = 0; i < 1000; ++i) {
+    const std::string term = generator.Term(1 + i % 5);
+    engine.SetFormula(term);
+    ASSERT_NE(engine.Tree(), nullptr) << term;
+    const TExprProgram program(*engine.Tree());
+    for (const long double x : Points) {
+      long double checked = 0;
+      TEvalFault fault;
+      bool fastOk = false;
+      const long double fast = program.RunFast({&x, 1}, fastOk);
+      const bool checkedOk = program.RunChecked({&x, 1}, checked, fault);
+      if (fastOk) {
+        ++vouched;
+        EXPECT_TRUE(checkedOk) << term << " at " << static_cast<double>(x);
+        EXPECT_TRUE(SameBits(fast, checked)) << term << " at " << static_cast<double>(x);
+      }
+      if (!checkedOk) ++faults;
+    }
+  }
+  // Both outcomes are well represented, or the comparison above proves little.
+  EXPECT_GT(vouched, 10000);
+  EXPECT_GT(faults, 3000);
+}
+
+} // namespace
