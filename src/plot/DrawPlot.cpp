@@ -1,0 +1,95 @@
+#include "plot/DrawPlot.h"
+
+#include <cstdint>
+
+#include "expression/ExprEngine.h"
+#include "plot/PassStages.h"
+
+namespace {
+
+// Marks a pass as running for its whole extent, however it ends (a pre-check error leaves
+// through here).
+class TActivePass {
+public:
+  explicit TActivePass(bool& active) : Active(active) { Active = true; }
+  ~TActivePass() { Active = false; }
+  TActivePass(const TActivePass&) = delete;
+  TActivePass& operator=(const TActivePass&) = delete;
+
+private:
+  bool& Active;
+};
+
+// Subintervals at least 3.5 pixels wide get separator lines.
+bool SeparatorsFit(const TTaskState& task, const TViewState& view) {
+  if (task.PartCount <= 0) return false;
+  long double width = static_cast<long double>(task.IntervalB) - task.IntervalA;
+  width = width * view.XPixPerUnit;
+  width = width / static_cast<long double>(task.PartCount);
+  return Round(width) > 3;
+}
+
+} // namespace
+
+TPlotter::TPlotter(TExprEngine& engine, TTaskState& task, TViewState& view, TRandomGenerator& random,
+                   TPlotTarget& target)
+    : Engine(engine), Task(task), View(view), Target(target), Sampler(engine, task, random) {}
+
+void TPlotter::DrawPlot(bool Compute) {
+  // A pass waiting in a dialog owns SumTotal and the picture: a request arriving meanwhile
+  // (a repaint from the dialog's event loop) is answered once that pass has finished.
+  if (Active) {
+    RedrawRequested = true;
+    return;
+  }
+  RedrawRequested = false;
+  RunPass(Compute);
+  while (RedrawRequested) {
+    RedrawRequested = false;
+    RunPass(false);
+  }
+}
+
+void TPlotter::RunPass(bool Compute) {
+  TActivePass active(Active);
+
+  // Stage 1: edited fields first, so the pass draws what the user sees typed.
+  if (Task.InputsChanged && TakeOverInputs) {
+    TakeOverInputs();
+    Task.InputsChanged = false;
+    Task.RedrawOnEnter = true;
+  }
+
+  // Stage 2: the sample count follows the n just taken over.
+  Task.SamplesPerPart = SamplesForPartCount(Task.PartCount);
+
+  // Stage 3: a refused square root keeps the previous picture.
+  if (Compute && PreCheck && !PreCheck()) return;
+
+  // Stage 4. Only a compute pass reports a refused term: a repaint would otherwise show the
+  // message again each time its dialog closes; the window reports it when it takes the term.
+  if (Compute)
+    Engine.SetFormula(Task.Term);
+  else
+    Engine.SetFormulaQuietly(Task.Term);
+  Task.SumTotal = 0;
+  TCanvas& canvas = Target.Canvas();
+  const int width = Target.PlotWidth();
+  const int height = Target.PlotHeight();
+  canvas.SetBrushColor(clWhite);
+  canvas.FillRect(0, 0, width, height);
+  DeriveScales(View, width, height);
+  const TPass pass{Task, View, Sampler, Target, canvas, Compute, AxisRowOf(View), SeparatorsFit(Task, View), Progress};
+  canvas.SetPenWidth(1);
+
+  DrawBars(pass);   // stage 5
+  DrawAxes(pass);   // stage 6
+  DrawCurve(pass);  // stage 7
+
+  // Stage 8: the frame, and the window's colour right of the plot area over whatever the
+  // stages drew beyond it.
+  canvas.SetBrushColor(clBlack);
+  canvas.FrameRect(0, 0, Target.PlotWidth(), Target.PlotHeight());
+  canvas.SetBrushColor(Target.WindowColor());
+  canvas.FillRect(Target.PlotWidth(), 0, Target.ClientWidth(), Target.ClientHeight());
+}

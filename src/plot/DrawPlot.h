@@ -33,12 +33,15 @@ public:
   TPlotter(TExprEngine& engine, TTaskState& task, TViewState& view, TRandomGenerator& random,
            TPlotTarget& target);
 
-  // Stage 1, take-over of edited inputs (the window plugs it in). Unset: nothing to take over.
+  // Stage 1, take-over of edited inputs (the window plugs it in), called only while
+  // Task.InputsChanged is true; afterwards the pass sets InputsChanged false and
+  // RedrawOnEnter true. Unset: nothing to take over.
   std::function<void()> TakeOverInputs;
   // Stage 3, compute passes only: false ends the pass before anything is drawn.
   std::function<bool()> PreCheck;
   // Called now and then during the bar loop of a compute pass with the subintervals done so
-  // far and n; false cancels like "Abbrechen" in the large-n warning.
+  // far and n; false cancels: no value, the bars drawn so far are wiped, and the pass goes
+  // on with axes, curve and frame.
   std::function<bool(std::int64_t done, std::int64_t total)> Progress;
 
   // One complete pass. A call while a pass waits in a dialog does not disturb it: it is
@@ -47,6 +50,9 @@ public:
   bool PassActive() const { return Active; }
 
 private:
+  // Stages 1 to 8; Active is true throughout.
+  void RunPass(bool Compute);
+
   TExprEngine& Engine;
   TTaskState& Task;
   TViewState& View;

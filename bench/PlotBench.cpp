@@ -1,0 +1,213 @@
+// Speed of the drawing pass: a compute pass (upper sum of 4-x^2 on [0; 2]) against the
+// evaluator's own cost for the same number of evaluations, and a redraw pass at n = 10^7,
+// whose loop must not evaluate per subinterval. Prints the ratios at the end of the run.
+
+#include <cstdint>
+#include <iostream>
+#include <map>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+#include "approximation/Sampler.h"
+#include "approximation/TaskState.h"
+#include "expression/ExprEngine.h"
+#include "platform/Dialogs.h"
+#include "plot/DrawPlot.h"
+#include "plot/ViewState.h"
+#include "window/ImageCanvas.h"
+
+namespace {
+
+// Draws nothing: the pass's own cost without any pixels.
+class TNullCanvas final : public TCanvas {
+public:
+  void SetPenColor(TColor) override {}
+  void SetPenWidth(int) override {}
+  void SetBrushColor(TColor) override {}
+  void SetFontSize(int) override {}
+  void SetFontBold(bool) override {}
+  void MoveTo(int, int) override {}
+  void LineTo(int, int) override {}
+  void FillRect(int, int, int, int) override {}
+  void FrameRect(int, int, int, int) override {}
+  void TextOut(int, int, const std::string&) override {}
+  int TextWidth(const std::string& text) override { return 6 * static_cast<int>(text.size()); }
+  int TextHeight(const std::string&) override { return 13; }
+};
+
+class TBenchTarget final : public TPlotTarget {
+public:
+  explicit TBenchTarget(TCanvas& canvas) : Surface(canvas) {}
+  TCanvas& Canvas() override { return Surface; }
+  int PlotWidth() override { return 665; }
+  int PlotHeight() override { return 665; }
+  int ClientWidth() override { return 834; }
+  int ClientHeight() override { return 665; }
+  TColor WindowColor() override { return RgbColor(240, 240, 240); }
+  void SetResultLine(std::int32_t, const std::string& text) override { Result = text; }
+  std::string Result;
+
+private:
+  TCanvas& Surface;
+};
+
+// Answers the large-n warning with "OK".
+class TGoAheadDialogs final : public TDialogs {
+public:
+  void ShowMessage(const std::string&) override {}
+  void ShowError(const std::string&) override {}
+  bool ConfirmWarning(const std::string&) override { return true; }
+  void ShowGeneralError(const std::string&) override {}
+};
+
+struct TStartTask {
+  explicit TStartTask(TCanvas& canvas, std::int64_t n) : Target(canvas), Plotter(Engine, Task, View, Random, Target) {
+    Engine.Variables() = {"x"};
+    Task.Term = "4-x^2";
+    Task.IntervalA = 0;
+    Task.IntervalB = 2;
+    Task.PartCount = n;
+    Task.SumKind = skUpper;
+    ResetView(View);
+  }
+  TExprEngine Engine;
+  TTaskState Task;
+  TViewState View;
+  TRandomGenerator Random;
+  TBenchTarget Target;
+  TPlotter Plotter;
+};
+
+// The reference: the evaluator alone, at the two sample points of each subinterval.
+void BM_Evaluator(benchmark::State& state) {
+  const std::int64_t n = state.range(0);
+  TExprEngine engine;
+  engine.Variables() = {"x"};
+  engine.SetFormula("4-x^2");
+  const long double width = 2.0L / static_cast<long double>(n);
+  long double best = 0;
+  for (auto _ : state) {
+    long double value = 0;
+    TFaultKind kind;
+    for (std::int64_t k = 0; k < n; ++k) {
+      const long double points[2] = {k * width, (k + 1) * width};
+      for (const long double& point : points)
+        if (engine.TryEvaluate(std::span<const long double>(&point, 1), value, kind) && value > best) best = value;
+    }
+    benchmark::DoNotOptimize(best);
+  }
+  state.SetItemsProcessed(state.iterations() * 2 * n);
+}
+
+// The heights alone: SubintervalHeight over the same partition, without the pass around it.
+void BM_HeightsAlone(benchmark::State& state) {
+  const std::int64_t n = state.range(0);
+  TExprEngine engine;
+  engine.Variables() = {"x"};
+  engine.SetFormula("4-x^2");
+  TTaskState task;
+  task.SumKind = skUpper;
+  task.SamplesPerPart = SamplesForPartCount(n);
+  TRandomGenerator random;
+  TSampler sampler(engine, task, random);
+  const long double width = 2.0L / static_cast<long double>(n);
+  for (auto _ : state) {
+    task.SumTotal = 0;
+    double left = 0;
+    std::int32_t nonNegative = 0;
+    for (std::int64_t k = 1; k <= n; ++k) {
+      const double right = static_cast<double>(left + width);
+      sampler.SubintervalHeight(left, right, nonNegative);
+      left = right;
+    }
+    benchmark::DoNotOptimize(task.SumTotal);
+  }
+  state.SetItemsProcessed(state.iterations() * 2 * n);
+}
+
+void BM_ComputePass(benchmark::State& state) {
+  TGoAheadDialogs dialogs;
+  SetDialogs(&dialogs);
+  TNullCanvas canvas;
+  TStartTask task(canvas, state.range(0));
+  for (auto _ : state) task.Plotter.DrawPlot(true);
+  SetDialogs(nullptr);
+  // The upper sum of 4-x^2 on [0; 2] tends to 16/3 from above.
+  if (task.Target.Result.rfind("= 5,3333", 0) != 0)
+    state.SkipWithError(("unexpected value " + task.Target.Result).c_str());
+  state.SetItemsProcessed(state.iterations() * 2 * state.range(0));
+}
+
+void BM_RedrawPass(benchmark::State& state) {
+  TNullCanvas canvas;
+  TStartTask task(canvas, state.range(0));
+  for (auto _ : state) task.Plotter.DrawPlot(false);
+}
+
+void BM_RedrawPassImage(benchmark::State& state) {
+  TImageCanvas canvas(834, 665);
+  TStartTask task(canvas, state.range(0));
+  for (auto _ : state) task.Plotter.DrawPlot(false);
+}
+
+BENCHMARK(BM_Evaluator)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_HeightsAlone)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ComputePass)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RedrawPass)->Arg(10000000)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_RedrawPassImage)->Arg(10000000)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Collects the real time of every run, then prints the ratios.
+class TRatioReporter final : public benchmark::ConsoleReporter {
+public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const auto& run : runs)
+      if (run.run_type == Run::RT_Iteration) Milliseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+  }
+  void Summary() const {
+    std::cout << "\n";
+    for (const char* n : {"1000000", "10000000"}) {
+      const double pass = Time(std::string("BM_ComputePass/") + n + "/iterations:5");
+      const double reference = Time(std::string("BM_Evaluator/") + n + "/iterations:5");
+      const double heights = Time(std::string("BM_HeightsAlone/") + n + "/iterations:5");
+      if (pass > 0 && reference > 0)
+        std::cout << "compute pass / evaluator alone, n = " << n << ": " << pass << " ms / " << reference
+                  << " ms = " << pass / reference << " (target <= 1.3)\n";
+      // Where the time goes: the heights' own work, and what the pass adds around them.
+      if (heights > 0 && reference > 0 && pass > 0)
+        std::cout << "  heights alone / evaluator alone: " << heights / reference
+                  << ", compute pass / heights alone: " << pass / heights << "\n";
+    }
+    if (const double redraw = Time("BM_RedrawPass/10000000/iterations:10"); redraw > 0)
+      std::cout << "redraw pass, n = 10000000, null canvas: " << redraw << " ms (target < 100 ms)\n";
+    if (const double redraw = Time("BM_RedrawPassImage/10000000/iterations:10"); redraw > 0)
+      std::cout << "redraw pass, n = 10000000, image canvas: " << redraw << " ms (target < 100 ms)\n";
+  }
+
+private:
+  // 0 when the run was filtered out.
+  double Time(const std::string& name) const {
+    const auto found = Milliseconds.find(name);
+    return found == Milliseconds.end() ? 0 : found->second;
+  }
+  std::map<std::string, double> Milliseconds;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+  // The image canvas needs fonts for its labels; no display is needed.
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  TRatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.Summary();
+  benchmark::Shutdown();
+  return 0;
+}

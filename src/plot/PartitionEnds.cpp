@@ -1,0 +1,59 @@
+#include "plot/PartitionEnds.h"
+
+#include <cmath>
+#include <limits>
+
+double TPartitionEnds::StepLiterally() {
+  if (FKnownEnds == 0) {
+    // A run has just ended: its last two ends are known exactly.
+    FPrevious = FEnd - FStep;
+    FKnownEnds = 2;
+  }
+  FBeforePrevious = FPrevious;
+  FPrevious = FEnd;
+  FEnd = static_cast<double>(FEnd + FWidth);
+  ++FKnownEnds;
+  if (FKnownEnds >= 3) StartRun();
+  return FEnd;
+}
+
+// Why a run is exact. Let all ends and sums involved lie in one binade [2^E; 2^(E+1)) of one
+// sign, with u = 2^(E-52) the spacing of its doubles, and x = m*u. The sum x + w, rounded to
+// 64 bits, is m*u + w' where w' is w rounded to the 64-bit grid u/2^11; w' does not depend
+// on m. Rounding that to 53 bits adds round(w'/u)*u, also independent of m, unless w'/u lies
+// halfway between two integers; then the result is the even one of m + h and m + h + 1.
+// After one such step m is even, and from an even m the step is the even one of h and h + 1
+// every time. So from the third of three ends inside the binade, the step is constant.
+void TPartitionEnds::StartRun() {
+  const double x1 = FBeforePrevious, x2 = FPrevious, x3 = FEnd;
+  if (x3 == x2) {
+    // The width is lost in the rounding: every further end equals this one.
+    FStep = 0;
+    FRun = std::numeric_limits<std::int64_t>::max();
+    FKnownEnds = 0;
+    return;
+  }
+  if (!std::isnormal(x1) || !std::isnormal(x3)) return;
+  if (std::signbit(x1) != std::signbit(x3)) return;
+  int exponent1 = 0, exponent3 = 0;
+  std::frexp(x1, &exponent1);
+  std::frexp(x3, &exponent3);
+  if (exponent1 != exponent3) return;
+  // Keep every end of the run, and its 80-bit sum, clear of the binade's edges.
+  const long double bottom = std::ldexp(1.0L, exponent3 - 1);
+  const long double top = std::ldexp(1.0L, exponent3);
+  const long double spacing = std::ldexp(1.0L, exponent3 - 53);
+  const long double step = static_cast<long double>(x3) - x2;
+  const long double margin = 2 * std::fabs(FWidth) + 2 * std::fabs(step) + 4 * spacing;
+  const long double low = bottom + margin, high = top - margin;
+  const long double m1 = std::fabs(static_cast<long double>(x1)), m3 = std::fabs(static_cast<long double>(x3));
+  if (m1 < low || m1 > high || m3 < low || m3 > high) return;
+  // Ends move away from zero when the step has the sign of the ends.
+  const bool outwards = std::signbit(step) == std::signbit(x3);
+  const long double room = outwards ? high - m3 : m3 - low;
+  const long double steps = std::floor(room / std::fabs(step)) - 2;
+  if (steps < 1) return;
+  FStep = static_cast<double>(step);
+  FRun = steps >= 9.0e18L ? std::numeric_limits<std::int64_t>::max() : static_cast<std::int64_t>(steps);
+  FKnownEnds = 0;
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The right ends of the partition: x_0 = a, x_k = x_{k-1} + (b - a)/n, the sum formed in
+// 80 bits and rounded to a double. Done literally, every end waits for the previous one to
+// be stored and reloaded through the x87 unit. Inside one binade, though, the ends step by a
+// constant amount that a double holds exactly, so after three literal steps agree the ends
+// come from plain double additions: the same values, several times faster.
+
+#include <cstdint>
+
+class TPartitionEnds {
+public:
+  // Starts at x_0 = a; width = (b - a)/n in 80 bits.
+  TPartitionEnds(double a, long double width) : FEnd(a), FPrevious(a), FBeforePrevious(a), FWidth(width) {}
+
+  // Calls visit(k, x_k) for k = 1 ... n in order until it returns false; false then. The
+  // current end lives in a register here, which the speed of the bar stage depends on.
+  template <class TVisit>
+  bool ForEach(std::int64_t n, TVisit&& visit) {
+    double end = FEnd;
+    double step = FStep;
+    std::int64_t run = FRun;
+    bool going = true;
+    for (std::int64_t k = 1; k <= n && going; ++k) {
+      if (run > 0) {
+        --run;
+        end += step;  // exact: every end of the run lies on the same binade's grid
+      } else {
+        FEnd = end;
+        FRun = 0;
+        end = StepLiterally();
+        step = FStep;
+        run = FRun;
+      }
+      going = visit(k, end);
+    }
+    FEnd = end;
+    FRun = run;
+    return going;
+  }
+
+private:
+  double StepLiterally();
+  void StartRun();
+
+  double FEnd;
+  double FPrevious;        // the two ends before FEnd, for the check that starts a run
+  double FBeforePrevious;
+  int FKnownEnds = 1;      // ends of the last literal steps held above, FEnd included; 0 in a run
+  long double FWidth;
+  double FStep = 0;
+  std::int64_t FRun = 0;   // ends left in the current run
+};

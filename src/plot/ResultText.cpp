@@ -1,0 +1,9 @@
+#include "plot/ResultText.h"
+
+#include "approximation/DecimalComma.h"
+#include "platform/NumberText.h"
+#include "plot/PlotTexts.h"
+
+std::string SumResultText(long double value) {
+  return "= " + PointToComma(FormatFloat(SumValuePattern, value));
+}

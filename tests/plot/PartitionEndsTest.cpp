@@ -1,0 +1,128 @@
+#include "plot/PartitionEnds.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The ends one by one as defined: the 80-bit sum rounded to a double.
+void ExpectLiteralEnds(double a, double b, std::int64_t n) {
+  const long double width = (static_cast<long double>(b) - a) / static_cast<long double>(n);
+  std::vector<double> produced;
+  produced.reserve(static_cast<std::size_t>(n));
+  std::int64_t lastIndex = 0;
+  EXPECT_TRUE(TPartitionEnds(a, width).ForEach(n, [&](std::int64_t k, double end) {
+    lastIndex = k;
+    produced.push_back(end);
+    return true;
+  }));
+  ASSERT_EQ(produced.size(), static_cast<std::size_t>(n));
+  ASSERT_EQ(lastIndex, n);
+  double literal = a;
+  for (std::int64_t k = 1; k <= n; ++k) {
+    literal = static_cast<double>(literal + width);
+    const double end = produced[k - 1];
+    // Bit for bit, so that -0 and +0 differ as well.
+    if (std::bit_cast<std::uint64_t>(end) != std::bit_cast<std::uint64_t>(literal)) {
+      FAIL() << "[" << a << "; " << b << "] n " << n << ": end " << k << " is " << end << ", not " << literal;
+    }
+  }
+}
+
+// The first n ends.
+std::vector<double> EndsOf(TPartitionEnds& ends, std::int64_t n) {
+  std::vector<double> produced;
+  ends.ForEach(n, [&](std::int64_t, double end) {
+    produced.push_back(end);
+    return true;
+  });
+  return produced;
+}
+
+TEST(PartitionEndsTest, AgreeWithTheLiteralSumsOnChosenCases) {
+  const double u = std::ldexp(1.0, -52);  // spacing of the doubles in [1; 2)
+  const struct { double A, B; std::int64_t N; } Cases[] = {
+      {0, 2, 100000},                // the start task, finely divided: many binades
+      {2, 0, 100000},                // leftwards, toward zero
+      {-1, 1, 99999},                // through zero
+      {-3e-300, 5e-300, 1000},       // down into the subnormals
+      {1, 1 + 1.5 * 3000 * u, 3000}, // each sum halfway between two doubles: parity rules
+      {1 + u, 1 + u + 1.5 * 3000 * u, 3000},
+      {1 + u, 1 + u + 0.5 * 3000 * u, 3000},  // halfway below: the ends stand still
+      {1, 1 + 2.5 * 777 * u, 777},
+      {1, 1 + 0.75 * 5000 * u, 5000},
+      {-1, -1 - 1.5 * 3000 * u, 3000},
+      {1e15, 1e15 + 100, 3000},      // steps below the spacing of the ends
+      {1.5, 1.5, 1000},              // a = b
+      {1e308, 1.7e308, 1000},        // the top binade
+      {-1.7e308, 1.7e308, 1001},
+      {0.1, 0.7, 1000003},
+  };
+  for (const auto& c : Cases) ExpectLiteralEnds(c.A, c.B, c.N);
+}
+
+// Widths of a fraction of the spacing u of the doubles in [1; 2): halfway and other sums,
+// from odd and even ends inside the binade, and across its edges at 1 and 2, where the
+// spacing changes.
+TEST(PartitionEndsTest, AgreeWithTheLiteralSumsForWidthsNearTheSpacing) {
+  const double u = std::ldexp(1.0, -52);
+  const double Fractions[] = {0.25, 0.5, 0.7, 1.0, 1.3, 1.5, 2.5, 3.75};
+  const double Starts[] = {1.25, 1.25 + u, 2 - 1000 * u, 1 + 800 * u};
+  for (double fraction : Fractions)
+    for (double start : Starts)
+      for (double direction : {1.0, -1.0}) {
+        const std::int64_t n = 4000;
+        // b - a must be a double: a multiple of 4u reaches past either edge.
+        const double span = std::round(fraction * n / 4) * 4 * u;
+        ExpectLiteralEnds(start, start + direction * span, n);
+        ExpectLiteralEnds(-start, -start - direction * span, n);
+      }
+}
+
+TEST(PartitionEndsTest, AgreeWithTheLiteralSumsOnRandomCases) {
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> unit(-1, 1);
+  std::uniform_int_distribution<int> exponent(-40, 40);
+  std::uniform_int_distribution<std::int64_t> count(1, 10000);
+  for (int i = 0; i < 200; ++i) {
+    const double a = std::ldexp(unit(random), exponent(random));
+    // Mostly nearby bounds, sometimes across zero or far away.
+    const double b = i % 3 == 0 ? std::ldexp(unit(random), exponent(random)) : a + std::ldexp(unit(random), exponent(random) - 20);
+    ExpectLiteralEnds(a, b, count(random));
+  }
+}
+
+TEST(PartitionEndsTest, HalfwaySumsBelowThe64BitGridRoundTwice) {
+  // width = u/2 plus a tail below the 64-bit grid of the sums: rounded to 64 bits first the
+  // sum lies exactly halfway and goes to the even double, not up as one rounding would.
+  const long double u = std::ldexp(1.0L, -52);
+  const long double width = u / 2 + std::ldexp(1.0L, -70);
+  TPartitionEnds even(1.0 + std::ldexp(1.0, -51), width);  // an even end: it stays
+  EXPECT_EQ(EndsOf(even, 100), std::vector<double>(100, 1.0 + std::ldexp(1.0, -51)));
+  TPartitionEnds odd(1.0 + std::ldexp(1.0, -52), width);  // an odd end: one step up, then it stays
+  EXPECT_EQ(EndsOf(odd, 100), std::vector<double>(100, 1.0 + std::ldexp(1.0, -51)));
+}
+
+TEST(PartitionEndsTest, AStoppedWalkGoesOnWhereItStopped) {
+  const long double width = 2.0L / 1000;
+  TPartitionEnds whole(0, width), pieces(0, width);
+  const std::vector<double> expected = EndsOf(whole, 1000);
+  std::vector<double> produced;
+  // Stop after every 7th end, as a cancelled bar loop would, and go on.
+  while (produced.size() < 1000) {
+    int taken = 0;
+    pieces.ForEach(1000 - static_cast<std::int64_t>(produced.size()), [&](std::int64_t, double end) {
+      produced.push_back(end);
+      return ++taken < 7;
+    });
+  }
+  EXPECT_EQ(produced, expected);
+}
+
+}  // namespace
