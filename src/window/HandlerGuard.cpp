@@ -1,0 +1,26 @@
+#include "window/HandlerGuard.h"
+
+#include <stdexcept>
+
+#include "platform/Dialogs.h"
+#include "window/FormTexts.h"
+
+void ReportUnhandled(std::exception_ptr error) noexcept {
+  try {
+    try {
+      std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+      Dialogs().ShowGeneralError(e.what());
+    } catch (...) {
+      Dialogs().ShowGeneralError(UnknownErrorText);
+    }
+  } catch (...) {
+    // The report itself failed; there is nobody left to tell.
+  }
+}
+
+bool TGuardedApplication::notify(QObject* receiver, QEvent* event) {
+  bool handled = false;
+  RunGuarded([&] { handled = QApplication::notify(receiver, event); });
+  return handled;
+}

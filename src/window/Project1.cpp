@@ -1,0 +1,20 @@
+// The program entry: application object and title, the main window, the event loop.
+
+#include "platform/Dialogs.h"
+#include "window/ButtonGlyphs.h"
+#include "window/HandlerGuard.h"
+#include "window/QtDialogs.h"
+#include "window/Unit1.h"
+
+int main(int argc, char** argv) {
+  TGuardedApplication application(argc, argv);
+  // Only the name, not a display name: Qt would append a display name to every caption.
+  QApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
+  QApplication::setWindowIcon(ProgramIcon());
+  TQtDialogsScope dialogs;
+
+  TForm1 form;
+  Form1 = &form;
+  form.show();
+  return application.exec();
+}

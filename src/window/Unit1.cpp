@@ -1,0 +1,206 @@
+#include "window/Unit1.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QWindow>
+
+#include "approximation/DecimalComma.h"
+#include "approximation/SqrtPreCheck.h"
+#include "platform/NumberText.h"
+#include "window/ButtonGlyphs.h"
+#include "window/FormFonts.h"
+#include "window/FormPlotTarget.h"
+#include "window/FormTexts.h"
+#include "window/HandlerGuard.h"
+#include "window/ImageCanvas.h"
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+constexpr int DesignClientWidth = 834;
+constexpr int DesignClientHeight = 665;
+constexpr int RightColumnWidth = 169;  // client width minus plot width
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent), FProgress(this) {
+  setWindowTitle(QString::fromUtf8(FormCaption));
+  setWindowIcon(ProgramIcon());
+  setFont(BaseFont());
+  resize(DesignClientWidth, DesignClientHeight);
+  move(179, 39);
+
+  // The parser rejects unknown names, so "x" must be known before the first term.
+  ExprEngine1.Variables() = {"x"};
+  ExprEngine1.SetFormula("x");
+
+  CreateControls();
+  Surface = std::make_unique<TImageCanvas>(DesignClientWidth, DesignClientHeight);
+  Surface->SetFontFamily(SansFamily());
+  {
+    const QColor text = palette().color(QPalette::WindowText);
+    Surface->SetTextColor(RgbColor(text.red(), text.green(), text.blue()));
+  }
+  PlotTarget = std::make_unique<TFormPlotTarget>(*this, *Surface);
+  Plotter = std::make_unique<TPlotter>(ExprEngine1, Task, View, Random, *PlotTarget);
+  Plotter->TakeOverInputs = [this] { TakeOverInputs(); };
+  Plotter->PreCheck = [this] { return SqrtPreCheck(ExprEngine1, Task); };
+  Plotter->Progress = [this](std::int64_t done, std::int64_t total) { return FProgress.Report(done, total); };
+  ConnectHandlers();
+  Edit1->setFocus();
+}
+
+TForm1::~TForm1() {
+  if (Form1 == this) Form1 = nullptr;
+}
+
+const QImage& TForm1::SurfaceImage() const { return Surface->Image(); }
+
+void TForm1::FormActivate(QObject* Sender) {
+  FActivated = true;
+  Shape1->setGeometry(0, 0, width() - RightColumnWidth, height());
+  // The decimal mark: every conversion of this program uses "." and never the locale, so
+  // there is nothing to set here.
+  Task.Term = CommaToPoint(FieldText(Edit1));
+  ExprEngine1.SetFormula(Task.Term);
+  Task.IntervalA = StrToFloat(FieldText(Edit2));
+  Task.IntervalB = StrToFloat(FieldText(Edit3));
+  Task.PartCount = StrToInt(FieldText(Edit4));
+  Task.SumKind = skNone;
+  Task.InputsChanged = false;
+  Task.RedrawOnEnter = true;
+  ClearResultLines();
+  ShowPartCountIndex(Edit4->text());
+  BitBtn6Click(Sender);
+}
+
+void TForm1::FormResize(QObject*) { DrawPlot(false); }
+
+void TForm1::FormPaint(QObject*) { DrawPlot(false); }
+
+void TForm1::BitBtnSummeClick(QObject* Sender) {
+  const auto* button = qobject_cast<const TBitBtn*>(Sender);
+  if (!button) return;
+  Task.SumKind = button->Tag;
+  DrawPlot(true);
+}
+
+void TForm1::BitBtn1Click(QObject*) { PanLeft(View); DrawPlot(false); }
+void TForm1::BitBtn2Click(QObject*) { PanRight(View); DrawPlot(false); }
+void TForm1::BitBtn3Click(QObject*) { StretchX(View); DrawPlot(false); }
+void TForm1::BitBtn4Click(QObject*) { SqueezeX(View); DrawPlot(false); }
+void TForm1::BitBtn5Click(QObject*) { PanDown(View); DrawPlot(false); }
+void TForm1::BitBtn6Click(QObject*) { ResetView(View); DrawPlot(false); }
+void TForm1::BitBtn7Click(QObject*) { PanUp(View); DrawPlot(false); }
+void TForm1::BitBtn8Click(QObject*) { StretchY(View); DrawPlot(false); }
+void TForm1::BitBtn9Click(QObject*) { SqueezeY(View); DrawPlot(false); }
+
+void TForm1::DrawPlot(bool Compute) {
+  const bool outermost = !Plotter->PassActive();
+  if (outermost) {
+    // The surface follows the client area; between passes only, so a waiting pass keeps
+    // the image it draws on.
+    if (Surface->Width() != width() || Surface->Height() != height()) Surface->Resize(width(), height());
+    FProgress.Begin();
+  }
+  struct TPassEnd {
+    TForm1& Form;
+    bool Outermost;
+    ~TPassEnd() {
+      if (Outermost) Form.FProgress.End();
+      Form.update();
+    }
+  } passEnd{*this, outermost};
+  Plotter->DrawPlot(Compute);
+}
+
+void TForm1::RunHandler(const std::function<void()>& handler) {
+  ++HandlerDepth;
+  RunGuarded(handler);
+  --HandlerDepth;
+  while (HandlerDepth == 0 && RedrawPending) {
+    RedrawPending = false;
+    ++HandlerDepth;
+    RunGuarded([this] { FormPaint(this); });
+    --HandlerDepth;
+  }
+}
+
+void TForm1::RequestRedraw(bool resize) {
+  if (!FActivated) return;
+  if (HandlerDepth > 0) {
+    // Another entry point waits in a dialog: its pass finishes first, one redraw follows.
+    RedrawPending = true;
+    return;
+  }
+  RunHandler([this, resize] {
+    if (resize)
+      FormResize(this);
+    else
+      FormPaint(this);
+  });
+}
+
+void TForm1::QueueRepaint() {
+  if (RepaintQueued) return;
+  RepaintQueued = true;
+  // Never from inside a paint event: the pass may open a dialog.
+  QTimer::singleShot(0, this, [this] {
+    RepaintQueued = false;
+    RequestRedraw(false);
+  });
+}
+
+bool TForm1::event(QEvent* event) {
+  if (event->type() == QEvent::WindowStateChange && !(windowState() & Qt::WindowMinimized)) QueueRepaint();
+  return QWidget::event(event);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == WatchedWindow) {
+    if (event->type() == QEvent::Expose && windowHandle() && windowHandle()->isExposed()) QueueRepaint();
+    return false;
+  }
+  if (event->type() != QEvent::KeyPress) return false;
+  const auto* keyEvent = static_cast<const QKeyEvent*>(event);
+  char key = 0;
+  if (keyEvent->key() == Qt::Key_Return || keyEvent->key() == Qt::Key_Enter)
+    key = EnterKey;
+  else if (!keyEvent->text().isEmpty())
+    key = keyEvent->text().toLatin1().front();
+  // The handler sees the key first; returning false lets it reach the field as usual.
+  if (watched == Edit1)
+    RunHandler([&] { Edit1KeyPress(Edit1, key); });
+  else if (watched == Edit2)
+    RunHandler([&] { Edit2KeyPress(Edit2, key); });
+  else if (watched == Edit3)
+    RunHandler([&] { Edit3KeyPress(Edit3, key); });
+  else if (watched == Edit4)
+    RunHandler([&] { Edit4KeyPress(Edit4, key); });
+  return false;
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  Shape1->setGeometry(0, 0, width() - RightColumnWidth, height());
+  FollowRightEdge();
+  RequestRedraw(true);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!WatchedWindow && windowHandle()) {
+    WatchedWindow = windowHandle();
+    WatchedWindow->installEventFilter(this);
+  }
+  // The start-up steps run once, before any resize or repaint pass.
+  if (!FActivated) RunHandler([this] { FormActivate(this); });
+}
+
+void TForm1::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.drawImage(0, 0, Surface->Image());
+}

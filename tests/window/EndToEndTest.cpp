@@ -1,0 +1,173 @@
+// The built program in a real X server: start it, press "Obersumme" with a real pointer
+// click, take a screenshot and find the bars of the upper sum where they belong.
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+constexpr QRgb Maroon = qRgb(128, 0, 0);
+constexpr QRgb White = qRgb(255, 255, 255);
+
+// Runs a short helper program and gives its standard output, or nothing when it failed.
+std::optional<QByteArray> RunTool(const QString& program, const QStringList& arguments, const QString& display) {
+  QProcess process;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("DISPLAY", display);
+  process.setProcessEnvironment(environment);
+  process.start(program, arguments);
+  if (!process.waitForFinished(5000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+    return std::nullopt;
+  return process.readAllStandardOutput();
+}
+
+class EndToEndTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Xvfb = QStandardPaths::findExecutable("Xvfb");
+    if (Xvfb.isEmpty()) GTEST_SKIP() << "Xvfb is not installed";
+    XDoTool = QStandardPaths::findExecutable("xdotool");
+    Import = QStandardPaths::findExecutable("import");
+    ASSERT_FALSE(XDoTool.isEmpty()) << "xdotool is missing";
+    ASSERT_FALSE(Import.isEmpty()) << "ImageMagick's import is missing";
+
+    // Xvfb picks a free display itself and writes its number to standard output.
+    Server.start(Xvfb, {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+    ASSERT_TRUE(Server.waitForStarted(5000));
+    QByteArray number;
+    QDeadlineTimer deadline(10000);
+    while (!number.contains('\n') && !deadline.hasExpired()) {
+      Server.waitForReadyRead(200);
+      number += Server.readAllStandardOutput();
+    }
+    ASSERT_TRUE(number.contains('\n')) << "Xvfb did not start";
+    Display = ":" + QString::fromLatin1(number.trimmed());
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DISPLAY", Display);
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    environment.remove("WAYLAND_DISPLAY");
+    // Under the sanitizers: the X keyboard library strndup()s a length-delimited string,
+    // which strict string checks take for an overflow. Our own code keeps every other check.
+    if (environment.contains("ASAN_OPTIONS"))
+      environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":strict_string_checks=0");
+    Program.setProcessEnvironment(environment);
+    Program.setStandardErrorFile(ProgramLog);
+    Program.start(QString::fromUtf8(PROJECT1_PATH), {});
+    ASSERT_TRUE(Program.waitForStarted(5000));
+  }
+
+  void TearDown() override {
+    for (QProcess* process : {&Program, &Server}) {
+      if (process->state() == QProcess::NotRunning) continue;
+      process->terminate();
+      if (!process->waitForFinished(3000)) {
+        process->kill();
+        process->waitForFinished(3000);
+      }
+    }
+  }
+
+  // The client origin of the program's window on the screen, once it is mapped.
+  std::optional<QPoint> FindWindow() {
+    QDeadlineTimer deadline(15000);
+    while (!deadline.hasExpired()) {
+      if (auto ids = RunTool(XDoTool, {"search", "--onlyvisible", "--name", "Lindqvar"}, Display)) {
+        for (const QByteArray& id : ids->split('\n')) {
+          if (id.trimmed().isEmpty()) continue;
+          auto geometry = RunTool(XDoTool, {"getwindowgeometry", QString::fromLatin1(id.trimmed())}, Display);
+          if (!geometry) continue;
+          const auto match = QRegularExpression(R"(Position: (-?\d+),(-?\d+).*Geometry: (\d+)x(\d+))",
+                                                QRegularExpression::DotMatchesEverythingOption)
+                                 .match(QString::fromLatin1(*geometry));
+          if (match.hasMatch() && match.captured(3) == "834" && match.captured(4) == "665")
+            return QPoint(match.captured(1).toInt(), match.captured(2).toInt());
+        }
+      }
+      QThread::msleep(100);
+    }
+    return std::nullopt;
+  }
+
+  std::string ProgramOutput() const {
+    QFile log(ProgramLog);
+    return log.open(QIODevice::ReadOnly) ? log.readAll().toStdString() : std::string();
+  }
+
+  QImage Screenshot() {
+    auto png = RunTool(Import, {"-window", "root", "png:-"}, Display);
+    return png ? QImage::fromData(*png, "PNG").convertToFormat(QImage::Format_RGB32) : QImage();
+  }
+
+  // Takes screenshots until the pixel at the client point has the colour, for a while.
+  QImage WaitForPixel(QPoint origin, QPoint point, QRgb colour) {
+    QDeadlineTimer deadline(10000);
+    QImage shot;
+    while (!deadline.hasExpired()) {
+      shot = Screenshot();
+      if (!shot.isNull() && (shot.pixel(origin + point) & 0xFFFFFFu) == (colour & 0xFFFFFFu)) return shot;
+      QThread::msleep(100);
+    }
+    return shot;
+  }
+
+  QString Xvfb, XDoTool, Import, Display;
+  const QString ProgramLog = QString::fromUtf8(PROGRAM_LOG_PATH);
+  QProcess Server, Program;
+};
+
+TEST_F(EndToEndTest, ObersummeDrawsTheUpperSumBars) {
+  const std::optional<QPoint> origin = FindWindow();
+  ASSERT_TRUE(origin.has_value()) << "the window did not appear; the program wrote:\n" << ProgramOutput();
+  EXPECT_EQ(*origin, QPoint(179, 39));  // no window manager: the program's own position
+
+  // The first pass has drawn the x-axis.
+  QImage shot = WaitForPixel(*origin, {100, 330}, qRgb(0, 0, 0));
+  ASSERT_EQ(shot.pixel(*origin + QPoint(100, 330)) & 0xFFFFFFu, 0u);
+  EXPECT_EQ(shot.pixel(*origin + QPoint(345, 300)), White);
+
+  // "Obersumme": panel at 668, button at (6, 168) in it, 153 x 33.
+  const QPoint button = *origin + QPoint(668 + 6 + 76, 168 + 16);
+  ASSERT_TRUE(RunTool(XDoTool, {"mousemove", QString::number(button.x()), QString::number(button.y())}, Display));
+  ASSERT_TRUE(RunTool(XDoTool, {"click", "1"}, Display));
+
+  shot = WaitForPixel(*origin, {345, 300}, Maroon);
+  const QImage client = shot.copy(QRect(*origin, QSize(834, 665)));
+  ASSERT_EQ(client.size(), QSize(834, 665));
+  client.save(QString::fromUtf8(SCREENSHOT_PATH));
+
+  // Bars between columns 330 and 453, from their tops 82, 98, 144 and 222 down to row 329.
+  const struct {
+    int Left, Right, Top;
+  } Bars[] = {{330, 361, 82}, {361, 392, 98}, {392, 423, 144}, {423, 454, 222}};
+  for (const auto& bar : Bars) {
+    const int middle = (bar.Left + bar.Right) / 2;
+    EXPECT_EQ(client.pixel(middle, bar.Top), Maroon) << bar.Left;
+    EXPECT_EQ(client.pixel(middle, 329), Maroon) << bar.Left;
+    EXPECT_EQ(client.pixel(middle, bar.Top - 1), White) << bar.Left;
+    EXPECT_EQ(client.pixel(bar.Right - 1, 300), Maroon) << bar.Left;
+  }
+  int maroonOutside = 0;
+  for (int y = 0; y < 665; ++y)
+    for (int x = 0; x < 665; ++x)
+      if ((x < 330 || x > 453 || y > 329) && client.pixel(x, y) == Maroon) ++maroonOutside;
+  EXPECT_EQ(maroonOutside, 0);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication application(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

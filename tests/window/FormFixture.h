@@ -1,0 +1,91 @@
+#pragma once
+// A started main window driven like a user drives it: typing, Enter, clicks, uncovering,
+// with every dialog answered by the scripted fake.
+
+#include <QCoreApplication>
+#include <QExposeEvent>
+#include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "support/FakeDialogs.h"
+#include "window/FormPlotTarget.h"
+#include "window/Unit1.h"
+
+// Dialogs print as their kind, caption and text in failure messages.
+inline void PrintTo(const TRecordedDialog& dialog, std::ostream* out) {
+  static const char* const Kinds[] = {"Message", "Error", "Warning", "GeneralError"};
+  *out << Kinds[static_cast<int>(dialog.Kind)] << " [" << dialog.Caption << "] \"" << dialog.Text << "\"";
+}
+
+class FormTest : public ::testing::Test {
+protected:
+  void SetUp() override { Start(); }
+
+  // A new window, shown and settled, with no dialog recorded.
+  void Start() {
+    Form.reset();
+    Form = std::make_unique<TForm1>();
+    Form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+    Settle();
+    Fake.Clear();
+  }
+
+  void TearDown() override { Form.reset(); }
+
+  // Lets queued events (repaint requests) run.
+  static void Settle() {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  }
+
+  // Replaces the field's text by typing, without Enter.
+  static void Type(QLineEdit* field, const QString& text) {
+    field->setFocus();
+    field->selectAll();
+    if (text.isEmpty())
+      QTest::keyClick(field, Qt::Key_Backspace);
+    else
+      QTest::keyClicks(field, text);
+  }
+
+  static void PressEnter(QLineEdit* field) {
+    QTest::keyClick(field, Qt::Key_Return);
+    Settle();
+  }
+
+  static void Enter(QLineEdit* field, const QString& text) {
+    Type(field, text);
+    PressEnter(field);
+  }
+
+  static void Click(QAbstractButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton);
+    Settle();
+  }
+
+  // The platform's request to repaint the whole window, as after uncovering it.
+  void Uncover() {
+    QExposeEvent expose(QRegion(0, 0, Form->width(), Form->height()));
+    QCoreApplication::sendEvent(Form->windowHandle(), &expose);
+    Settle();
+  }
+
+  TColor Pixel(int x, int y) const { return Form->SurfaceImage().pixel(x, y) & 0xFFFFFFu; }
+
+  TColor FormColorOf() const { return FormColor(*Form); }
+
+  static std::string Caption(const QLabel* label) { return label->text().toStdString(); }
+
+  std::vector<std::string> Captions() const {
+    return {Caption(Form->Label10), Caption(Form->Label11), Caption(Form->Label12), Caption(Form->Label13)};
+  }
+
+  TFakeDialogs Fake;
+  std::unique_ptr<TForm1> Form;
+};

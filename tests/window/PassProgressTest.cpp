@@ -1,0 +1,46 @@
+// The progress dialog of long compute passes.
+
+#include <QApplication>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include "window/PassProgress.h"
+
+namespace {
+
+TEST(PassProgressTest, ShortPassShowsNothing) {
+  TPassProgress progress(nullptr);
+  progress.Begin();
+  EXPECT_TRUE(progress.Report(1, 1000));
+  EXPECT_EQ(progress.Dialog(), nullptr);
+  progress.End();
+}
+
+TEST(PassProgressTest, LongPassShowsProgressAndCanBeCancelled) {
+  TPassProgress progress(nullptr, 0, 0);
+  progress.Begin();
+  EXPECT_TRUE(progress.Report(250, 1000));
+  QProgressDialog* dialog = progress.Dialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(dialog->labelText().toStdString(), "Die Zerlegungssumme wird berechnet ...");
+  EXPECT_EQ(dialog->windowTitle().toStdString(), "Streifenflaeche");
+  EXPECT_EQ(dialog->value(), 250);
+  const auto buttons = dialog->findChildren<QPushButton*>();
+  ASSERT_EQ(buttons.size(), 1);
+  EXPECT_EQ(buttons.front()->text().toStdString(), "Abbrechen");
+
+  EXPECT_TRUE(progress.Report(500, 1000));
+  EXPECT_EQ(dialog->value(), 500);
+  buttons.front()->click();
+  EXPECT_FALSE(progress.Report(600, 1000));
+  progress.End();
+  EXPECT_EQ(progress.Dialog(), nullptr);
+  // The next pass starts afresh.
+  progress.Begin();
+  EXPECT_TRUE(progress.Report(1, 2));
+  progress.End();
+}
+
+} // namespace
