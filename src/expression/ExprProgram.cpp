@@ -212,6 +212,13 @@ std::optional<TFastInstr> FusedWithX(const TExprNode& node) {
     in.Index = static_cast<std::int32_t>(exponent.Count);
     return in;
   }
+  if (node.Kind == tkNegate && (node.Left->Kind == tkMul || node.Left->Kind == tkDiv)) {
+    // -(x*c), -(x/c) and -(c/x) are x*(-c), x/(-c) and (-c)/x bit for bit, signed zeros
+    // included: rounding to nearest is symmetric.
+    std::optional<TFastInstr> inner = FusedWithX(*node.Left);
+    if (inner) inner->Number = -inner->Number;
+    return inner;
+  }
   if (node.Kind == tkNegate || IsFunctionCode(node.Kind)) {
     if (!IsFirstVariable(*node.Left)) return std::nullopt;
     return TFastInstr{Shifted(TFastOp::NegX, static_cast<int>(FunctionOp(node.Kind)) - static_cast<int>(TFastOp::Neg))};
@@ -227,6 +234,45 @@ std::optional<TFastInstr> FusedWithX(const TExprNode& node) {
   TFastInstr in{(leftX ? XLeft : XRight)[node.Kind - tkPlus]};
   in.Number = leaf.Number;
   return in;
+}
+
+// The variant that first pushes A to slot 0, for an operation that does not read A.
+std::optional<TFastOp> PushedVariant(TFastOp op) {
+  static_assert(static_cast<int>(TFastOp::PushLdT) - static_cast<int>(TFastOp::PushLdX) ==
+                static_cast<int>(TFastOp::LdT) - static_cast<int>(TFastOp::LdX));
+  static_assert(static_cast<int>(TFastOp::PushPowNX) - static_cast<int>(TFastOp::PushNegX) ==
+                static_cast<int>(TFastOp::PowNX) - static_cast<int>(TFastOp::NegX));
+  static_assert(static_cast<int>(TFastOp::PushDDivX) - static_cast<int>(TFastOp::PushXAddD) ==
+                static_cast<int>(TFastOp::DDivX) - static_cast<int>(TFastOp::XAddD));
+  const struct {
+    TFastOp First, Last, PushedFirst;
+  } Ranges[] = {
+      {TFastOp::LdX, TFastOp::LdT, TFastOp::PushLdX},
+      {TFastOp::NegX, TFastOp::PowNX, TFastOp::PushNegX},
+      {TFastOp::XAddD, TFastOp::DDivX, TFastOp::PushXAddD},
+  };
+  for (const auto& range : Ranges)
+    if (op >= range.First && op <= range.Last)
+      return Shifted(range.PushedFirst, static_cast<int>(op) - static_cast<int>(range.First));
+  return std::nullopt;
+}
+
+// Each dispatch costs about as much as a cheap operation: a push to slot 0 followed by an
+// operation that does not read A becomes one instruction.
+void MergePushes(std::vector<TFastInstr>& program) {
+  std::size_t out = 0;
+  for (std::size_t i = 0; i < program.size(); ++i) {
+    if (program[i].Op == TFastOp::PushS0 && i + 1 < program.size()) {
+      if (const std::optional<TFastOp> pushed = PushedVariant(program[i + 1].Op)) {
+        program[out] = program[i + 1];
+        program[out++].Op = *pushed;
+        ++i;
+        continue;
+      }
+    }
+    program[out++] = program[i];
+  }
+  program.resize(out);
 }
 
 } // namespace
@@ -339,6 +385,7 @@ void TExprProgram::CompileFast(const TExprNode& tree) {
     }
   }
   FFast.push_back(TFastInstr{TFastOp::End});
+  MergePushes(FFast);
   FVariableCount = static_cast<std::size_t>(maxVariable + 1);
   FFastSpill.assign(maxSlots > 1 ? maxSlots - 1 : 1, 0.0L);
 }

@@ -44,6 +44,12 @@ enum class TFastOp : std::uint8_t {
   SignX, HeavisideX, PowNX,
   // A = X op D and A = D op X.
   XAddD, XSubD, XMulD, XDivD, DSubX, DDivX,
+  // S0 = A, then one of the operations above that do not read A (the loads, the fused
+  // operations on X): a push followed by the first operand of the right-hand side.
+  PushLdX, PushLdV, PushLdD, PushLdT,
+  PushNegX, PushAbsX, PushSqrtX, PushSinX, PushCosX, PushTgX, PushCtgX, PushLnX, PushExpX, PushArcsinX, PushArccosX,
+  PushArctgX, PushArcctgX, PushShX, PushChX, PushThX, PushCthX, PushSignX, PushHeavisideX, PushPowNX,
+  PushXAddD, PushXSubD, PushXMulD, PushXDivD, PushDSubX, PushDDivX,
   Pow0,      // A = 1 (the base was computed)
   PowBig,    // A = A^Value for a larger integral Value
   PowReal,   // A = e^(Value * ln A)

@@ -11,6 +11,13 @@ constexpr float Infinity = __builtin_inff();
 
 bool IsFinite(long double a) { return Abs(a) < Infinity; }
 
+// X as the compiler cannot see through: otherwise it hoists f(X) of every fused operation
+// out of the loop and computes them all (fsin and fcos included) on every evaluation.
+inline long double Opaque(long double a) {
+  asm volatile("" : "+t"(a));
+  return a;
+}
+
 } // namespace
 
 // Kept to one function with the running value, the first variable and the first pushed
@@ -28,9 +35,21 @@ long double TExprProgram::RunFast(std::span<const long double> values, bool& vou
   TPlainArith m;
   for (const TFastInstr* in = FFast.data();; ++in) {
     switch (in->Op) {
+    case TFastOp::PushLdX:
+      S0 = A;
+      [[fallthrough]];
     case TFastOp::LdX: A = X; break;
+    case TFastOp::PushLdV:
+      S0 = A;
+      [[fallthrough]];
     case TFastOp::LdV: A = v[in->Index]; break;
+    case TFastOp::PushLdD:
+      S0 = A;
+      [[fallthrough]];
     case TFastOp::LdD: A = in->Number; break;
+    case TFastOp::PushLdT:
+      S0 = A;
+      [[fallthrough]];
     case TFastOp::LdT: A = in->Value; break;
     case TFastOp::PushS0: S0 = A; break;
     case TFastOp::PushM: spill[in->Index] = A; break;
@@ -69,33 +88,66 @@ long double TExprProgram::RunFast(std::span<const long double> values, bool& vou
       STREIFEN_SLOT_CASES(M, spill[in->Index])
 #undef STREIFEN_SLOT_CASES
 
+    case TFastOp::PushXAddD:
+      S0 = A;
+      [[fallthrough]];
     case TFastOp::XAddD: A = X + in->Number; break;
+    case TFastOp::PushXSubD:
+      S0 = A;
+      [[fallthrough]];
     case TFastOp::XSubD: A = X - in->Number; break;
+    case TFastOp::PushXMulD:
+      S0 = A;
+      [[fallthrough]];
     case TFastOp::XMulD: A = X * in->Number; break;
+    case TFastOp::PushXDivD:
+      S0 = A;
+      [[fallthrough]];
     case TFastOp::XDivD: A = X / in->Number; break;
+    case TFastOp::PushDSubX:
+      S0 = A;
+      [[fallthrough]];
     case TFastOp::DSubX: A = in->Number - X; break;
+    case TFastOp::PushDDivX:
+      S0 = A;
+      [[fallthrough]];
     case TFastOp::DDivX:
       if (!IsFinite(X)) return 0;
       A = in->Number / X;
       break;
+    case TFastOp::PushNegX:
+      S0 = A;
+      [[fallthrough]];
     case TFastOp::NegX:
-      A = X;
+      A = Opaque(X);
       [[fallthrough]];
     case TFastOp::Neg: A = -A; break;
+    case TFastOp::PushAbsX:
+      S0 = A;
+      [[fallthrough]];
     case TFastOp::AbsX:
-      A = X;
+      A = Opaque(X);
       [[fallthrough]];
     case TFastOp::Abs: A = Abs(A); break;
+    case TFastOp::PushSqrtX:
+      S0 = A;
+      [[fallthrough]];
     case TFastOp::SqrtX:
-      A = X;
+      A = Opaque(X);
       [[fallthrough]];
     case TFastOp::Sqrt: A = Sqrt(A); break;
+    case TFastOp::PushSinX:
+      S0 = A;
+      [[fallthrough]];
     case TFastOp::SinX:
-      A = X;
+      A = Opaque(X);
       asm("fsin" : "+t"(A));
       break;
+    case TFastOp::PushCosX:
+      S0 = A;
+      [[fallthrough]];
     case TFastOp::CosX:
-      A = X;
+      A = Opaque(X);
       asm("fcos" : "+t"(A));
       break;
     case TFastOp::Sin:
@@ -106,73 +158,115 @@ long double TExprProgram::RunFast(std::span<const long double> values, bool& vou
       if (!(Abs(A) < Two63)) return 0;
       asm("fcos" : "+t"(A));
       break;
+    case TFastOp::PushTgX:
+      S0 = A;
+      [[fallthrough]];
     case TFastOp::TgX:
-      A = X;
+      A = Opaque(X);
       [[fallthrough]];
     case TFastOp::Tg: A = Tan(A); break;
+    case TFastOp::PushCtgX:
+      S0 = A;
+      [[fallthrough]];
     case TFastOp::CtgX:
-      A = X;
+      A = Opaque(X);
       [[fallthrough]];
     case TFastOp::Ctg: A = CtgWith(A, m); break;
+    case TFastOp::PushLnX:
+      S0 = A;
+      [[fallthrough]];
     case TFastOp::LnX:
-      A = X;
+      A = Opaque(X);
       [[fallthrough]];
     case TFastOp::Ln: A = Ln(A); break;
+    case TFastOp::PushExpX:
+      S0 = A;
+      [[fallthrough]];
     case TFastOp::ExpX:
-      A = X;
+      A = Opaque(X);
       [[fallthrough]];
     case TFastOp::Exp: A = Exp(A); break;
+    case TFastOp::PushArcsinX:
+      S0 = A;
+      [[fallthrough]];
     case TFastOp::ArcsinX:
-      A = X;
+      A = Opaque(X);
       [[fallthrough]];
     case TFastOp::Arcsin: A = ArcSinWith(A, m); break;
+    case TFastOp::PushArccosX:
+      S0 = A;
+      [[fallthrough]];
     case TFastOp::ArccosX:
-      A = X;
+      A = Opaque(X);
       [[fallthrough]];
     case TFastOp::Arccos: A = ArcCosWith(A, m); break;
+    case TFastOp::PushArctgX:
+      S0 = A;
+      [[fallthrough]];
     case TFastOp::ArctgX:
-      A = X;
+      A = Opaque(X);
       [[fallthrough]];
     case TFastOp::Arctg:
       if (!IsFinite(A)) return 0;
       A = ArcTg(A);
       break;
+    case TFastOp::PushArcctgX:
+      S0 = A;
+      [[fallthrough]];
     case TFastOp::ArcctgX:
-      A = X;
+      A = Opaque(X);
       [[fallthrough]];
     case TFastOp::Arcctg:
       if (!IsFinite(A)) return 0;
       A = ArcCtgWith(A, m);
       break;
+    case TFastOp::PushShX:
+      S0 = A;
+      [[fallthrough]];
     case TFastOp::ShX:
-      A = X;
+      A = Opaque(X);
       [[fallthrough]];
     case TFastOp::Sh: A = ShWith(A, m);
       break;
+    case TFastOp::PushChX:
+      S0 = A;
+      [[fallthrough]];
     case TFastOp::ChX:
-      A = X;
+      A = Opaque(X);
       [[fallthrough]];
     case TFastOp::Ch: A = ChWith(A, m);
       break;
+    case TFastOp::PushThX:
+      S0 = A;
+      [[fallthrough]];
     case TFastOp::ThX:
-      A = X;
+      A = Opaque(X);
       [[fallthrough]];
     case TFastOp::Th: A = ThWith(A, m);
       break;
+    case TFastOp::PushCthX:
+      S0 = A;
+      [[fallthrough]];
     case TFastOp::CthX:
-      A = X;
+      A = Opaque(X);
       [[fallthrough]];
     case TFastOp::Cth: A = CthWith(A, m);
       break;
+    case TFastOp::PushSignX:
+      S0 = A;
+      [[fallthrough]];
     case TFastOp::SignX:
-      A = X;
+      A = Opaque(X);
       [[fallthrough]];
     case TFastOp::Sign:
       if (!IsFinite(A)) return 0;
       A = A < 0 ? -1.0L : A > 0 ? 1.0L : 0.0L;
       break;
+    case TFastOp::PushHeavisideX:
+      S0 = A;
+      [[fallthrough]];
     case TFastOp::HeavisideX:
-      A = X;
+      A = Opaque(X);
       [[fallthrough]];
     case TFastOp::Heaviside:
       if (!IsFinite(A)) return 0;
@@ -182,8 +276,11 @@ long double TExprProgram::RunFast(std::span<const long double> values, bool& vou
       if (!IsFinite(A)) return 0;
       A = 1.0L;
       break;
+    case TFastOp::PushPowNX:
+      S0 = A;
+      [[fallthrough]];
     case TFastOp::PowNX:
-      A = X;
+      A = Opaque(X);
       [[fallthrough]];
     case TFastOp::PowN: {
       const long double b = A;

@@ -406,6 +406,28 @@ private:
   std::mt19937 Random;
 };
 
+// A minus in front of a product or quotient with a constant is folded into the constant;
+// the sign of a zero result must survive that.
+TEST_F(EvaluatorTest, SignedZeros) {
+  const struct {
+    const char* Term;
+    long double X;
+    long double Expected;
+  } Cases[] = {
+      {"-(x*0)", 1, -0.0L},    {"-(x*0)", -1, 0.0L},   {"-(x/3)", 0, -0.0L},  {"-(x/3)", -0.0L, 0.0L},
+      {"-(0/x)", 1, -0.0L},    {"-(0/x)", -1, 0.0L},   {"-(2*x)", 0, -0.0L},  {"-x", 0, -0.0L},
+      {"x*0", -1, -0.0L},      {"sqrt(x)", -0.0L, -0.0L}, {"(x+1)*(0*x)", -2, 0.0L}, {"(x+1)*(0*x)", 2, 0.0L},
+      {"(x-1)*(0*x)", -2, 0.0L}, {"(x-1)*(0*x)", 0.5L, -0.0L}, {"(x-1)*(x*0)", 2, 0.0L},
+      {"-(x+1)", -1, -0.0L},    {"-(x-1)", 1, -0.0L},
+  };
+  for (const auto& c : Cases) {
+    const TOutcome outcome = At(c.Term, c.X);
+    EXPECT_TRUE(outcome.Ok) << c.Term;
+    EXPECT_TRUE(SameBits(outcome.Value, c.Expected))
+        << c.Term << " at " << static_cast<double>(c.X) << " gave " << static_cast<double>(outcome.Value);
+  }
+}
+
 TEST(Evaluator, FastAndCheckedPathsAgree) {
   TFakeDialogs dialogs;
   TExprEngine engine;
@@ -415,9 +437,16 @@ TEST(Evaluator, FastAndCheckedPathsAgree) {
   const long double Points[] = {0,     -0.0L, 1,     -1,       2,     -2,    0.5L,  -0.5L, 1e-30L, 3,
                                 -3.7L, 7.25L, 20000, -20000,   1e19L, 1e300L, -1e3000L, 1e4900L, 1e-4940L,
                                 inf,   -inf,  std::numeric_limits<long double>::quiet_NaN()};
+  // Terms whose fused instructions (a negated constant, a push merged into the operation
+  // after it, f(x) in one step) the random terms may meet only rarely.
+  const char* FixedTerms[] = {
+      "sin(x)*exp(-x/3)+sqrt(abs(x))", "-(x/3)", "-(3/x)", "-(x*0)", "-(0/x)", "(x+1)*(2-x)", "(x*x)-(2/x)",
+      "ln(x)+sqrt(x)", "exp(x)*cos(x)", "(x+1)*tg(x)", "(x-2)/ctg(x)", "(x+1)*x^3", "(x+1)-arcsin(x)",
+      "(x+1)*h(x)", "(x+1)*sgn(x)", "(1/x)*(-2)", "(x+1)*(x+1e4000)", "(x+1)/(x*1e-4940)",
+  };
   int vouched = 0, faults = 0;
-  for (int i = 0; i < 1000; ++i) {
-    const std::string term = generator.Term(1 + i % 5);
+  for (int i = 0; i < 1000 + static_cast<int>(std::size(FixedTerms)); ++i) {
+    const std::string term = i < static_cast<int>(std::size(FixedTerms)) ? FixedTerms[i] : generator.Term(1 + i % 5);
     engine.SetFormula(term);
     ASSERT_NE(engine.Tree(), nullptr) << term;
     const TExprProgram program(*engine.Tree());
