@@ -6,10 +6,23 @@
 
 #include "platform/Dialogs.h"
 #include "window/FormTexts.h"
+#include "window/UncoveredAreas.h"
 
 namespace {
 
 constexpr int Steps = 1000;
+
+// A progress dialog that notes where it stood when it closes, by cancel or at the pass's end.
+class TProgressDialog final : public QProgressDialog {
+public:
+  using QProgressDialog::QProgressDialog;
+
+protected:
+  void hideEvent(QHideEvent* event) override {
+    NoteClosedDialog(*this);
+    QProgressDialog::hideEvent(event);
+  }
+};
 
 } // namespace
 
@@ -29,7 +42,7 @@ bool TPassProgress::Report(std::int64_t done, std::int64_t total) {
   if (FDialog && UpdateClock.isValid() && UpdateClock.elapsed() < IntervalMs) return !FDialog->wasCanceled();
 
   if (!FDialog) {
-    FDialog = new QProgressDialog(QString::fromUtf8(ProgressText), QString::fromUtf8(CancelButtonText), 0, Steps, Owner);
+    FDialog = new TProgressDialog(QString::fromUtf8(ProgressText), QString::fromUtf8(CancelButtonText), 0, Steps, Owner);
     FDialog->setWindowTitle(QString::fromUtf8(ApplicationTitle));
     // Modal, so that no click reaches the window while the pass lets the event loop run.
     FDialog->setWindowModality(Qt::ApplicationModal);
@@ -46,6 +59,8 @@ bool TPassProgress::Report(std::int64_t done, std::int64_t total) {
 }
 
 void TPassProgress::End() {
+  // Deleting hides the dialog after its own hideEvent is gone.
+  if (FDialog && FDialog->isVisible()) NoteClosedDialog(*FDialog);
   delete FDialog.data();
   PassClock.invalidate();
   UpdateClock.invalidate();

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "window/FormTexts.h"
+#include "window/UncoveredAreas.h"
 
 namespace {
 
@@ -19,9 +20,21 @@ QString DisplayText(const std::string& text) {
   return shown;
 }
 
+// A message box that notes where it stood when it closes.
+class TMessageBox final : public QMessageBox {
+public:
+  using QMessageBox::QMessageBox;
+
+protected:
+  void hideEvent(QHideEvent* event) override {
+    NoteClosedDialog(*this);
+    QMessageBox::hideEvent(event);
+  }
+};
+
 // A modal box with one "OK"; true when "OK" was chosen.
 bool RunBox(QMessageBox::Icon icon, const char* caption, const std::string& text, bool withCancel) {
-  QMessageBox box(icon, QString::fromUtf8(caption), DisplayText(text), QMessageBox::NoButton,
+  TMessageBox box(icon, QString::fromUtf8(caption), DisplayText(text), QMessageBox::NoButton,
                   QApplication::activeWindow());
   // A term in a message is never markup.
   box.setTextFormat(Qt::PlainText);

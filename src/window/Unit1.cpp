@@ -1,6 +1,7 @@
 #include "window/Unit1.h"
 
 #include <QEvent>
+#include <QExposeEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QTimer>
@@ -15,6 +16,7 @@
 #include "window/FormTexts.h"
 #include "window/HandlerGuard.h"
 #include "window/ImageCanvas.h"
+#include "window/UncoveredAreas.h"
 
 TForm1* Form1 = nullptr;
 
@@ -23,6 +25,18 @@ namespace {
 constexpr int DesignClientWidth = 834;
 constexpr int DesignClientHeight = 665;
 constexpr int RightColumnWidth = 169;  // client width minus plot width
+
+// The part of the screen that the platform asks the window to show again.
+QRegion ExposedScreenRegion(const QWindow& window, const QEvent& event) {
+  const auto& expose = static_cast<const QExposeEvent&>(event);
+  QT_WARNING_PUSH
+  QT_WARNING_DISABLE_DEPRECATED
+  // Only the exposed region tells an area uncovered by the program's own dialog from a
+  // repaint request; paint events cannot, since the pass's own updates cause them too.
+  const QRegion local = expose.region();
+  QT_WARNING_POP
+  return local.translated(window.mapToGlobal(QPoint(0, 0)));
+}
 
 } // namespace
 
@@ -50,6 +64,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), FProgress(this) {
   Plotter->PreCheck = [this] { return SqrtPreCheck(ExprEngine1, Task); };
   Plotter->Progress = [this](std::int64_t done, std::int64_t total) { return FProgress.Report(done, total); };
   ConnectHandlers();
+  WatchClosingPopups();
   Edit1->setFocus();
 }
 
@@ -161,7 +176,20 @@ bool TForm1::event(QEvent* event) {
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   if (watched == WatchedWindow) {
-    if (event->type() == QEvent::Expose && windowHandle() && windowHandle()->isExposed()) QueueRepaint();
+    switch (event->type()) {
+    case QEvent::Expose:
+      // What one of the program's own dialogs or popups uncovered shows the latest picture.
+      if (windowHandle() && windowHandle()->isExposed() &&
+          !UncoveredByClosedDialogs(ExposedScreenRegion(*windowHandle(), *event)))
+        QueueRepaint();
+      break;
+    case QEvent::MouseButtonPress:
+    case QEvent::KeyPress:
+      ForgetClosedDialogs();
+      break;
+    default:
+      break;
+    }
     return false;
   }
   if (event->type() != QEvent::KeyPress) return false;

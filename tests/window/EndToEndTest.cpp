@@ -121,6 +121,34 @@ protected:
     return shot;
   }
 
+  // Clicks with a real pointer event at a point of the client area.
+  void ClickAt(QPoint origin, QPoint point) {
+    const QPoint screen = origin + point;
+    ASSERT_TRUE(RunTool(XDoTool, {"mousemove", QString::number(screen.x()), QString::number(screen.y())}, Display));
+    ASSERT_TRUE(RunTool(XDoTool, {"click", "1"}, Display));
+  }
+
+  void Keys(const QStringList& keys) {
+    QStringList arguments{"key"};
+    arguments << keys;
+    ASSERT_TRUE(RunTool(XDoTool, arguments, Display));
+  }
+
+  // Whether a visible window with exactly this caption is on the screen.
+  bool WindowShown(const QString& caption) {
+    const auto ids = RunTool(XDoTool, {"search", "--onlyvisible", "--name", "^" + caption + "$"}, Display);
+    return ids && !ids->trimmed().isEmpty();
+  }
+
+  bool WaitForWindow(const QString& caption, bool shown) {
+    QDeadlineTimer deadline(10000);
+    while (!deadline.hasExpired()) {
+      if (WindowShown(caption) == shown) return true;
+      QThread::msleep(100);
+    }
+    return false;
+  }
+
   QString Xvfb, XDoTool, Import, Display;
   const QString ProgramLog = QString::fromUtf8(PROGRAM_LOG_PATH);
   QProcess Server, Program;
@@ -162,6 +190,26 @@ TEST_F(EndToEndTest, ObersummeDrawsTheUpperSumBars) {
     for (int x = 0; x < 665; ++x)
       if ((x < 330 || x > 453 || y > 329) && client.pixel(x, y) == Maroon) ++maroonOutside;
   EXPECT_EQ(maroonOutside, 0);
+}
+
+TEST_F(EndToEndTest, RefusedCountIsReportedOnceAndClosingItKeepsThePicture) {
+  const std::optional<QPoint> origin = FindWindow();
+  ASSERT_TRUE(origin.has_value()) << "the window did not appear; the program wrote:\n" << ProgramOutput();
+  ClickAt(*origin, {668 + 6 + 76, 168 + 16});  // "Obersumme"
+  WaitForPixel(*origin, {345, 300}, Maroon);
+
+  // n = 1 in the field at panel (30, 134), then Enter: one message.
+  ClickAt(*origin, {668 + 30 + 41, 134 + 12});
+  Keys({"ctrl+a", "1", "Return"});
+  ASSERT_TRUE(WaitForWindow("Fehler", true)) << "no message for n = 1";
+  Keys({"Return"});
+  ASSERT_TRUE(WaitForWindow("Fehler", false));
+  // The area the message uncovered is shown again without a pass that would report n again.
+  QThread::msleep(1000);
+  EXPECT_FALSE(WindowShown("Fehler")) << "the message came a second time";
+  const QImage client = Screenshot().copy(QRect(*origin, QSize(834, 665)));
+  EXPECT_EQ(client.pixel(345, 300), Maroon);
+  EXPECT_EQ(client.pixel(345, 320), Maroon);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "window/PassProgress.h"
+#include "window/UncoveredAreas.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ TEST(PassProgressTest, ShortPassShowsNothing) {
 }
 
 TEST(PassProgressTest, LongPassShowsProgressAndCanBeCancelled) {
+  ForgetClosedDialogs();
   TPassProgress progress(nullptr, 0, 0);
   progress.Begin();
   EXPECT_TRUE(progress.Report(250, 1000));
@@ -33,8 +35,12 @@ TEST(PassProgressTest, LongPassShowsProgressAndCanBeCancelled) {
 
   EXPECT_TRUE(progress.Report(500, 1000));
   EXPECT_EQ(dialog->value(), 500);
+  const QRect area = dialog->frameGeometry();
+  EXPECT_FALSE(UncoveredByClosedDialogs(area));
   buttons.front()->click();
   EXPECT_FALSE(progress.Report(600, 1000));
+  // Where the cancelled dialog stood, the window shows its picture without a new pass.
+  EXPECT_TRUE(UncoveredByClosedDialogs(area));
   progress.End();
   EXPECT_EQ(progress.Dialog(), nullptr);
   // The next pass starts afresh.
