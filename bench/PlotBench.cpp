@@ -155,26 +155,35 @@ void BM_RedrawPassImage(benchmark::State& state) {
   for (auto _ : state) task.Plotter.DrawPlot(false);
 }
 
-BENCHMARK(BM_Evaluator)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_HeightsAlone)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_ComputePass)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_RedrawPass)->Arg(10000000)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_RedrawPassImage)->Arg(10000000)->Unit(benchmark::kMillisecond)->Iterations(10);
+// Every benchmark runs several times, interleaved at random with the others (see main), and
+// the ratios use the fastest repetition of each: a busy machine slows runs, never speeds them.
+constexpr int Repetitions = 9;
+BENCHMARK(BM_Evaluator)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(Repetitions);
+BENCHMARK(BM_HeightsAlone)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(Repetitions);
+BENCHMARK(BM_ComputePass)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(Repetitions);
+BENCHMARK(BM_RedrawPass)->Arg(10000000)->Unit(benchmark::kMillisecond)->Iterations(4)->Repetitions(Repetitions);
+BENCHMARK(BM_RedrawPassImage)->Arg(10000000)->Unit(benchmark::kMillisecond)->Iterations(4)->Repetitions(Repetitions);
 
-// Collects the real time of every run, then prints the ratios.
+// Collects the fastest real time of every benchmark over its repetitions, then prints the
+// ratios.
 class TRatioReporter final : public benchmark::ConsoleReporter {
 public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
-    for (const auto& run : runs)
-      if (run.run_type == Run::RT_Iteration) Milliseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+    for (const auto& run : runs) {
+      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+      const std::string name = run.run_name.function_name + "/" + run.run_name.args;
+      const double time = run.GetAdjustedRealTime();
+      const auto found = Milliseconds.find(name);
+      if (found == Milliseconds.end() || time < found->second) Milliseconds[name] = time;
+    }
   }
   void Summary() const {
-    std::cout << "\n";
+    std::cout << "\nfastest of " << Repetitions << " repetitions each:\n";
     for (const char* n : {"1000000", "10000000"}) {
-      const double pass = Time(std::string("BM_ComputePass/") + n + "/iterations:5");
-      const double reference = Time(std::string("BM_Evaluator/") + n + "/iterations:5");
-      const double heights = Time(std::string("BM_HeightsAlone/") + n + "/iterations:5");
+      const double pass = Time(std::string("BM_ComputePass/") + n);
+      const double reference = Time(std::string("BM_Evaluator/") + n);
+      const double heights = Time(std::string("BM_HeightsAlone/") + n);
       if (pass > 0 && reference > 0)
         std::cout << "compute pass / evaluator alone, n = " << n << ": " << pass << " ms / " << reference
                   << " ms = " << pass / reference << " (target <= 1.3)\n";
@@ -183,9 +192,9 @@ public:
         std::cout << "  heights alone / evaluator alone: " << heights / reference
                   << ", compute pass / heights alone: " << pass / heights << "\n";
     }
-    if (const double redraw = Time("BM_RedrawPass/10000000/iterations:10"); redraw > 0)
+    if (const double redraw = Time("BM_RedrawPass/10000000"); redraw > 0)
       std::cout << "redraw pass, n = 10000000, null canvas: " << redraw << " ms (target < 100 ms)\n";
-    if (const double redraw = Time("BM_RedrawPassImage/10000000/iterations:10"); redraw > 0)
+    if (const double redraw = Time("BM_RedrawPassImage/10000000"); redraw > 0)
       std::cout << "redraw pass, n = 10000000, image canvas: " << redraw << " ms (target < 100 ms)\n";
   }
 
@@ -204,7 +213,13 @@ int main(int argc, char** argv) {
   // The image canvas needs fonts for its labels; no display is needed.
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
+  // Interleaving spreads a passing load over all benchmarks instead of one; a flag on the
+  // command line comes later and wins.
+  std::vector<char*> arguments(argv, argv + argc);
+  std::string interleave = "--benchmark_enable_random_interleaving=true";
+  arguments.insert(arguments.begin() + 1, interleave.data());
+  int count = static_cast<int>(arguments.size());
+  benchmark::Initialize(&count, arguments.data());
   TRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.Summary();

@@ -5,6 +5,84 @@
 
 #include "expression/ExprEngine.h"
 
+namespace {
+
+// EvalAt's steps 3 and 4 with x already in slot, the one-element value list: false when the
+// value is undefined (an evaluation error, or a result beyond the double range).
+inline bool Defined(const TExprEngine& engine, const long double& slot, double& value) {
+  long double result;
+  TFaultKind kind;
+  if (!engine.TryEvaluate(std::span<const long double>(&slot, 1), result, kind)) return false;
+  // Rounding to double overflows exactly when the rounded value is infinite.
+  value = static_cast<double>(result);
+  return std::isfinite(value);
+}
+
+// True when the double sum a + b is exact. Then it equals the 80-bit sum rounded to a
+// double, bit for bit, and the x87 unit is not needed. Of s - a and s - b one is computed
+// exactly (Fast2Sum), and it gives back the other operand only when s is exact.
+inline bool SumIsExact(double a, double b, double s) { return s - a == b && s - b == a; }
+
+// v replaces the best value so far: when none was taken yet, or when it is larger (upper
+// sum) or smaller (lower sum); an equal value does not.
+template <bool Upper>
+inline void TakeBest(double v, double& best, bool& found) {
+  if (!found || (Upper ? v > best : v < best)) {
+    best = v;
+    found = true;
+  }
+}
+
+// Upper or lower height from the points left, left + step, ... with s points, each the 80-bit
+// sum of the previous point and step rounded to a double.
+template <bool Upper>
+double ExtremeOf(const TExprEngine& engine, long double& slot, double left, double right, std::int32_t samples) {
+  const long double difference = static_cast<long double>(right) - left;
+  // Dividing by 2 or 4 is an exact scaling, so the product is the quotient bit for bit.
+  long double quotient;
+  switch (samples - 1) {
+  case 1: quotient = difference; break;
+  case 2: quotient = difference * 0.5L; break;
+  case 4: quotient = difference * 0.25L; break;
+  default: quotient = difference / (samples - 1); break;
+  }
+  const double step = static_cast<double>(quotient);
+  double best = 0;
+  bool found = false;
+  double point = left;
+  for (std::int32_t i = 0; i < samples; ++i) {
+    slot = point;
+    double value;
+    if (Defined(engine, slot, value)) TakeBest<Upper>(value, best, found);
+    // Accumulate instead of recomputing from left: the last point is this running sum.
+    const double next = point + step;
+    point = SumIsExact(point, step, next) ? next : static_cast<double>(point + static_cast<long double>(step));
+  }
+  return best;
+}
+
+// ExtremeOf for two points, the case of every n above 100 and the hot path of large sums.
+// The step is right - left; where that difference is exact in double precision (as it is for
+// the ends of a fine partition away from zero), left + step is exact as well and equals
+// right, so neither needs the x87 unit.
+template <bool Upper>
+double ExtremeOfTwo(const TExprEngine& engine, long double& slot, double left, double right) {
+  double best = 0;
+  bool found = false;
+  double value;
+  slot = left;
+  if (Defined(engine, slot, value)) TakeBest<Upper>(value, best, found);
+  const double step = right - left;
+  double second = left + step;
+  if (!SumIsExact(right, -left, step))
+    second = static_cast<double>(left + static_cast<long double>(static_cast<double>(static_cast<long double>(right) - left)));
+  slot = second;
+  if (Defined(engine, slot, value)) TakeBest<Upper>(value, best, found);
+  return best;
+}
+
+} // namespace
+
 long double TRandomGenerator::Next() {
   Seed = Seed * 134775813u + 1u; // unsigned arithmetic wraps mod 2^32
   return static_cast<long double>(Seed) / 4294967296.0L;
@@ -18,58 +96,39 @@ std::int32_t SamplesForPartCount(std::int64_t n) {
 
 double TSampler::EvalAt(double x, bool& failed) {
   Task.XValue = x;
-  failed = false;
-  long double result;
-  TFaultKind kind;
-  if (!Engine.TryEvaluate(std::span<const long double>(&Task.XValue, 1), result, kind)) {
-    failed = true;
-    return 0;
-  }
-  // Rounding to double overflows exactly when the rounded value is infinite.
-  const double value = static_cast<double>(result);
-  if (!std::isfinite(value)) {
-    failed = true;
-    return 0;
-  }
-  return value;
+  double value;
+  failed = !Defined(Engine, Task.XValue, value);
+  return failed ? 0 : value;
 }
 
 double TSampler::SubintervalHeight(double left, double right, std::int32_t& HeightNonNegative) {
+  // The value list lives in a register-friendly local during the call; XValue gets the x of
+  // the latest evaluation at the end, which is all anyone can see of it.
+  long double slot = Task.XValue;
   double height = 0;
-  bool failed;
   switch (Task.SumKind) {
   case skUpper:
-  case skLower: {
-    const bool upper = Task.SumKind == skUpper;
-    const std::int32_t samples = Task.SamplesPerPart;
-    const double step = static_cast<double>((static_cast<long double>(right) - left) / (samples - 1));
-    // Accumulate instead of recomputing from left: the last point is this running sum.
-    double point = left;
-    bool found = false;
-    for (std::int32_t i = 0; i < samples; ++i) {
-      const double value = EvalAt(point, failed);
-      if (!failed && (!found || (upper ? value > height : value < height))) {
-        height = value;
-        found = true;
-      }
-      point = static_cast<double>(static_cast<long double>(point) + step);
-    }
+    height = Task.SamplesPerPart == 2 ? ExtremeOfTwo<true>(Engine, slot, left, right)
+                                      : ExtremeOf<true>(Engine, slot, left, right, Task.SamplesPerPart);
     break;
-  }
-  case skMidpoint: {
-    const double point = static_cast<double>((static_cast<long double>(left) + right) * 0.5L);
-    height = EvalAt(point, failed);
+  case skLower:
+    height = Task.SamplesPerPart == 2 ? ExtremeOfTwo<false>(Engine, slot, left, right)
+                                      : ExtremeOf<false>(Engine, slot, left, right, Task.SamplesPerPart);
     break;
-  }
+  case skMidpoint:
+    slot = static_cast<double>((static_cast<long double>(left) + right) * 0.5L);
+    if (!Defined(Engine, slot, height)) height = 0;
+    break;
   case skRandom: {
     // One draw per call, whether the point turns out defined or not.
     const long double r = Random.Next();
-    const double point = static_cast<double>(r * (static_cast<long double>(right) - left) + left);
-    height = EvalAt(point, failed);
+    slot = static_cast<double>(r * (static_cast<long double>(right) - left) + left);
+    if (!Defined(Engine, slot, height)) height = 0;
     break;
   }
   default: break;
   }
+  Task.XValue = slot;
   HeightNonNegative = height >= 0 ? 1 : 0;
   Task.SumTotal = static_cast<double>(static_cast<long double>(Task.SumTotal) + height);
   return height;

@@ -4,7 +4,12 @@
 
 #include <cfloat>
 #include <cmath>
+#include <bit>
+#include <cstdint>
 #include <limits>
+#include <random>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "expression/ExprEngine.h"
@@ -176,6 +181,36 @@ TEST_F(SamplerTest, SamplePointsAccumulateTheStep) {
   EXPECT_EQ(Sampler.SubintervalHeight(0.1, 0.7, nonNegative), 0.1);
 }
 
+// Steps and points are rounded twice, to 64 bits and then to 53: where the first rounding
+// lands halfway between two doubles, the result is the even one, not the nearer one that a
+// single rounding to double would give.
+TEST_F(SamplerTest, StepsAndPointsRoundTwice) {
+  const double tail = std::ldexp(1.0, -53) + std::ldexp(1.0, -80);  // a double
+  const struct {
+    const char* Term;
+    TSumKind Kind;
+    std::int32_t Samples;
+    double Left, Right;
+    double Height;
+  } Cases[] = {
+      // 1 + tail rounds to 1 + 2^-53, halfway, then to 1: step 1 and the second point 1 - 2^-53
+      // (a single rounding gives step 1 + 2^-52 and the second point 1).
+      {"x", skUpper, 2, -tail, 1, 1 - std::ldexp(1.0, -53)},
+      {"-x", skLower, 2, -tail, 1, -(1 - std::ldexp(1.0, -53))},
+      // step = (2 - tail) / 2 rounds to 1; the middle point tail + 1 rounds to 1 (not 1 + 2^-52),
+      // where (x-1)*(x-1) is 0.
+      {"(x-1)*(x-1)", skLower, 3, tail, 2, 0},
+      {"-(x-1)*(x-1)", skUpper, 3, tail, 2, 0},
+  };
+  for (const auto& c : Cases) {
+    SetTerm(c.Term);
+    Task.SumKind = c.Kind;
+    Task.SamplesPerPart = c.Samples;
+    std::int32_t nonNegative;
+    EXPECT_EQ(Sampler.SubintervalHeight(c.Left, c.Right, nonNegative), c.Height) << c.Term;
+  }
+}
+
 TEST_F(SamplerTest, RandomGeneratorStartsAtSeedZero) {
   TRandomGenerator fresh;
   EXPECT_EQ(fresh.Next(), std::ldexp(1.0L, -32));
@@ -231,6 +266,170 @@ TEST_F(SamplerTest, SumValueIsComputedInExtendedPrecision) {
   Task.SumTotal = 6;
   Task.PartCount = 4;
   EXPECT_EQ(SumValue(Task), -3);
+}
+
+// The literal steps of EvalAt and SubintervalHeight: every point, step and sum formed in 80
+// bits and rounded to a double one at a time, the division by s - 1 a division.
+class TLiteralSampler {
+public:
+  explicit TLiteralSampler(const TExprEngine& engine) : Engine(engine) {}
+
+  double EvalAt(double x, bool& failed) {
+    XValue = x;
+    failed = false;
+    long double result;
+    TFaultKind kind;
+    if (!Engine.TryEvaluate(std::span<const long double>(&XValue, 1), result, kind)) {
+      failed = true;
+      return 0;
+    }
+    const double value = static_cast<double>(result);
+    if (!std::isfinite(value)) {
+      failed = true;
+      return 0;
+    }
+    return value;
+  }
+
+  double Height(std::int32_t kind, std::int32_t samples, double left, double right, std::int32_t& nonNegative) {
+    double height = 0;
+    bool failed;
+    if (kind == skUpper || kind == skLower) {
+      const double step = static_cast<double>((static_cast<long double>(right) - left) / (samples - 1));
+      double point = left;
+      bool found = false;
+      for (std::int32_t i = 0; i < samples; ++i) {
+        const double value = EvalAt(point, failed);
+        if (!failed && (!found || (kind == skUpper ? value > height : value < height))) {
+          height = value;
+          found = true;
+        }
+        point = static_cast<double>(static_cast<long double>(point) + step);
+      }
+    } else if (kind == skMidpoint) {
+      height = EvalAt(static_cast<double>((static_cast<long double>(left) + right) * 0.5L), failed);
+    } else if (kind == skRandom) {
+      const long double r = Random.Next();
+      height = EvalAt(static_cast<double>(r * (static_cast<long double>(right) - left) + left), failed);
+    }
+    nonNegative = height >= 0 ? 1 : 0;
+    SumTotal = static_cast<double>(static_cast<long double>(SumTotal) + height);
+    return height;
+  }
+
+  const TExprEngine& Engine;
+  long double XValue = 0;
+  double SumTotal = 0;
+  TRandomGenerator Random;
+};
+
+bool SameBits(double x, double y) { return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y); }
+
+// Bounds that stress the rounding of steps and sample points: ties of the 64-bit and the
+// 53-bit rounding, ranges across zero and across binade edges, widths near the spacing of
+// the doubles, subnormals and the ends of the double range, either direction.
+struct TRange {
+  double A, B;
+  std::int64_t N;
+};
+
+TRange RandomRange(std::mt19937_64& random) {
+  std::uniform_real_distribution<double> unit(-1, 1);
+  std::uniform_int_distribution<int> family(0, 8), smallExponent(-60, 60);
+  std::uniform_int_distribution<std::int64_t> count(101, 600), anyCount(1, 600), units(-40, 40);
+  const double direction = unit(random) < 0 ? -1 : 1;
+  std::int64_t n = random() % 4 == 0 ? anyCount(random) : count(random);
+  switch (family(random)) {
+  case 0: {  // anywhere, mostly nearby bounds
+    const double a = std::ldexp(unit(random), smallExponent(random));
+    return {a, a + std::ldexp(unit(random), smallExponent(random) - 10), n};
+  }
+  case 1:  // across zero
+    return {std::ldexp(-std::fabs(unit(random)), smallExponent(random)) * direction,
+            std::ldexp(std::fabs(unit(random)), smallExponent(random)) * direction, n};
+  case 2: {  // widths of a few (half) spacings of the doubles near a power of two
+    const int e = smallExponent(random);
+    const double spacing = std::ldexp(1.0, e - 52);
+    const double a = direction * (std::ldexp(1.0, e) + static_cast<double>(units(random)) * spacing);
+    return {a, a + static_cast<double>(units(random)) * spacing * static_cast<double>(n) / 2, n};
+  }
+  case 3: {  // across a binade edge
+    const double edge = direction * std::ldexp(1.0, smallExponent(random));
+    return {edge * (1 - 0.001 * std::fabs(unit(random))), edge * (1 + 0.001 * std::fabs(unit(random))), n};
+  }
+  case 4:  // the ends of the double range
+    return {-1.7e308 * std::fabs(unit(random)) * direction, 1.7e308 * std::fabs(unit(random)) * direction, n};
+  case 5:  // subnormals
+    return {std::ldexp(unit(random), -1060), std::ldexp(unit(random), -1060), n};
+  case 6: {  // far apart exponents: the 80-bit difference itself is rounded
+    const double a = std::ldexp(unit(random), 40 + smallExponent(random) / 4);
+    return {a, std::ldexp(unit(random), -40 + smallExponent(random) / 4), n};
+  }
+  case 7: {  // a half spacing of b and a tail below 64 bits: the difference rounds twice
+    const int e = smallExponent(random);
+    const double a = direction * std::ldexp(1 + static_cast<double>(units(random)) * std::ldexp(1.0, -27), e - 53);
+    const double b = (unit(random) < 0 ? -1 : 1) * std::ldexp(1 + static_cast<double>(units(random)) * std::ldexp(1.0, -52), e);
+    return {a, b, 1 + static_cast<std::int64_t>(random() % 4)};
+  }
+  default:  // a = b
+    return {unit(random), 0, n};
+  }
+}
+
+TEST_F(SamplerTest, HeightsMatchTheLiteralStepsBitForBit) {
+  std::mt19937_64 random(20240611);
+  const char* Terms[] = {"x", "-x", "1/x", "x*x-2", "sin(1000000*x)", "ln(x)"};
+  const std::int32_t SampleCounts[] = {2, 2, 2, 3, 4, 5, 7};
+  for (int i = 0; i < 400; ++i) {
+    TRange range = RandomRange(random);
+    if (i % 8 == 7) range.B = range.A;
+    const char* term = Terms[i % std::size(Terms)];
+    SetTerm(term);
+    const std::int32_t kind = skUpper + static_cast<std::int32_t>(random() % 4);
+    Task.SumKind = kind;
+    Task.SamplesPerPart = i % 3 == 0 ? SampleCounts[random() % std::size(SampleCounts)] : SamplesForPartCount(range.N);
+    Task.SumTotal = 0;
+    TLiteralSampler literal(Engine);
+    literal.Random = Random;
+    const long double width = (static_cast<long double>(range.B) - range.A) / static_cast<long double>(range.N);
+    double left = range.A;
+    for (std::int64_t k = 1; k <= range.N; ++k) {
+      const double right = static_cast<double>(left + width);
+      std::int32_t nonNegative = -1, expectedNonNegative = -1;
+      const double expected = literal.Height(kind, Task.SamplesPerPart, left, right, expectedNonNegative);
+      const double height = Sampler.SubintervalHeight(left, right, nonNegative);
+      ASSERT_TRUE(SameBits(height, expected) && nonNegative == expectedNonNegative && SameBits(Task.SumTotal, literal.SumTotal) &&
+                  Task.XValue == literal.XValue && std::signbit(Task.XValue) == std::signbit(literal.XValue))
+          << term << " kind " << kind << " s " << Task.SamplesPerPart << " [" << range.A << "; " << range.B << "] n "
+          << range.N << " k " << k << ": height " << height << " vs " << expected;
+      // Every second subinterval starts from the merged stretch of a redraw pass.
+      if (k % 2 == 0) left = right;
+    }
+    ASSERT_EQ(Random.Seed, literal.Random.Seed);
+  }
+  EXPECT_TRUE(Dialogs.Shown.empty());
+}
+
+// Single subintervals whose difference or running points round twice (family 7 above) for
+// upper and lower sums, many at a time.
+TEST_F(SamplerTest, HeightsMatchTheLiteralStepsWhereTheyRoundTwice) {
+  std::mt19937_64 random(42);
+  const char* Terms[] = {"x", "-x", "sin(1000000*x)"};
+  const std::int32_t SampleCounts[] = {2, 3, 5};
+  TLiteralSampler literal(Engine);
+  for (int i = 0; i < 3000; ++i) {
+    TRange range{};
+    while (range.N > 4 || range.N == 0 || range.A == range.B) range = RandomRange(random);
+    const char* term = Terms[i % std::size(Terms)];
+    SetTerm(term);
+    Task.SumKind = i % 2 == 0 ? skUpper : skLower;
+    Task.SamplesPerPart = SampleCounts[(i / 2) % std::size(SampleCounts)];
+    std::int32_t nonNegative, expectedNonNegative;
+    const double expected = literal.Height(Task.SumKind, Task.SamplesPerPart, range.A, range.B, expectedNonNegative);
+    const double height = Sampler.SubintervalHeight(range.A, range.B, nonNegative);
+    ASSERT_TRUE(SameBits(height, expected)) << term << " kind " << Task.SumKind << " s " << Task.SamplesPerPart << " ["
+                                            << range.A << "; " << range.B << "]: " << height << " vs " << expected;
+  }
 }
 
 } // namespace

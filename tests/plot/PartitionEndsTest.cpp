@@ -98,6 +98,71 @@ TEST(PartitionEndsTest, AgreeWithTheLiteralSumsOnRandomCases) {
   }
 }
 
+// Many random partitions from families that each stress one part of the shortcut: sums
+// halfway between two doubles (from odd and even ends), widths a fraction of the spacing,
+// leftward and negative ranges, ranges across zero and across binade edges, subnormal and
+// huge widths, and long runs.
+TEST(PartitionEndsTest, AgreeWithTheLiteralSumsOnStructuredRandomCases) {
+  std::mt19937_64 random(20240611);
+  std::uniform_real_distribution<double> unit(-1, 1);
+  std::uniform_int_distribution<int> exponent(-80, 80);
+  std::uniform_int_distribution<std::int64_t> count(1, 3000), halfSteps(0, 9), offset(-2000, 2000);
+  for (int i = 0; i < 1200; ++i) {
+    const double sign = unit(random) < 0 ? -1 : 1;
+    std::int64_t n = count(random);
+    double a = 0, b = 0;
+    switch (i % 8) {
+    case 0: {  // a width of k + 1/2 spacings: every 64-bit sum lies halfway between doubles
+      const int e = exponent(random);
+      const long double u = std::ldexp(1.0L, e - 52);
+      n = 2 * (n / 2 + 1);
+      a = sign * static_cast<double>(std::ldexp(1.0L, e) + offset(random) * u);
+      const long double wide = a + sign * n * (halfSteps(random) + 0.5L) * u * (unit(random) < 0 ? -1 : 1);
+      b = static_cast<double>(wide);
+      if (b != wide) b = a;  // not a double: the case a = b instead
+      break;
+    }
+    case 1: {  // a fraction of the spacing, with a tail below the 64-bit grid
+      const int e = exponent(random);
+      a = sign * std::ldexp(1 + std::fabs(unit(random)), e);
+      b = a + unit(random) * std::ldexp(static_cast<double>(n), e - 50);
+      break;
+    }
+    case 2:  // across zero, either way
+      a = sign * std::ldexp(-std::fabs(unit(random)), exponent(random));
+      b = sign * std::ldexp(std::fabs(unit(random)), exponent(random));
+      break;
+    case 3: {  // across a binade edge, either way
+      const double edge = sign * std::ldexp(1.0, exponent(random));
+      const double spread = std::ldexp(std::fabs(unit(random)), -static_cast<int>(halfSteps(random)) * 5);
+      a = edge * (1 - spread);
+      b = edge * (1 + spread);
+      if (i % 16 == 3) std::swap(a, b);
+      break;
+    }
+    case 4:  // huge: up to the ends of the double range
+      a = sign * 1.7e308 * std::fabs(unit(random));
+      b = -sign * 1.7e308 * std::fabs(unit(random));
+      break;
+    case 5:  // tiny: subnormal bounds and widths
+      a = std::ldexp(unit(random), -1060);
+      b = std::ldexp(unit(random), -1040 - static_cast<int>(halfSteps(random)));
+      break;
+    case 6:  // long runs inside one binade, fine partitions
+      a = sign * std::ldexp(1.0 + std::fabs(unit(random)) / 4, exponent(random));
+      b = a * (1 + unit(random) / 8);
+      n = 20000 + count(random);
+      break;
+    default:  // anything
+      a = std::ldexp(unit(random), exponent(random));
+      b = std::ldexp(unit(random), exponent(random));
+      break;
+    }
+    ExpectLiteralEnds(a, b, n);
+    if (HasFatalFailure() || HasNonfatalFailure()) return;
+  }
+}
+
 TEST(PartitionEndsTest, HalfwaySumsBelowThe64BitGridRoundTwice) {
   // width = u/2 plus a tail below the 64-bit grid of the sums: rounded to 64 bits first the
   // sum lies exactly halfway and goes to the even double, not up as one rounding would.
