@@ -15,40 +15,32 @@ void TForm1::Edit1KeyPress(QObject*, char& Key) {
   Task.Term = text;
   // A malformed term is reported by the component and taken over all the same.
   ExprEngine1.SetFormula(Task.Term);
-  ClearResultLines();
-  if (Task.RedrawOnEnter) {
-    Task.SumKind = skNone;
-    DrawPlot(false);
-  }
+  FinishEnter();
 }
 
 void TForm1::Edit2KeyPress(QObject*, char& Key) {
-  if (Key != EnterKey) return;
-  const std::string field = FieldText(Edit2);
-  if (field.empty()) return;
-  double value = 0;
-  if (!TryStrToFloat(CommaToPoint(field), value)) {
-    Dialogs().ShowError(BadLeftBoundText);
-    return;
-  }
-  Task.IntervalA = value;
-  ClearResultLines();
-  if (Task.RedrawOnEnter) {
-    Task.SumKind = skNone;
-    DrawPlot(false);
-  }
+  if (Key == EnterKey) TakeOverBound(Edit2, BadLeftBoundText, Task.IntervalA);
 }
 
 void TForm1::Edit3KeyPress(QObject*, char& Key) {
-  if (Key != EnterKey) return;
-  const std::string field = FieldText(Edit3);
-  if (field.empty()) return;
+  if (Key == EnterKey) TakeOverBound(Edit3, BadRightBoundText, Task.IntervalB);
+}
+
+void TForm1::TakeOverBound(const QLineEdit* field, const char* failureText, double& bound) {
+  const std::string text = FieldText(field);
+  if (text.empty()) return;
   double value = 0;
-  if (!TryStrToFloat(CommaToPoint(field), value)) {
-    Dialogs().ShowError(BadRightBoundText);
+  if (!TryStrToFloat(CommaToPoint(text), value)) {
+    Dialogs().ShowError(failureText);
     return;
   }
-  Task.IntervalB = value;
+  bound = value;
+  FinishEnter();
+}
+
+// The common end of a successful Enter: the value lines are emptied, and outside the
+// take-over stage the sum kind is reset and the plot redrawn.
+void TForm1::FinishEnter() {
   ClearResultLines();
   if (Task.RedrawOnEnter) {
     Task.SumKind = skNone;
@@ -71,11 +63,7 @@ void TForm1::Edit4KeyPress(QObject*, char& Key) {
   }
   Task.PartCount = n;
   ShowPartCountIndex(Edit4->text());
-  ClearResultLines();
-  if (Task.RedrawOnEnter) {
-    Task.SumKind = skNone;
-    DrawPlot(false);
-  }
+  FinishEnter();
 }
 
 void TForm1::EditChange(QObject*) { Task.InputsChanged = true; }

@@ -131,6 +131,9 @@ private:
   void TakeOverInputs();
   void ShowPartCountIndex(const QString& text);
   void ClearResultLines();
+  // The a and b fields on Enter: the bound taken over, or the field's message.
+  void TakeOverBound(const QLineEdit* field, const char* failureText, double& bound);
+  void FinishEnter();
 
   // Runs an entry point from Qt: no exception leaves it, and a pass asked for by a repaint
   // or resize while another entry point waits in a dialog runs once that one has finished.
