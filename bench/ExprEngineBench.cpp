@@ -17,25 +17,7 @@
 
 #include "expression/ElementaryFunctions.h"
 #include "expression/ExprEngine.h"
-
-namespace {
-
-std::size_t Allocations = 0;
-
-} // namespace
-
-// Counts every allocation of the process, so the benchmark can show that evaluation makes none.
-void* operator new(std::size_t size) {
-  ++Allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-// The pair replaces the library's new and delete together, so malloc and free do match.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "support/CountingNew.h"
 
 namespace {
 
@@ -88,7 +70,7 @@ void CheckAgreement() {
     TExprEngine engine;
     PrepareEngine(engine, term.Text);
     const std::vector<long double> points = Points(-40, 40, 100001);
-    const std::size_t before = Allocations;
+    const std::size_t before = HeapAllocations();
     for (long double x : points) {
       long double value = 0;
       TFaultKind kind{};
@@ -99,7 +81,7 @@ void CheckAgreement() {
         std::abort();
       }
     }
-    AllocationsPerEvaluation[term.Text] = static_cast<double>(Allocations - before) / static_cast<double>(points.size());
+    AllocationsPerEvaluation[term.Text] = static_cast<double>(HeapAllocations() - before) / static_cast<double>(points.size());
   }
 }
 

@@ -1,5 +1,5 @@
 // Evaluation runs millions of times per sum and must not touch the heap. This executable
-// replaces the global operator new with one that counts, so it stands apart from the others.
+// links the counting global operator new, so it stands apart from the others.
 
 #include <gtest/gtest.h>
 
@@ -8,25 +8,8 @@
 #include <string>
 
 #include "expression/ExprEngine.h"
+#include "support/CountingNew.h"
 #include "support/FakeDialogs.h"
-
-namespace {
-
-std::size_t Allocations = 0;
-
-} // namespace
-
-void* operator new(std::size_t size) {
-  ++Allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-// The pair replaces the library's new and delete together, so malloc and free do match.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -42,11 +25,11 @@ TEST(EvaluationAllocations, NoneOnAnyPath) {
   };
   const long double Points[] = {-2, -1, -0.5L, 0, 0.5L, 1, 2, 1e19L, 20000};
   for (const char* term : Terms) {
-    const std::size_t beforeParse = Allocations;
+    const std::size_t beforeParse = HeapAllocations();
     engine.SetFormula(term);
     ASSERT_NE(engine.Tree(), nullptr) << term;
-    ASSERT_GT(Allocations, beforeParse); // the count is live: parsing allocates
-    const std::size_t before = Allocations;
+    ASSERT_GT(HeapAllocations(), beforeParse); // the count is live: parsing allocates
+    const std::size_t before = HeapAllocations();
     int defined = 0;
     for (const long double& x : Points) {
       long double value = 0;
@@ -56,7 +39,7 @@ TEST(EvaluationAllocations, NoneOnAnyPath) {
         EXPECT_EQ(engine.Evaluate({&x, 1}), value);
       }
     }
-    EXPECT_EQ(Allocations - before, 0u) << term << " (" << defined << " points defined)";
+    EXPECT_EQ(HeapAllocations() - before, 0u) << term << " (" << defined << " points defined)";
   }
 }
 
