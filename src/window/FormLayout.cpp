@@ -24,6 +24,16 @@ void SetTextColor(QWidget* widget, QPalette::ColorRole role, TColor color) {
   widget->setPalette(palette);
 }
 
+// Panels and the bevel: a frame of one pixel line width at its bounds.
+QFrame* MakeFrame(QWidget* parent, const char* name, int style, const QRect& bounds) {
+  auto* frame = new QFrame(parent);
+  frame->setObjectName(QString::fromUtf8(name));
+  frame->setFrameStyle(style);
+  frame->setLineWidth(1);
+  frame->setGeometry(bounds);
+  return frame;
+}
+
 // A label sizes itself to its text.
 QLabel* MakeLabel(QWidget* parent, const char* name, int left, int top, const char* text, const QFont& font) {
   auto* label = new QLabel(QString::fromUtf8(text), parent);
@@ -144,11 +154,7 @@ void TForm1::CreateControls() {
   BitBtn9 = MakeNavButton(this, "BitBtn9", 792, 584, 36, 76, TNavFigure::ArrowsInY, 2, SqueezeYHint);
   BitBtn6 = MakeNavButton(this, "BitBtn6", 732, 504, 36, 36, TNavFigure::Circle, 2, ResetViewHint);
 
-  Panel1 = new QFrame(this);
-  Panel1->setObjectName(QStringLiteral("Panel1"));
-  Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  Panel1->setLineWidth(1);
-  Panel1->setGeometry(668, 0, 165, 433);
+  Panel1 = MakeFrame(this, "Panel1", QFrame::Panel | QFrame::Raised, QRect(668, 0, 165, 433));
 
   const QFont large = LargeFont();
   Label3 = MakeLabel(Panel1, "Label3", 6, 5, "Funktionsterm f(x) =", large);
@@ -177,11 +183,7 @@ void TForm1::CreateControls() {
   BitBtn12 = MakeSumButton(Panel1, "BitBtn12", 240, 154, "Intervallmitten", skMidpoint);
   BitBtn13 = MakeSumButton(Panel1, "BitBtn13", 276, 154, "Zufallsstellen", skRandom);
 
-  Panel2 = new QFrame(Panel1);
-  Panel2->setObjectName(QStringLiteral("Panel2"));
-  Panel2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  Panel2->setLineWidth(1);
-  Panel2->setGeometry(6, 320, 154, 105);
+  Panel2 = MakeFrame(Panel1, "Panel2", QFrame::Panel | QFrame::Sunken, QRect(6, 320, 154, 105));
 
   const QFont index = IndexFont();
   Label6 = MakeLabel(Panel2, "Label6", 8, 8, "O", large);
@@ -207,16 +209,9 @@ void TForm1::CreateControls() {
                    {Label17, skRandom}, {Label20, skRandom}};
   for (const auto& row : rowColors) SetTextColor(row.Label, QPalette::WindowText, SumKindColor(row.Kind));
 
-  Bevel1 = new QFrame(Panel2);
-  Bevel1->setObjectName(QStringLiteral("Bevel1"));
-  Bevel1->setFrameStyle(QFrame::VLine | QFrame::Sunken);
-  Bevel1->setLineWidth(1);
-  Bevel1->setGeometry(153, 0, 1, 106);
+  Bevel1 = MakeFrame(Panel2, "Bevel1", QFrame::VLine | QFrame::Sunken, QRect(153, 0, 1, 106));
 
-  Panel3 = new QFrame(this);
-  Panel3->setObjectName(QStringLiteral("Panel3"));
-  Panel3->setFrameStyle(QFrame::NoFrame);
-  Panel3->setGeometry(672, 435, 161, 25);
+  Panel3 = MakeFrame(this, "Panel3", QFrame::NoFrame, QRect(672, 435, 161, 25));
   QFont heading = large;
   heading.setUnderline(true);
   Label18 = MakeLabel(Panel3, "Label18", 40, 9, "Navigation", heading);
