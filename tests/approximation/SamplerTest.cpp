@@ -224,6 +224,29 @@ TEST_F(SamplerTest, RandomGeneratorStartsAtSeedZero) {
   }
 }
 
+TEST_F(SamplerTest, SkippingDrawsLeavesTheGeneratorWhereDrawingThemDoes) {
+  const struct { std::uint32_t Seed; std::uint64_t Count; } Cases[] = {
+      {0, 0}, {0, 1}, {0, 2}, {0, 3}, {7, 1000}, {0xffffffffu, 65537}, {123456789u, 999999},
+  };
+  for (const auto& c : Cases) {
+    TRandomGenerator drawn, skipped;
+    drawn.Seed = skipped.Seed = c.Seed;
+    for (std::uint64_t i = 0; i < c.Count; ++i) drawn.Next();
+    skipped.Skip(c.Count);
+    EXPECT_EQ(skipped.Seed, drawn.Seed) << c.Seed << " " << c.Count;
+  }
+  // The generator runs through all 2^32 seeds before it repeats.
+  TRandomGenerator round;
+  round.Seed = 99;
+  round.Skip(std::uint64_t{1} << 32);
+  EXPECT_EQ(round.Seed, 99u);
+  round.Skip((std::uint64_t{1} << 32) - 1);
+  TRandomGenerator back;
+  back.Seed = round.Seed;
+  back.Next();
+  EXPECT_EQ(back.Seed, 99u);
+}
+
 TEST_F(SamplerTest, FirstRandomPointLiesJustRightOfLeft) {
   SetTerm("x");
   EXPECT_EQ(Bars(skRandom, 2, 3, 1), std::vector<double>{2 + std::ldexp(1.0, -32)});
