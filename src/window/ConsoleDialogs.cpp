@@ -3,6 +3,7 @@
 #include <ostream>
 
 void TConsoleDialogs::Write(const std::string& text) {
+  if (!Written.insert(text).second) return;
   // The texts break their lines as LF CR; a terminal wants LF alone.
   std::string line;
   line.reserve(text.size() + 1);

@@ -1,8 +1,11 @@
 #pragma once
 // The dialog seam for a run without a window: every message goes to a text stream (standard
-// error), warnings are answered "OK", and whether an error was shown is remembered.
+// error), warnings are answered "OK", and whether an error was shown is remembered. A run is
+// one user action, so each distinct text is written once: a malformed term, which the pass
+// hands to the component twice, is reported once.
 
 #include <iosfwd>
+#include <set>
 #include <string>
 
 #include "platform/Dialogs.h"
@@ -25,4 +28,5 @@ private:
   void Write(const std::string& text);
   std::ostream& Out;
   bool FFailed = false;
+  std::set<std::string> Written;
 };
