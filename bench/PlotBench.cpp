@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "approximation/PartitionEnds.h"
 #include "approximation/Sampler.h"
 #include "approximation/TaskState.h"
 #include "expression/ExprEngine.h"
@@ -120,11 +121,11 @@ void BM_HeightsAlone(benchmark::State& state) {
     task.SumTotal = 0;
     double left = 0;
     std::int32_t nonNegative = 0;
-    for (std::int64_t k = 1; k <= n; ++k) {
-      const double right = static_cast<double>(left + width);
+    TPartitionEnds(0, width).ForEach(n, [&](std::int64_t, double right) {
       sampler.SubintervalHeight(left, right, nonNegative);
       left = right;
-    }
+      return true;
+    });
     benchmark::DoNotOptimize(task.SumTotal);
   }
   state.SetItemsProcessed(state.iterations() * 2 * n);

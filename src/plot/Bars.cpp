@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "approximation/PartitionEnds.h"
 #include "platform/Dialogs.h"
 #include "plot/ColumnWalk.h"
-#include "plot/PartitionEnds.h"
 #include "plot/PassStages.h"
 #include "plot/PixelClamp.h"
 #include "plot/PlotTexts.h"

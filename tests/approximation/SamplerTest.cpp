@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "approximation/PartitionEnds.h"
 #include "expression/ExprEngine.h"
 #include "platform/NumberText.h"
 #include "support/FakeDialogs.h"
@@ -37,13 +38,13 @@ protected:
     Task.SumTotal = 0;
     std::vector<double> heights;
     double left = a;
-    for (std::int64_t k = 1; k <= n; ++k) {
-      const double right = static_cast<double>(left + (static_cast<long double>(b) - a) / n);
+    TPartitionEnds(a, (static_cast<long double>(b) - a) / n).ForEach(n, [&](std::int64_t, double right) {
       std::int32_t nonNegative = -1;
       heights.push_back(Sampler.SubintervalHeight(left, right, nonNegative));
       EXPECT_EQ(nonNegative, heights.back() >= 0 ? 1 : 0);
       left = right;
-    }
+      return true;
+    });
     return heights;
   }
 

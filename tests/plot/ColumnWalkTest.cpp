@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "approximation/PartitionEnds.h"
+
 namespace {
 
 TViewState ViewWith(std::int32_t scale, std::int32_t left) {
@@ -23,20 +25,22 @@ void ExpectWalkMatchesColumnOf(const TViewState& view, double a, double b, std::
   TColumnWalk walk(view, a, width >= 0);
   std::int64_t column = ColumnOf(view, a);
   ASSERT_EQ(walk.Column(), column);
-  double right = a;
   std::int64_t changes = 0;
-  for (std::int64_t k = 1; k <= n; ++k) {
-    right = static_cast<double>(right + width);
+  const bool agreed = TPartitionEnds(a, width).ForEach(n, [&](std::int64_t k, double right) {
     const std::int64_t expected = ColumnOf(view, right);
-    ASSERT_EQ(walk.Leaves(right), expected != column)
-        << "scale " << view.XPixPerUnit << " [" << a << "; " << b << "] n " << n << " k " << k;
+    if (walk.Leaves(right) != (expected != column)) {
+      ADD_FAILURE() << "scale " << view.XPixPerUnit << " [" << a << "; " << b << "] n " << n << " k " << k;
+      return false;
+    }
     if (walk.Leaves(right)) {
       walk.Advance(right);
       column = expected;
       ++changes;
-      ASSERT_EQ(walk.Column(), expected);
+      EXPECT_EQ(walk.Column(), expected);
     }
-  }
+    return true;
+  });
+  if (!agreed) return;
   if (view.XPixPerUnit != 0 && a != b && n > 1 && std::abs(b - a) * std::abs(view.XPixPerUnit) > 4 * n) {
     EXPECT_GT(changes, 0);  // the case did exercise the search
   }

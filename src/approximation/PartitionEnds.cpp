@@ -1,4 +1,4 @@
-#include "plot/PartitionEnds.h"
+#include "approximation/PartitionEnds.h"
 
 #include <cmath>
 #include <limits>
