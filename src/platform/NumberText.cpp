@@ -1,10 +1,13 @@
 #include "platform/NumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <string_view>
 #include <system_error>
+
+#include "platform/PlatformTexts.h"
 
 namespace {
 
@@ -105,6 +108,32 @@ TPattern ParsePattern(const std::string& pattern) {
 
 } // namespace
 
+bool OutOfRangeIsTooLarge(std::string_view number) {
+  std::size_t i = 0;
+  if (i < number.size() && number[i] == '-') ++i;
+  long long integerDigits = 0, leadingZeros = 0;
+  bool point = false, significant = false;
+  for (; i < number.size() && (IsDigit(number[i]) || number[i] == '.'); ++i) {
+    if (number[i] == '.') {
+      point = true;
+      continue;
+    }
+    if (!point) ++integerDigits;
+    if (!significant && number[i] == '0') ++leadingZeros;
+    else significant = true;
+  }
+  long long exponent = 0;
+  bool negativeExponent = false;
+  if (i < number.size()) {
+    ++i; // the exponent mark
+    if (i < number.size() && (number[i] == '+' || number[i] == '-')) negativeExponent = number[i++] == '-';
+    for (; i < number.size() && IsDigit(number[i]); ++i) // saturated far beyond any exponent that matters
+      exponent = std::min(exponent * 10 + (number[i] - '0'), 1'000'000'000'000LL);
+  }
+  const long long firstDigitExponent = integerDigits - 1 - leadingZeros + (negativeExponent ? -exponent : exponent);
+  return firstDigitExponent >= 0;
+}
+
 // number = blanks [sign] (mantissa [exponent] | ".") blanks; mantissa = digits ["." [digits]]
 // or "." digits; exponent = ("e" | "E") [sign] digits. A lone "." is 0: it is what a lone
 // decimal comma becomes.
@@ -125,22 +154,15 @@ bool TryStrToFloat(const std::string& text, double& value) {
     while (i < end && IsDigit(text[i])) ++i, ++fractionDigits;
   }
   if (integerDigits == 0 && !point) return false;
-  const std::size_t mantissaEnd = i;
 
   const bool lonePoint = integerDigits + fractionDigits == 0;
-  long long exponent = 0;
   if (i < end && (text[i] == 'e' || text[i] == 'E')) {
     if (lonePoint) return false;
     ++i;
-    bool exponentNegative = false;
-    if (i < end && (text[i] == '+' || text[i] == '-')) exponentNegative = text[i++] == '-';
+    if (i < end && (text[i] == '+' || text[i] == '-')) ++i;
     std::size_t digits = 0;
-    while (i < end && IsDigit(text[i])) {
-      if (exponent < 1000000000) exponent = exponent * 10 + (text[i] - '0');
-      ++i, ++digits;
-    }
+    while (i < end && IsDigit(text[i])) ++i, ++digits;
     if (digits == 0) return false;
-    if (exponentNegative) exponent = -exponent;
   }
   const std::size_t numberEnd = i;
   while (i < end && text[i] == ' ') ++i;
@@ -155,14 +177,8 @@ bool TryStrToFloat(const std::string& text, double& value) {
   long double wide = 0;
   auto result = std::from_chars(text.data() + mantissaStart, text.data() + numberEnd, wide);
   if (result.ec == std::errc::result_out_of_range) {
-    // Beyond the 80-bit range. The decimal exponent of the first non-zero digit tells an
-    // overflow (fails) from an underflow (0, as it would be in double precision anyway).
-    long long leadingZeros = 0;
-    for (std::size_t k = mantissaStart; k < mantissaEnd && (text[k] == '0' || text[k] == '.'); ++k)
-      if (text[k] == '0') ++leadingZeros;
-    const long long firstDigitExponent = exponent + static_cast<long long>(integerDigits) - leadingZeros - 1;
-    if (firstDigitExponent > 0) return false;
-    wide = 0;
+    if (OutOfRangeIsTooLarge(std::string_view(text).substr(mantissaStart, numberEnd - mantissaStart))) return false;
+    wide = 0; // below the 80-bit range, so 0 in double precision as well
   } else if (result.ec != std::errc() || result.ptr != text.data() + numberEnd) {
     return false;
   }
@@ -174,7 +190,7 @@ bool TryStrToFloat(const std::string& text, double& value) {
 
 double StrToFloat(const std::string& text) {
   double value;
-  if (!TryStrToFloat(text, value)) throw EConvertError("'" + text + "' ist kein gültiger Gleitkommawert");
+  if (!TryStrToFloat(text, value)) throw EConvertError(NotAFloatText(text));
   return value;
 }
 
@@ -212,7 +228,7 @@ bool TryStrToInt(const std::string& text, std::int32_t& value) {
 
 std::int32_t StrToInt(const std::string& text) {
   std::int32_t value;
-  if (!TryStrToInt(text, value)) throw EConvertError("'" + text + "' ist kein gültiger Integerwert");
+  if (!TryStrToInt(text, value)) throw EConvertError(NotAnIntegerText(text));
   return value;
 }
 

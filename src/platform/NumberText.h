@@ -5,11 +5,18 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 // A text that is no number of the asked kind; the message is the one the user reads.
 struct EConvertError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+
+// The one rule for a decimal number that std::from_chars found out of the 80-bit range:
+// true when it is too large, false when it is too small (it then becomes subnormal or 0).
+// number is ["-"] digits ["." digits] [("e" | "E") ["+" | "-"] digits] with a non-zero digit;
+// out of range, its first significant digit stands either far above 10^0 or far below.
+bool OutOfRangeIsTooLarge(std::string_view number);
 
 // Blanks around, optional sign, digits with at most one ".", optional exponent ("e"/"E",
 // optional sign, digits); a lone "." is 0. Read in 80 bits, then rounded to double. False

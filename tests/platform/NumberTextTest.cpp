@@ -65,6 +65,20 @@ TEST(StrToFloatTest, RefusedTextsLeaveTheValueAndThrowTheMessage) {
   }
 }
 
+// The rule that field texts and the term's literals share once from_chars finds a number
+// out of the 80-bit range: the place of its first significant digit decides.
+TEST(OutOfRangeTest, FirstSignificantDigitDecides) {
+  const struct {
+    const char* Number;
+    bool TooLarge;
+  } Cases[] = {
+      {"1e5000", true},          {"-1e5000", true},         {"0.0001e4940", true},
+      {"12345678901234567890e4920", true},                  {"1e-5000", false},
+      {"-0.0000123e-4940", false}, {"98765e-4960", false},  {"1.5E+5000", true},
+  };
+  for (const auto& c : Cases) EXPECT_EQ(OutOfRangeIsTooLarge(c.Number), c.TooLarge) << c.Number;
+}
+
 TEST(StrToFloatTest, NarrowsThroughExtendedPrecision) {
   // Just above the largest double, but rounding down to it: accepted.
   EXPECT_EQ(StrToFloat("1.797693134862315799e308"), DBL_MAX);
