@@ -21,7 +21,7 @@ bool IsFinite(long double a) { return Abs(a) < Infinity; }
 }
 
 // X as the compiler cannot see through: otherwise it hoists f(X) of every fused operation
-// out of the loop and computes them all (fsin and fcos included) on every evaluation.
+// out of the loop and computes them all (sin and cos included) on every evaluation.
 inline long double Opaque(long double a) {
   asm volatile("" : "+t"(a));
   return a;
