@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string_view>
 #include <system_error>
@@ -60,6 +61,43 @@ void IncrementDecimal(std::string& digits) {
     digits[i] = '0';
   }
   digits.insert(digits.begin(), '1');
+}
+
+// True when a positive finite magnitude lies exactly halfway between two numbers of `digits`
+// significant digits, its first digit standing at 10^exponent: magnitude * 10^k = n + 1/2
+// with k = digits - 1 - exponent. With magnitude = q * 2^p, q odd: for k >= 0 that means
+// q * 5^k * 2^(p + k + 1) is odd, so p = -(k + 1); for k < 0 it means q * 2^(p + 1 + k) / 5^-k
+// is odd, so p = -k - 1 and 5^-k divides q.
+bool IsSignificantTie(long double magnitude, int digits, int exponent) {
+  int binaryExponent = 0;
+  const long double fraction = std::frexp(magnitude, &binaryExponent);
+  std::uint64_t q = static_cast<std::uint64_t>(std::ldexp(fraction, 64)); // the 64-bit significand
+  int p = binaryExponent - 64;
+  while ((q & 1) == 0) q >>= 1, ++p;
+  const int k = digits - 1 - exponent;
+  if (k >= 0) return p == -(k + 1);
+  if (p != -k - 1 || -k > 27) return false; // 5^28 exceeds every 64-bit q
+  std::uint64_t power = 1;
+  for (int i = 0; i < -k; ++i) power *= 5;
+  return q % power == 0;
+}
+
+// The digits of a magnitude rounded to `digits` significant digits, an exact tie away from
+// zero (as FormatFloat rounds), otherwise to nearest.
+TDecimalDigits RoundToSignificantAway(long double magnitude, int digits) {
+  // 25 digits cannot round up to the next power of ten: the exponent is the exact one.
+  const int exponent = RoundToSignificant(magnitude, 25).Exponent;
+  if (!IsSignificantTie(magnitude, digits, exponent)) return RoundToSignificant(magnitude, digits);
+  // A tie has exactly digits + 1 significant digits, the last one a 5: drop it, round up.
+  TDecimalDigits decimal = RoundToSignificant(magnitude, digits + 1);
+  decimal.Digits.pop_back();
+  IncrementDecimal(decimal.Digits);
+  if (decimal.Digits.size() > static_cast<std::size_t>(digits)) { // 99...9 became 100...0
+    decimal.Digits.pop_back();
+    ++decimal.Exponent;
+  }
+  while (decimal.Digits.size() > 1 && decimal.Digits.back() == '0') decimal.Digits.pop_back();
+  return decimal;
 }
 
 // Fixed text of a magnitude below 10^18 rounded to `places` decimals, ties away from zero.
@@ -235,7 +273,7 @@ std::int32_t StrToInt(const std::string& text) {
 std::string FloatToStr(long double value) {
   if (!std::isfinite(value)) return NonFiniteText(value);
   if (value == 0) return "0";
-  TDecimalDigits decimal = RoundToSignificant(std::fabs(value), 15);
+  TDecimalDigits decimal = RoundToSignificantAway(std::fabs(value), 15);
   const std::string& digits = decimal.Digits;
   const int count = static_cast<int>(digits.size());
   std::string text = value < 0 ? "-" : "";

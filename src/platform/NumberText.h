@@ -31,8 +31,8 @@ bool TryStrToInt(const std::string& text, std::int32_t& value);
 // As TryStrToInt; throws EConvertError "'<text>' ist kein gültiger Integerwert".
 std::int32_t StrToInt(const std::string& text);
 
-// General format with at most 15 significant digits: fixed for magnitudes from 0.0001 up
-// to below 10^15, else scientific ("-2E-8", "1.5E20").
+// General format with at most 15 significant digits, an exact tie rounded away from zero:
+// fixed for magnitudes from 0.0001 up to below 10^15, else scientific ("-2E-8", "1.5E20").
 std::string FloatToStr(long double value);
 
 // The pattern "0.##########": at least one integer digit, at most ten decimals, rounded

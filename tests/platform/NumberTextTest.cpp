@@ -176,6 +176,28 @@ TEST(FloatToStrTest, GeneralFormatWithFifteenDigits) {
   for (const auto& c : Cases) EXPECT_EQ(FloatToStr(c.Value), c.Expected) << static_cast<double>(c.Value);
 }
 
+// An exact tie at the 15th significant digit rounds away from zero, as FormatFloat rounds;
+// it rounded to even before. Values next to a tie round to nearest.
+TEST(FloatToStrTest, ExactTiesRoundAwayFromZero) {
+  const struct {
+    long double Value;
+    const char* Expected;
+  } Cases[] = {
+      {1000000000000005.0L, "1.00000000000001E15"},   // was "1E15"
+      {-1000000000000005.0L, "-1.00000000000001E15"},
+      {1000000000000004.875L, "1E15"},                // just below the tie
+      {1000000000000005.125L, "1.00000000000001E15"},
+      {999999999999998.5L, "999999999999999"},        // a tie at the units, odd/2
+      {1.000030517578125L, "1.00003051757813"},       // 32769 / 2^15, a tie in the decimals
+      {-1.000030517578125L, "-1.00003051757813"},
+      {99999999999999950000.0L, "1E20"},              // the carry runs through every digit
+      {1000000000000006.0L, "1.00000000000001E15"},   // no tie: nearest
+  };
+  for (const auto& c : Cases) EXPECT_EQ(FloatToStr(c.Value), c.Expected) << static_cast<double>(c.Value);
+  EXPECT_EQ(FormatFloat("0.##########", 1000000000000005000.0L), "1.00000000000001E18");
+  EXPECT_EQ(FormatFloat("0.##########", -1000000000000005000.0L), "-1.00000000000001E18");
+}
+
 TEST(FormatFloatTest, PatternWithTenOptionalDecimals) {
   const char* Pattern = "0.##########";
   const struct {
