@@ -32,6 +32,12 @@ bool EqualIgnoringCase(const std::string& a, const std::string& b) {
 
 } // namespace
 
+std::vector<TFunctionNameEntry> FunctionNameEntries() {
+  std::vector<TFunctionNameEntry> entries;
+  for (const TFunctionName& entry : FunctionNames) entries.push_back({entry.Name, entry.Code});
+  return entries;
+}
+
 std::string VariableIndexText(const std::string& name, const std::vector<std::string>& variables) {
   for (std::size_t i = 0; i < variables.size(); ++i)
     if (EqualIgnoringCase(variables[i], name)) return std::to_string(i);
