@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "window/FocusFrame.h"
 #include "window/FormTexts.h"
 #include "window/HandlerGuard.h"
 #include "window/HelpWindow.h"
@@ -106,12 +107,16 @@ TKeyboardShortcuts::TKeyboardShortcuts(TForm1& form, TPictureExport& picture) : 
     // Exactly what a click does, through the button's own handler.
     addShortcut(key.Keys, [button] { button->click(); });
     button->installEventFilter(this);
+    TrackKeyboardFocus(*button);
   }
   addShortcut(CopyPictureKeys, [&picture] { picture.CopyPicture(); });
   addShortcut(SavePictureKeys, [&picture] { picture.SavePicture(); });
   addShortcut(HelpKeys, [this] { ShowHelpWindow(Form); });
 
-  for (TBitBtn* button : {Form.BitBtn10, Form.BitBtn11, Form.BitBtn12, Form.BitBtn13}) button->installEventFilter(this);
+  for (TBitBtn* button : {Form.BitBtn10, Form.BitBtn11, Form.BitBtn12, Form.BitBtn13}) {
+    button->installEventFilter(this);
+    TrackKeyboardFocus(*button);
+  }
   for (QLineEdit* field : {Form.Edit1, Form.Edit2, Form.Edit3, Form.Edit4}) field->installEventFilter(this);
 }
 
