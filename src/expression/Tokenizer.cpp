@@ -1,7 +1,6 @@
 #include "expression/Tokenizer.h"
 
 #include <algorithm>
-#include <array>
 #include <string_view>
 
 namespace {
@@ -11,32 +10,12 @@ bool IsNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z
 bool IsNameChar(char c) { return IsNameStart(c) || IsDigit(c); }
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-struct TFunctionName {
-  std::string_view Name;
-  std::int32_t Code;
-};
-
-// Compared byte for byte: the parser works on the lower-cased text.
-constexpr std::array<TFunctionName, 20> FunctionNames{{
-    {"cos", tkCos},     {"sin", tkSin},       {"tg", tkTg},        {"ctg", tkCtg},
-    {"abs", tkAbs},     {"sgn", tkSign},      {"sign", tkSign},    {"sqrt", tkSqrt},
-    {"ln", tkLn},       {"exp", tkExp},       {"arcsin", tkArcsin}, {"arccos", tkArccos},
-    {"arctg", tkArctg}, {"arcctg", tkArcctg}, {"sh", tkSh},        {"ch", tkCh},
-    {"th", tkTh},       {"cth", tkCth},       {"heaviside", tkHeaviside}, {"h", tkHeaviside},
-}};
-
 bool EqualIgnoringCase(const std::string& a, const std::string& b) {
   return a.size() == b.size() &&
          std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
 }
 
 } // namespace
-
-std::vector<TFunctionNameEntry> FunctionNameEntries() {
-  std::vector<TFunctionNameEntry> entries;
-  for (const TFunctionName& entry : FunctionNames) entries.push_back({entry.Name, entry.Code});
-  return entries;
-}
 
 std::string VariableIndexText(const std::string& name, const std::vector<std::string>& variables) {
   for (std::size_t i = 0; i < variables.size(); ++i)
@@ -82,10 +61,13 @@ void TTokenizer::NextToken(std::int32_t& code, std::string& tokenText) {
       while (!AtEnd() && IsNameChar(Current())) ++FPos;
       tokenText.assign(FText, start - 1, FPos - start);
       --FPos;
-      code = tkVariable;
-      for (const auto& function : FunctionNames)
-        if (tokenText == function.Name) code = function.Code;
-      if (code == tkVariable) tokenText = VariableIndexText(tokenText, FVariables);
+      // Compared byte for byte: the parser works on the lower-cased text.
+      if (const TFunctionRow* function = FindFunctionName(tokenText)) {
+        code = function->Token;
+      } else {
+        code = tkVariable;
+        tokenText = VariableIndexText(tokenText, FVariables);
+      }
     } else {
       code = tkUnknown;
       FError = true;

@@ -6,25 +6,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "expression/ExprNode.h"
+#include "expression/FunctionTable.h"
 
 // Code of a character outside every character class (tab, "!", ",", ".", NUL, bytes from
 // 128 up). Never a node kind; the parser rejects it wherever it stands.
 inline constexpr std::int32_t tkUnknown = -1;
-
-// True for the codes of the twenty function names (tkCos .. tkHeaviside).
-inline bool IsFunctionCode(std::int32_t code) { return code >= tkCos && code <= tkHeaviside; }
-
-// One function name of the term language with its token code.
-struct TFunctionNameEntry {
-  std::string_view Name;
-  std::int32_t Code;
-};
-// The twenty function names the tokenizer knows, in the order it compares them.
-std::vector<TFunctionNameEntry> FunctionNameEntries();
 
 // The decimal text of the 0-based position of the first entry equal to name without regard
 // to letter case (A-Z against a-z), or "-1" when no entry matches.

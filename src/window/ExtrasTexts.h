@@ -18,9 +18,6 @@ inline constexpr const char* OverwriteCaption = "Bild speichern unter";
 inline constexpr const char* OverwriteQuestion = "Die Datei „%1“ ist bereits vorhanden.\nMöchten Sie sie ersetzen?";
 inline constexpr const char* YesButtonText = "Ja";
 inline constexpr const char* NoButtonText = "Nein";
-// %1: the file's full path.
-inline constexpr const char* PictureNotWrittenText = "Das Bild konnte nicht in die Datei „%1“ geschrieben werden.";
-inline constexpr const char* PictureNotEncodedText = "Das Bild konnte nicht als PNG-Datei kodiert werden.";
 
 inline constexpr const char* HelpCaption = "Hilfe – Streifenflaeche";
 inline constexpr const char* TermHelpHeading = "Der Funktionsterm kennt:";

@@ -1,10 +1,11 @@
 #pragma once
-// Writing a picture file so that no half-written file is ever left at its path.
+// Writing a picture as a PNG file without ever leaving a half-written file behind: the
+// picture goes to a temporary file in the target's folder, which then replaces the target.
 
 #include <QImage>
 #include <QString>
 
-// Writes the image as PNG to a temporary file beside path and renames it to path when the
-// whole file is written. On failure the path is left as it was (no file, or the old one)
-// and germanError holds the message for the user; true on success.
+// Writes image as PNG to path. True on success; false leaves path as it was (no file, or the
+// old file untouched), removes the temporary file and sets germanError to the German text
+// for the user, which names the file.
 bool WritePngAtomically(const QImage& image, const QString& path, QString& germanError);

@@ -1,51 +1,18 @@
 #include "window/TermLanguage.h"
 
-#include "expression/ExprNode.h"
-#include "expression/Tokenizer.h"
+#include "expression/FunctionTable.h"
 #include "window/ExtrasTexts.h"
 
-namespace {
-
-// German meaning of a function code.
-QString Meaning(std::int32_t code) {
-  switch (code) {
-  case tkCos: return QStringLiteral("Kosinus");
-  case tkSin: return QStringLiteral("Sinus");
-  case tkTg: return QStringLiteral("Tangens (tan)");
-  case tkCtg: return QStringLiteral("Kotangens (cot)");
-  case tkAbs: return QStringLiteral("Betrag");
-  case tkSign: return QStringLiteral("Vorzeichen: −1, 0 oder 1");
-  case tkSqrt: return QStringLiteral("Quadratwurzel");
-  case tkLn: return QStringLiteral("natürlicher Logarithmus");
-  case tkExp: return QStringLiteral("Exponentialfunktion eˣ");
-  case tkArcsin: return QStringLiteral("Arkussinus");
-  case tkArccos: return QStringLiteral("Arkuskosinus");
-  case tkArctg: return QStringLiteral("Arkustangens");
-  case tkArcctg: return QStringLiteral("Arkuskotangens");
-  case tkSh: return QStringLiteral("Sinus hyperbolicus");
-  case tkCh: return QStringLiteral("Kosinus hyperbolicus");
-  case tkTh: return QStringLiteral("Tangens hyperbolicus");
-  case tkCth: return QStringLiteral("Kotangens hyperbolicus");
-  case tkHeaviside: return QStringLiteral("Sprungfunktion: 0 für negative, sonst 1");
-  default: return {};
-  }
-}
-
-} // namespace
-
-// The one place that reads the names: the tokenizer's table of function names.
+// The one place that reads the term language's function table.
 std::vector<TTermFunction> TermFunctions() {
   std::vector<TTermFunction> functions;
-  std::vector<std::int32_t> codes;
-  for (const TFunctionNameEntry& entry : FunctionNameEntries()) {
-    const QString name = QString::fromUtf8(entry.Name.data(), static_cast<qsizetype>(entry.Name.size()));
-    std::size_t i = 0;
-    while (i < codes.size() && codes[i] != entry.Code) ++i;
-    if (i == codes.size()) {
-      codes.push_back(entry.Code);
-      functions.push_back({{}, Meaning(entry.Code)});
-    }
-    functions[i].Names << name;
+  const auto text = [](std::string_view view) {
+    return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size()));
+  };
+  for (const TFunctionRow& row : FunctionTable) {
+    TTermFunction function{{text(row.Name)}, text(row.Meaning)};
+    if (!row.Alias.empty()) function.Names << text(row.Alias);
+    functions.push_back(function);
   }
   return functions;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// What the term language knows, for the term field's tooltip and the help window: one list
-// of function names, taken from the tokenizer's own table, with their German meanings.
+// What the term language knows, for the term field's tooltip and the help window: the
+// function names and German meanings come from the term language's function table, the
+// same table the tokenizer looks names up in.
 
 #include <QString>
 #include <QStringList>
@@ -8,11 +9,11 @@
 #include <vector>
 
 struct TTermFunction {
-  QStringList Names;  // every name of the function, as the tokenizer compares them
+  QStringList Names;  // the name and its alias, as typed in a term
   QString Meaning;    // German, for example "Tangens (tan)"
 };
 
-// The functions in the tokenizer's order; names of the same function are grouped.
+// The functions in the table's order.
 std::vector<TTermFunction> TermFunctions();
 
 // The tooltip of the term field: variable, numbers, operators, brackets and functions.

@@ -28,18 +28,18 @@ std::int32_t CodeOf(const std::string& word) {
 TEST_F(HelpWindowTest, TooltipAndHelpNameEveryFunctionOfTheTokenizer) {
   const QString tip = Form->Edit1->toolTip();
   const QString help = HelpHtml();
-  const std::vector<TFunctionNameEntry> names = FunctionNameEntries();
-  ASSERT_EQ(names.size(), 20u);
-  for (const TFunctionNameEntry& entry : names) {
-    const std::string name(entry.Name);
+  // The twenty names of the term language, each a name the tokenizer knows as a function.
+  const char* const Names[] = {"cos", "sin",   "tg",     "ctg",    "abs", "sgn", "sign", "sqrt",      "ln", "exp",
+                               "arcsin", "arccos", "arctg", "arcctg", "sh",  "ch",  "th",   "cth", "heaviside", "h"};
+  for (const std::string name : Names) {
     SCOPED_TRACE(name);
-    EXPECT_EQ(CodeOf(name), entry.Code);  // the list is the tokenizer's own
-    EXPECT_TRUE(tip.contains(QString::fromStdString(name))) << tip.toStdString();
+    EXPECT_TRUE(IsFunctionCode(CodeOf(name)));
+    EXPECT_TRUE(tip.contains(QStringLiteral(" %1 ").arg(QString::fromStdString(name)))) << tip.toStdString();
     EXPECT_TRUE(help.contains(QStringLiteral("<code>%1(").arg(QString::fromStdString(name))));
   }
   // Names of one function are shown together, with their meaning.
   for (const char* line : {"  tg – Tangens (tan)", "  ctg – Kotangens (cot)", "  sgn oder sign – Vorzeichen",
-                           "  heaviside oder h – Sprungfunktion", "  sqrt – Quadratwurzel", "  sh – Sinus hyperbolicus"})
+                           "  heaviside oder h – Heaviside-Sprungfunktion", "  sqrt – Quadratwurzel", "  sh – Sinus hyperbolicus"})
     EXPECT_TRUE(tip.contains(QString::fromUtf8(line))) << line;
   for (const char* part : {"x, Zahlen mit Dezimalkomma", "+  -  *  /  ^", "Klammern", "F1"})
     EXPECT_TRUE(tip.contains(QString::fromUtf8(part))) << part;

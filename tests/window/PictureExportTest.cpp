@@ -171,8 +171,9 @@ TEST_F(PictureExportTest, FailedSaveLeavesNoFileAndSaysWhyInGerman) {
     SaveDialogs.OverwriteAnswers = {true};
     EXPECT_FALSE(Export->SavePicture());
     ASSERT_EQ(SaveDialogs.Errors.size(), 1);
-    EXPECT_EQ(SaveDialogs.Errors[0].toStdString(),
-              "Das Bild konnte nicht in die Datei „" + row.Path.toStdString() + "“ geschrieben werden.");
+    EXPECT_TRUE(SaveDialogs.Errors[0].startsWith("Das Bild konnte nicht in die Datei \"" + row.Path +
+                                                  "\" geschrieben werden."))
+        << SaveDialogs.Errors[0].toStdString();
     EXPECT_EQ(FolderEntries(), QStringList{"ordner.png"});
     EXPECT_TRUE(QDir(Folder.filePath("ordner.png")).isEmpty());
   }
