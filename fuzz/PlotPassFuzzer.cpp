@@ -168,7 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       ViewOperation(pass.View, which);
       pass.Pass(false);
     } else if (which <= 12) {
-      task.SumKind = which - 8;
+      task.SumKind = static_cast<TSumKind>(which - 8);
       pass.Pass(true);
     } else if (which == 13) {
       pass.Pass(false);
