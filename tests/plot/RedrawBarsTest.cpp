@@ -199,6 +199,8 @@ TEST(RedrawBarsTest, DrawTheSamePixelsAsThePlainLoop) {
       // Columns beyond 2^63 saturate: from there on the ends share one column.
       {"into the saturated columns, random", "3", 0, 1e18, 1000000, skRandom},
       {"into the saturated columns, leftwards, random", "3", 0, -1e18, 999999, skRandom},
+      {"out of the saturated columns, random", "3", -1e18, 1, 1000000, skRandom},
+      {"out of the saturated columns, leftwards, random", "3", 1e18, -1, 999999, skRandom},
       {"less than a pixel per end beyond the edge, random", "x", -2000, 5, 3000001, skRandom},
       {"a little more than a pixel per end beyond the edge, random", "x", -3, 50000, 3100000, skRandom},
       // 64 pixels per unit and the width 1/64: every end one pixel on, each on a half pixel,
