@@ -22,8 +22,9 @@ bool Saturated(std::int64_t column) {
 // over them. Inside a run the pixel positions s*x + M - P of the ends step by d = |s * step|,
 // computed with an error below eta each. Steps that move the computed position by less than
 // one pixel change the rounded column by at most one, so the changes are the distance between
-// the first and the last column; steps of more than one pixel change it every time (but where it
-// stays saturated at an end of the 64-bit range). Only runs with d within the error of one pixel go end by end.
+// the first and the last column; steps of more than one pixel change it every time, but where it
+// stays saturated at an end of the 64-bit range. Only runs with d within the error of one pixel
+// go end by end.
 std::uint64_t ColumnChanges(const TViewState& view, TPartitionEnds ends, std::int64_t column, std::int64_t count) {
   const long double scale = view.XPixPerUnit;
   const long double offset = std::fabs(static_cast<long double>(view.MarginX)) +
