@@ -98,4 +98,30 @@ TEST(ColumnWalkTest, NoThresholdWhereTheColumnNeverChanges) {
   EXPECT_FALSE(bottom.Leaves(-std::numeric_limits<double>::infinity()));
 }
 
+// The first position beyond a column some pixels ahead, as the bar stage asks for it at the
+// edges of the plot: that position lies beyond the column and the double before it does not.
+TEST(ColumnWalkTest, FirstBeyondAFarColumnIsTheFirstDoublePastIt) {
+  const struct { std::int32_t Scale, Left; double X; bool Increasing; std::int64_t Ahead; } Cases[] = {
+      {62, -5, 0, true, 500},      {62, -5, 0, false, -700},      {-3, -5, 1, true, -40},
+      {62, -5, -1e6, true, 61000000},  {62, -5, 1e6, false, -61000000},   {32768, -32768, 5.5, true, 1000},
+      {62, -5, 2.5, true, 1},      {62, -5, 2.5, true, 0},
+  };
+  for (const auto& c : Cases) {
+    const TViewState view = ViewWith(c.Scale, c.Left);
+    const TColumnWalk walk(view, c.X, c.Increasing);
+    const std::int64_t column = walk.Column() + c.Ahead;
+    const double found = walk.FirstBeyond(column);
+    ASSERT_FALSE(std::isnan(found)) << c.X;
+    const double before = std::nextafter(found, c.Increasing ? -INFINITY : INFINITY);
+    const bool grows = (c.Scale > 0) == c.Increasing;
+    auto beyond = [&](double x) { return grows ? ColumnOf(view, x) > column : ColumnOf(view, x) < column; };
+    EXPECT_TRUE(beyond(found)) << c.X << " " << c.Ahead;
+    EXPECT_FALSE(beyond(before)) << c.X << " " << c.Ahead;
+  }
+  EXPECT_EQ(TColumnWalk(ViewWith(62, -5), 1, true).FirstBeyond(TColumnWalk(ViewWith(62, -5), 1, true).Column()),
+            TColumnWalk(ViewWith(62, -5), 1, true).Threshold());
+  // Beyond the largest column there is nothing.
+  EXPECT_TRUE(std::isnan(TColumnWalk(ViewWith(62, -5), 1, true).FirstBeyond(std::numeric_limits<std::int64_t>::max())));
+}
+
 }  // namespace
