@@ -9,6 +9,7 @@ packages=(
   fonts-dejavu-core fonts-liberation2
   xvfb xdotool x11-apps imagemagick xclip locales
   dpkg-dev lintian appstream desktop-file-utils
+  clang libclang-rt-14-dev
 )
 
 missing=()
