@@ -73,7 +73,7 @@ bool DrawBarLoop(const TPass& pass) {
 void DrawBars(const TPass& pass) {
   const std::int32_t kind = pass.Task.SumKind;
   if (kind < skUpper || kind > skRandom) return;
-  if (pass.Compute && pass.Task.PartCount > LargePartCount && !Dialogs().ConfirmWarning(LargePartCountWarning))
+  if (pass.Compute && pass.Task.PartCount > LargePartCount && !pass.Dialogs.ConfirmWarning(LargePartCountWarning))
     return;
   if (!DrawBarLoop(pass)) {
     // A cancelled computation shows no bars at all, as if it had not started.

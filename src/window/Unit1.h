@@ -34,7 +34,9 @@ inline constexpr char EnterKey = 13;
 class TForm1 : public QWidget {
   Q_OBJECT
 public:
-  explicit TForm1(QWidget* parent = nullptr);
+  // Every dialog of the window and of the core it drives goes through dialogs, which must
+  // outlive the window.
+  explicit TForm1(TDialogs& dialogs, QWidget* parent = nullptr);
   ~TForm1() override;
 
   // The controls, in declared order; the window owns them.
@@ -141,6 +143,7 @@ private:
   void RequestRedraw(bool resize);
   void QueueRepaint();
 
+  TDialogs& FDialogs;
   std::unique_ptr<TImageCanvas> Surface;
   std::unique_ptr<TFormPlotTarget> PlotTarget;
   std::unique_ptr<TPlotter> Plotter;

@@ -23,7 +23,7 @@ struct ParserTest : ::testing::Test {
     return Engine.Tree() ? TreeShape(Engine.Tree()) : "no tree";
   }
   TFakeDialogs Dialogs;
-  TExprEngine Engine;
+  TExprEngine Engine{Dialogs};
 };
 
 TEST_F(ParserTest, ShapesOfWellFormedTerms) {
