@@ -6,13 +6,13 @@
 #include "platform/AsciiCase.h"
 #include "platform/Dialogs.h"
 
-TExprEngine::TExprEngine() { SetFormula("0"); }
+TExprEngine::TExprEngine(TDialogs& dialogs) : FDialogs(dialogs) { SetFormula("0"); }
 
 TExprEngine::~TExprEngine() = default;
 
 void TExprEngine::SetFormula(const std::string& value) {
   if (SetFormulaQuietly(value)) return;
-  Dialogs().ShowMessage(TermErrorText);
+  FDialogs.ShowMessage(TermErrorText);
   // While the box was open a repaint may have set another term: release whatever is held now.
   FProgram.reset();
   FTree.reset();

@@ -74,7 +74,7 @@ bool DrawBarLoop(const TPass& pass) {
 void DrawBars(const TPass& pass) {
   const std::int32_t kind = pass.Task.SumKind;
   if (kind < skUpper || kind > skRandom) return;
-  if (pass.Compute && pass.Task.PartCount > LargePartCount && !Dialogs().ConfirmWarning(LargePartCountWarning))
+  if (pass.Compute && pass.Task.PartCount > LargePartCount && !pass.Dialogs.ConfirmWarning(LargePartCountWarning))
     return;
   if (!pass.Compute) return RedrawBars(pass);
   if (!DrawBarLoop(pass)) {

@@ -32,8 +32,8 @@ bool SeparatorsFit(const TTaskState& task, const TViewState& view) {
 } // namespace
 
 TPlotter::TPlotter(TExprEngine& engine, TTaskState& task, TViewState& view, TRandomGenerator& random,
-                   TPlotTarget& target)
-    : Engine(engine), Task(task), View(view), Target(target), Sampler(engine, task, random) {}
+                   TPlotTarget& target, TDialogs& dialogs)
+    : Engine(engine), Task(task), View(view), Target(target), Dialogs(dialogs), Sampler(engine, task, random) {}
 
 void TPlotter::DrawPlot(bool Compute) {
   // A pass waiting in a dialog owns SumTotal and the picture: a request arriving meanwhile
@@ -79,7 +79,7 @@ void TPlotter::RunPass(bool Compute) {
   canvas.SetBrushColor(clWhite);
   canvas.FillRect(0, 0, width, height);
   DeriveScales(View, width, height);
-  const TPass pass{Task, View, Sampler, Target, canvas, Compute, AxisRowOf(View), SeparatorsFit(Task, View), Progress};
+  const TPass pass{Task, View, Sampler, Target, canvas, Compute, AxisRowOf(View), SeparatorsFit(Task, View), Progress, Dialogs};
   canvas.SetPenWidth(1);
 
   DrawBars(pass);   // stage 5

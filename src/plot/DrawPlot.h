@@ -11,6 +11,7 @@
 #include "plot/Canvas.h"
 #include "plot/ViewState.h"
 
+class TDialogs;
 class TExprEngine;
 
 // What the pass draws on and writes to; the window implements it, tests fake it.
@@ -30,8 +31,9 @@ public:
 
 class TPlotter {
 public:
+  // The large-n warning is shown through dialogs.
   TPlotter(TExprEngine& engine, TTaskState& task, TViewState& view, TRandomGenerator& random,
-           TPlotTarget& target);
+           TPlotTarget& target, TDialogs& dialogs);
 
   // Stage 1, take-over of edited inputs (the window plugs it in), called only while
   // Task.InputsChanged is true; afterwards the pass sets InputsChanged false and
@@ -57,6 +59,7 @@ private:
   TTaskState& Task;
   TViewState& View;
   TPlotTarget& Target;
+  TDialogs& Dialogs;
   TSampler Sampler;
   bool Active = false;
   bool RedrawRequested = false;

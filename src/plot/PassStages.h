@@ -7,6 +7,7 @@
 
 #include "approximation/Sampler.h"
 #include "approximation/TaskState.h"
+#include "platform/Dialogs.h"
 #include "plot/Canvas.h"
 #include "plot/DrawPlot.h"
 #include "plot/ViewState.h"
@@ -22,6 +23,7 @@ struct TPass {
   std::int32_t AxisRow;
   bool DrawSeparators;
   const std::function<bool(std::int64_t done, std::int64_t total)>& Progress;
+  TDialogs& Dialogs;  // the large-n warning
 };
 
 // Compute passes call Progress after every so many subintervals.

@@ -160,18 +160,6 @@ void Settle() {
   for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
 }
 
-// Installs dialogs for as long as it lives, then brings back what was there before.
-class TDialogsScope {
-public:
-  explicit TDialogsScope(TDialogs& dialogs) : Previous(&Dialogs()) { SetDialogs(&dialogs); }
-  ~TDialogsScope() { SetDialogs(Previous); }
-  TDialogsScope(const TDialogsScope&) = delete;
-  TDialogsScope& operator=(const TDialogsScope&) = delete;
-
-private:
-  TDialogs* Previous;
-};
-
 // Makes a window the program's main window for as long as it lives.
 class TMainFormScope {
 public:
@@ -291,8 +279,7 @@ std::string HelpText() {
 
 int RunPicture(const TCommandLine& line, std::ostream& out, std::ostream& err) {
   TConsoleDialogs dialogs(err);
-  TDialogsScope dialogsScope(dialogs);
-  TForm1 form;
+  TForm1 form(dialogs);
   TMainFormScope mainForm(form);
   // The plot area is the client area without the right-hand column.
   const int columnWidth = form.width() - form.Shape1->width();
@@ -353,7 +340,8 @@ std::optional<int> RunWithoutWindow(int argc, char** argv, TCommandLine& line) {
     if (type == QtCriticalMsg || type == QtFatalMsg) std::cerr << message.toStdString() << '\n';
   });
   int applicationArgc = 1;
-  TGuardedApplication application(applicationArgc, argv);
+  TConsoleDialogs reports(std::cerr);
+  TGuardedApplication application(applicationArgc, argv, reports);
   QApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
   return RunPicture(line, std::cout, std::cerr);
 }

@@ -10,7 +10,7 @@ void TForm1::Edit1KeyPress(QObject*, char& Key) {
   if (Key != EnterKey) return;
   const std::string field = FieldText(Edit1);
   if (field.empty()) return;
-  const std::string text = CommaToPoint(field);
+  const std::string text = CommaToPoint(field, FDialogs);
   if (text == Task.Term) return;
   Task.Term = text;
   // A malformed term is reported by the component and taken over all the same.
@@ -30,8 +30,8 @@ void TForm1::TakeOverBound(const QLineEdit* field, const char* failureText, doub
   const std::string text = FieldText(field);
   if (text.empty()) return;
   double value = 0;
-  if (!TryStrToFloat(CommaToPoint(text), value)) {
-    Dialogs().ShowError(failureText);
+  if (!TryStrToFloat(CommaToPoint(text, FDialogs), value)) {
+    FDialogs.ShowError(failureText);
     return;
   }
   bound = value;
@@ -54,11 +54,11 @@ void TForm1::Edit4KeyPress(QObject*, char& Key) {
   if (field.empty()) return;
   std::int32_t n = 0;
   if (!TryStrToInt(field, n)) {
-    Dialogs().ShowError(BadPartCountText);
+    FDialogs.ShowError(BadPartCountText);
     return;
   }
   if (n <= 1) {
-    Dialogs().ShowError(IllogicalPartCountText);
+    FDialogs.ShowError(IllogicalPartCountText);
     return;
   }
   Task.PartCount = n;

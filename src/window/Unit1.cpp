@@ -41,7 +41,8 @@ QRegion ExposedScreenRegion(const QWindow& window, const QEvent& event) {
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent), FProgress(this) {
+TForm1::TForm1(TDialogs& dialogs, QWidget* parent)
+    : QWidget(parent), ExprEngine1(dialogs), FDialogs(dialogs), FProgress(this) {
   setWindowTitle(QString::fromUtf8(FormCaption));
   setWindowIcon(ProgramIcon());
   setFont(BaseFont());
@@ -60,9 +61,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), FProgress(this) {
     Surface->SetTextColor(RgbColor(text.red(), text.green(), text.blue()));
   }
   PlotTarget = std::make_unique<TFormPlotTarget>(*this, *Surface);
-  Plotter = std::make_unique<TPlotter>(ExprEngine1, Task, View, Random, *PlotTarget);
+  Plotter = std::make_unique<TPlotter>(ExprEngine1, Task, View, Random, *PlotTarget, FDialogs);
   Plotter->TakeOverInputs = [this] { TakeOverInputs(); };
-  Plotter->PreCheck = [this] { return SqrtPreCheck(ExprEngine1, Task); };
+  Plotter->PreCheck = [this] { return SqrtPreCheck(ExprEngine1, Task, FDialogs); };
   Plotter->Progress = [this](std::int64_t done, std::int64_t total) { return FProgress.Report(done, total); };
   ConnectHandlers();
   WatchClosingPopups();
@@ -81,7 +82,7 @@ void TForm1::FormActivate(QObject* Sender) {
   Shape1->setGeometry(0, 0, width() - RightColumnWidth, height());
   // The decimal mark: every conversion of this program uses "." and never the locale, so
   // there is nothing to set here.
-  Task.Term = CommaToPoint(FieldText(Edit1));
+  Task.Term = CommaToPoint(FieldText(Edit1), FDialogs);
   ExprEngine1.SetFormula(Task.Term);
   Task.IntervalA = StrToFloat(FieldText(Edit2));
   Task.IntervalB = StrToFloat(FieldText(Edit3));
@@ -136,12 +137,12 @@ void TForm1::DrawPlot(bool Compute) {
 
 void TForm1::RunHandler(const std::function<void()>& handler) {
   ++HandlerDepth;
-  RunGuarded(handler);
+  RunGuarded(FDialogs, handler);
   --HandlerDepth;
   while (HandlerDepth == 0 && RedrawPending) {
     RedrawPending = false;
     ++HandlerDepth;
-    RunGuarded([this] { FormPaint(this); });
+    RunGuarded(FDialogs, [this] { FormPaint(this); });
     --HandlerDepth;
   }
 }

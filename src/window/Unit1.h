@@ -34,7 +34,9 @@ inline constexpr char EnterKey = 13;
 class TForm1 : public QWidget {
   Q_OBJECT
 public:
-  explicit TForm1(QWidget* parent = nullptr);
+  // Every dialog of the window and of the core it drives goes through dialogs, which must
+  // outlive the window.
+  explicit TForm1(TDialogs& dialogs, QWidget* parent = nullptr);
   ~TForm1() override;
 
   // The controls, in declared order; the window owns them.
@@ -110,6 +112,9 @@ public:
   // One drawing pass on the window's surface image; the widget then shows the new picture.
   void DrawPlot(bool Compute);
 
+  // The dialogs this window reports through; its extras use them as well.
+  TDialogs& FormDialogs() const { return FDialogs; }
+
   // The latest picture of the client area; the widget shows it as it is.
   const QImage& SurfaceImage() const;
 
@@ -141,6 +146,7 @@ private:
   void RequestRedraw(bool resize);
   void QueueRepaint();
 
+  TDialogs& FDialogs;
   std::unique_ptr<TImageCanvas> Surface;
   std::unique_ptr<TFormPlotTarget> PlotTarget;
   std::unique_ptr<TPlotter> Plotter;

@@ -58,7 +58,7 @@ struct EvaluatorTest : ::testing::Test {
     return Outcome(Engine, {&x, 1});
   }
   TFakeDialogs Dialogs;
-  TExprEngine Engine;
+  TExprEngine Engine{Dialogs};
 };
 
 TEST_F(EvaluatorTest, ExactValues) {
@@ -335,7 +335,7 @@ TEST_F(EvaluatorTest, TheFirstFaultInEvaluationOrderDecides) {
 
 TEST(Evaluator, VariablesWithoutAValue) {
   TFakeDialogs dialogs;
-  TExprEngine engine;
+  TExprEngine engine{dialogs};
   engine.Variables() = {"x", "y"};
   const char* BadVariable = "Für eine Variable des Funktionsterms fehlt der Wert";
   const struct {
@@ -366,7 +366,7 @@ TEST(Evaluator, VariablesWithoutAValue) {
 // the unit's rules and fault only where it would.
 TEST(Evaluator, NonFiniteValuesInTheList) {
   TFakeDialogs dialogs;
-  TExprEngine engine;
+  TExprEngine engine{dialogs};
   engine.Variables() = {"x"};
   const long double inf = std::numeric_limits<long double>::infinity();
   const long double nan = std::numeric_limits<long double>::quiet_NaN();
@@ -468,7 +468,7 @@ TEST_F(EvaluatorTest, SignedZeros) {
 
 TEST(Evaluator, FastAndCheckedPathsAgree) {
   TFakeDialogs dialogs;
-  TExprEngine engine;
+  TExprEngine engine{dialogs};
   engine.Variables() = {"x"};
   TTermGenerator generator(20240501);
   const long double inf = std::numeric_limits<long double>::infinity();

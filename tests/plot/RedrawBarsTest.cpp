@@ -113,7 +113,7 @@ public:
   }
 
   TPass Pass() {
-    return TPass{Setup.Task, Setup.View, Sampler, Setup.Target, Canvas, false, AxisRowOf(Setup.View), SeparatorsFit(), Progress};
+    return TPass{Setup.Task, Setup.View, Sampler, Setup.Target, Canvas, false, AxisRowOf(Setup.View), SeparatorsFit(), Progress, Setup.Dialogs};
   }
 
   // As the drawing pass decides it: subintervals at least 3.5 pixels wide.

@@ -10,7 +10,8 @@ using SumButtonTest = FormTest;
 
 // The result line of the random-points sum over the start task, from the given generator.
 std::string RandomLine(TRandomGenerator& random) {
-  TExprEngine engine;
+  TUnexpectedDialogs none;
+  TExprEngine engine(none);
   engine.Variables() = {"x"};
   engine.SetFormula("4-x^2");
   TTaskState task;
