@@ -29,7 +29,7 @@ protected:
   }
 
   // The bars of one compute pass: SumTotal from 0, partition points accumulated from a.
-  std::vector<double> Bars(std::int32_t kind, double a, double b, std::int64_t n) {
+  std::vector<double> Bars(TSumKind kind, double a, double b, std::int64_t n) {
     Task.SumKind = kind;
     Task.IntervalA = a;
     Task.IntervalB = b;
@@ -409,7 +409,7 @@ TEST_F(SamplerTest, HeightsMatchTheLiteralStepsBitForBit) {
     if (i % 8 == 7) range.B = range.A;
     const char* term = Terms[i % std::size(Terms)];
     SetTerm(term);
-    const std::int32_t kind = skUpper + static_cast<std::int32_t>(random() % 4);
+    const auto kind = static_cast<TSumKind>(skUpper + static_cast<std::int32_t>(random() % 4));
     Task.SumKind = kind;
     Task.SamplesPerPart = i % 3 == 0 ? SampleCounts[random() % std::size(SampleCounts)] : SamplesForPartCount(range.N);
     Task.SumTotal = 0;
