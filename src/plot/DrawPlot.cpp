@@ -51,6 +51,7 @@ void TPlotter::DrawPlot(bool Compute) {
 }
 
 void TPlotter::RunPass(bool Compute) {
+  EnsureFloatEnvironment(); // once per pass: a library may have changed the control words
   TActivePass active(Active);
 
   // Stage 1: edited fields first, so the pass draws what the user sees typed.

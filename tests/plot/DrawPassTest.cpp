@@ -2,7 +2,9 @@
 // component, passes requested while another one waits in a dialog, and errors.
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -221,6 +223,30 @@ TEST_F(DrawPassTest, AnEditWithoutEnterIsTakenOverAndDrawnInTheKindShownBefore) 
   Setup.Redraw();
   EXPECT_EQ(Canvas.Between("BrushColor(800000)", "BrushColor(ffffff)").size(), 1u + 8u * 5u);
   EXPECT_EQ(Setup.Target.Writes, std::vector<std::string>{"= 6,25"});  // no new value
+}
+
+// A library that leaves the x87 unit at double precision (or anything else) must not change
+// a pass: the pass puts the control word right before it evaluates anything. The term keeps
+// x * 10^-17 next to 1 only at the 64-bit significand; at 53 bits every height would be 0.
+TEST(DrawPassFloatEnvironment, APassAfterAChangedControlWordGivesTodaysValue) {
+  auto upperSum = [](std::uint16_t controlWord) {
+    TRecordingCanvas canvas;
+    TPlotSetup setup{canvas};
+    setup.Task4("((1+x*1e-17)-1)*1e17", 0, 2, 4);
+    asm volatile("fnclex\n\tfldcw %0" : : "m"(controlWord));
+    setup.Sum(skUpper);
+    std::uint16_t after = 0;
+    asm volatile("fnstcw %0" : "=m"(after));
+    EXPECT_EQ(after, 0x037F);
+    return std::make_pair(setup.Task.SumTotal, setup.Target.Lines[skUpper]);
+  };
+  const auto today = upperSum(0x037F);
+  EXPECT_GT(today.first, 4.9);  // about 0.5 + 1 + 1.5 + 2
+  for (std::uint16_t corrupted : {0x027F, 0x007F, 0x0F7F, 0x0372}) {
+    const auto value = upperSum(corrupted);
+    EXPECT_EQ(value.first, today.first) << std::hex << corrupted;
+    EXPECT_EQ(value.second, today.second) << std::hex << corrupted;
+  }
 }
 
 }  // namespace
