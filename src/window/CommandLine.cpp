@@ -289,8 +289,7 @@ std::string HelpText() {
          "2 bei einer falschen Option oder Eingabe (dann wird keine Datei geschrieben).\n";
 }
 
-int RunPicture(const TCommandLine& line, std::ostream& out, std::ostream& err) {
-  TConsoleDialogs dialogs(err);
+int RunPicture(const TCommandLine& line, TConsoleDialogs& dialogs, std::ostream& out, std::ostream& err) {
   TDialogsScope dialogsScope(dialogs);
   TForm1 form;
   TMainFormScope mainForm(form);
@@ -352,10 +351,11 @@ std::optional<int> RunWithoutWindow(int argc, char** argv, TCommandLine& line) {
   qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
     if (type == QtCriticalMsg || type == QtFatalMsg) std::cerr << message.toStdString() << '\n';
   });
+  TConsoleDialogs dialogs(std::cerr);
   int applicationArgc = 1;
   TGuardedApplication application(applicationArgc, argv);
   QApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
-  return RunPicture(line, std::cout, std::cerr);
+  return RunPicture(line, dialogs, std::cout, std::cerr);
 }
 
 void QuitAfterFirstPaint(TForm1& form, const TCommandLine& line) {
