@@ -277,8 +277,7 @@ std::string HelpText() {
          "2 bei einer falschen Option oder Eingabe (dann wird keine Datei geschrieben).\n";
 }
 
-int RunPicture(const TCommandLine& line, std::ostream& out, std::ostream& err) {
-  TConsoleDialogs dialogs(err);
+int RunPicture(const TCommandLine& line, TConsoleDialogs& dialogs, std::ostream& out, std::ostream& err) {
   TForm1 form(dialogs);
   TMainFormScope mainForm(form);
   // The plot area is the client area without the right-hand column.
@@ -339,11 +338,11 @@ std::optional<int> RunWithoutWindow(int argc, char** argv, TCommandLine& line) {
   qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
     if (type == QtCriticalMsg || type == QtFatalMsg) std::cerr << message.toStdString() << '\n';
   });
+  TConsoleDialogs dialogs(std::cerr);
   int applicationArgc = 1;
-  TConsoleDialogs reports(std::cerr);
-  TGuardedApplication application(applicationArgc, argv, reports);
+  TGuardedApplication application(applicationArgc, argv, dialogs);
   QApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
-  return RunPicture(line, std::cout, std::cerr);
+  return RunPicture(line, dialogs, std::cout, std::cerr);
 }
 
 void QuitAfterFirstPaint(TForm1& form, const TCommandLine& line) {
