@@ -36,8 +36,9 @@ public:
            TPlotTarget& target, TDialogs& dialogs);
 
   // Stage 1, take-over of edited inputs (the window plugs it in), called only while
-  // Task.InputsChanged is true; afterwards the pass sets InputsChanged false and
-  // RedrawOnEnter true. Unset: nothing to take over.
+  // Task.InputsChanged is true. The pass owns both flags: RedrawOnEnter is false while the
+  // hook runs; afterwards InputsChanged is false and RedrawOnEnter true. Unset: nothing to
+  // take over.
   std::function<void()> TakeOverInputs;
   // Stage 3, compute passes only: false ends the pass before anything is drawn.
   std::function<bool()> PreCheck;
@@ -46,14 +47,12 @@ public:
   // on with axes, curve and frame.
   std::function<bool(std::int64_t done, std::int64_t total)> Progress;
 
-  // One complete pass. A call while a pass waits in a dialog does not disturb it: it is
-  // answered by one redraw pass once the waiting pass has finished.
+  // One complete pass, stages 1 to 8, and nothing else. Whoever calls it decides when a pass
+  // may run: a call from inside a dialog of a running pass would reset the total that pass
+  // goes on adding to (the window's TPassScheduler keeps that from happening).
   void DrawPlot(bool Compute);
-  bool PassActive() const { return Active; }
 
 private:
-  // Stages 1 to 8; Active is true throughout.
-  void RunPass(bool Compute);
 
   TExprEngine& Engine;
   TTaskState& Task;
@@ -61,6 +60,4 @@ private:
   TPlotTarget& Target;
   TDialogs& Dialogs;
   TSampler Sampler;
-  bool Active = false;
-  bool RedrawRequested = false;
 };
