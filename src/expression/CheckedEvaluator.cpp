@@ -59,10 +59,10 @@ struct TCheckedArith {
 
 } // namespace
 
-bool TExprProgram::RunChecked(std::span<const long double> values, long double& result,
-                              TEvalFault& fault) const noexcept {
+bool TExprProgram::RunChecked(std::span<const long double> values, long double& result, TEvalFault& fault,
+                              long double* scratch) const noexcept {
   TCheckedArith m;
-  long double* top = FCheckedStack.data() - 1; // the topmost value
+  long double* top = scratch - 1; // the topmost value
   for (const TCheckedInstr& in : FChecked) {
     switch (in.Op) {
     case tkNumber: *++top = in.Value; break;

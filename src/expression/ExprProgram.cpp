@@ -125,7 +125,7 @@ void TExprProgram::CompileChecked(const TExprNode& tree) {
     }
     FChecked.push_back(in);
   }
-  FCheckedStack.assign(std::max<std::size_t>(maxDepth, 1), 0.0L);
+  FScratchSize = std::max(FScratchSize, maxDepth);
 }
 
 namespace {
@@ -387,5 +387,5 @@ void TExprProgram::CompileFast(const TExprNode& tree) {
   FFast.push_back(TFastInstr{TFastOp::End});
   MergePushes(FFast);
   FVariableCount = static_cast<std::size_t>(maxVariable + 1);
-  FFastSpill.assign(maxSlots > 1 ? maxSlots - 1 : 1, 0.0L);
+  FScratchSize = std::max(FScratchSize, maxSlots > 1 ? maxSlots - 1 : std::size_t{1});
 }

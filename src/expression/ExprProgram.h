@@ -8,7 +8,9 @@
 // an operation could turn an infinity or a NaN back into a finite value (divisors, sin and
 // cos of huge arguments, arctg, arcctg, sgn, heaviside, x^0). A fault therefore always
 // leaves a non-finite result or a refusal, and only then does the checked list run.
-// Neither list recurses, allocates or throws while it runs.
+// Neither list recurses, allocates or throws while it runs. A program writes nothing of its
+// own while it evaluates: the caller lends the scratch memory (ScratchSize values), so one
+// program can evaluate on several threads at once, each with its own scratch.
 
 #include <cstddef>
 #include <cstdint>
@@ -86,14 +88,21 @@ public:
   // Compiles a tree that parsed; the tree may be freed afterwards.
   explicit TExprProgram(const TExprNode& tree);
 
+  // Values of scratch memory that an evaluation needs (the checked list's stack, the fast
+  // list's spilled pushes; the two never run at once).
+  std::size_t ScratchSize() const { return FScratchSize; }
+
   // The value of the term for the variable values; false with the first fault otherwise.
-  bool Evaluate(std::span<const long double> values, long double& result, TEvalFault& fault) const noexcept;
+  // scratch holds at least ScratchSize() values, here and below.
+  bool Evaluate(std::span<const long double> values, long double& result, TEvalFault& fault,
+                long double* scratch) const noexcept;
 
   // The fast list alone: vouched false when it cannot vouch for the value (a possible
   // fault, a literal that does not convert, too few values) and the checked list decides.
-  long double RunFast(std::span<const long double> values, bool& vouched) const noexcept;
+  long double RunFast(std::span<const long double> values, bool& vouched, long double* scratch) const noexcept;
   // The checked list alone.
-  bool RunChecked(std::span<const long double> values, long double& result, TEvalFault& fault) const noexcept;
+  bool RunChecked(std::span<const long double> values, long double& result, TEvalFault& fault,
+                  long double* scratch) const noexcept;
 
 private:
   void CompileChecked(const TExprNode& tree);
@@ -104,7 +113,5 @@ private:
   std::vector<TFastInstr> FFast;          // empty when a literal or an exponent always faults
   std::size_t FVariableCount = 0;         // values the fast list needs: highest index + 1
   bool FCheckXRange = false;              // SinX or CosX present: X must lie below 2^63
-  // Scratch of the two runners, sized at compile time; evaluation is single-threaded.
-  mutable std::vector<long double> FCheckedStack;
-  mutable std::vector<long double> FFastSpill;
+  std::size_t FScratchSize = 1;           // the deeper of the checked stack and the spill slots
 };

@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "expression/ElementaryFunctions.h"
 #include "expression/ExprEngine.h"
 #include "expression/ExprProgram.h"
@@ -22,11 +24,12 @@ inline long double Opaque(long double a) {
 
 // Kept to one function with the running value, the first variable and the first pushed
 // value in locals, which the compiler holds in x87 registers across the whole loop.
-long double TExprProgram::RunFast(std::span<const long double> values, bool& vouched) const noexcept {
+long double TExprProgram::RunFast(std::span<const long double> values, bool& vouched,
+                                  long double* scratch) const noexcept {
   vouched = false;
   if (FFast.empty() || values.size() < FVariableCount) return 0;
   const long double* v = values.data();
-  long double* spill = FFastSpill.data();
+  long double* spill = scratch;
   const long double X = values.empty() ? 0.0L : v[0];
   // sin and cos of X need no check of their own once X is known to lie below 2^63 (which
   // also rules out infinities and NaN).
@@ -297,16 +300,30 @@ long double TExprProgram::RunFast(std::span<const long double> values, bool& vou
   }
 }
 
-bool TExprProgram::Evaluate(std::span<const long double> values, long double& result,
-                            TEvalFault& fault) const noexcept {
+bool TExprProgram::Evaluate(std::span<const long double> values, long double& result, TEvalFault& fault,
+                            long double* scratch) const noexcept {
   bool vouched = false;
-  const long double value = RunFast(values, vouched);
+  const long double value = RunFast(values, vouched, scratch);
   if (vouched) {
     result = value;
     return true;
   }
-  return RunChecked(values, result, fault);
+  return RunChecked(values, result, fault, scratch);
 }
+
+namespace {
+
+// Scratch of the component's entry points, which any thread may call: on the caller's stack
+// for every usual term, else memory of the calling thread that grows to the largest term.
+constexpr std::size_t StackScratch = 64;
+
+long double* ThreadScratch(std::size_t count) {
+  thread_local std::vector<long double> scratch;
+  if (scratch.size() < count) scratch.resize(count);
+  return scratch.data();
+}
+
+} // namespace
 
 // The component's entry points live here so that the fast runner inlines into them.
 long double TExprEngine::EvaluateFast(std::span<const long double> values, bool& vouched) const noexcept {
@@ -314,7 +331,11 @@ long double TExprEngine::EvaluateFast(std::span<const long double> values, bool&
     vouched = false;
     return 0;
   }
-  return FProgram->RunFast(values, vouched);
+  if (FProgram->ScratchSize() <= StackScratch) {
+    long double scratch[StackScratch];
+    return FProgram->RunFast(values, vouched, scratch);
+  }
+  return FProgram->RunFast(values, vouched, ThreadScratch(FProgram->ScratchSize()));
 }
 
 bool TExprEngine::TryEvaluateChecked(std::span<const long double> values, long double& result,
@@ -324,7 +345,9 @@ bool TExprEngine::TryEvaluateChecked(std::span<const long double> values, long d
     return false;
   }
   TEvalFault fault;
-  if (FProgram->RunChecked(values, result, fault)) return true;
+  long double stack[StackScratch];
+  long double* scratch = FProgram->ScratchSize() <= StackScratch ? stack : ThreadScratch(FProgram->ScratchSize());
+  if (FProgram->RunChecked(values, result, fault, scratch)) return true;
   kind = fault.Kind;
   return false;
 }
@@ -333,7 +356,9 @@ long double TExprEngine::Evaluate(std::span<const long double> values) const {
   if (!FProgram) throw EEvalError(TFaultKind::NoTerm, NoTermText);
   long double result = 0;
   TEvalFault fault;
-  if (FProgram->Evaluate(values, result, fault)) return result;
+  long double stack[StackScratch];
+  long double* scratch = FProgram->ScratchSize() <= StackScratch ? stack : ThreadScratch(FProgram->ScratchSize());
+  if (FProgram->Evaluate(values, result, fault, scratch)) return result;
   switch (fault.Kind) {
   case TFaultKind::BadLiteral: throw EEvalError(fault.Kind, BadLiteralText(std::string(fault.Literal)));
   case TFaultKind::BadVariable: throw EEvalError(fault.Kind, BadVariableText);

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "expression/ExprEngine.h"
@@ -450,12 +453,13 @@ TEST(Evaluator, FastAndCheckedPathsAgree) {
     engine.SetFormula(term);
     ASSERT_NE(engine.Tree(), nullptr) << term;
     const TExprProgram program(*engine.Tree());
+    std::vector<long double> scratch(program.ScratchSize());
     for (const long double x : Points) {
       long double checked = 0;
       TEvalFault fault;
       bool fastOk = false;
-      const long double fast = program.RunFast({&x, 1}, fastOk);
-      const bool checkedOk = program.RunChecked({&x, 1}, checked, fault);
+      const long double fast = program.RunFast({&x, 1}, fastOk, scratch.data());
+      const bool checkedOk = program.RunChecked({&x, 1}, checked, fault, scratch.data());
       if (fastOk) {
         ++vouched;
         EXPECT_TRUE(checkedOk) << term << " at " << static_cast<double>(x);
@@ -467,6 +471,54 @@ TEST(Evaluator, FastAndCheckedPathsAgree) {
   // Both outcomes are well represented, or the comparison above proves little.
   EXPECT_GT(vouched, 10000);
   EXPECT_GT(faults, 3000);
+}
+
+} // namespace
+
+namespace {
+
+// One engine evaluated from two threads at once, as the parallel sums do: each result must
+// be the one a single thread gets. Terms deep enough to spill pushed values and to fill the
+// checked list's stack, with points where they are defined and points where they fault.
+TEST(Evaluator, ConstEvaluationOnTwoThreadsAtOnce) {
+  TFakeDialogs dialogs;
+  TExprEngine engine;
+  engine.Variables() = {"x"};
+  const char* Terms[] = {
+      "((x+1)*((x+2)*((x+3)*(x+4))))/(x-(x-(x-(x-1))))",
+      "ln((x+1)*((x+2)*((x+3)*((x-4)*(x+5)))))+sqrt((x+1)*((x-2)*((x+3)*(x-4))))",
+  };
+  constexpr int Count = 20000;
+  for (const char* term : Terms) {
+    engine.SetFormula(term);
+    ASSERT_NE(engine.Tree(), nullptr) << term;
+    std::vector<long double> points(Count), expected(Count);
+    std::vector<char> expectedOk(Count);
+    for (int i = 0; i < Count; ++i) {
+      points[i] = -6 + 12.0L * i / Count;
+      TFaultKind kind;
+      expectedOk[i] = engine.TryEvaluate({&points[i], 1}, expected[i], kind);
+    }
+    std::atomic<int> mismatches = 0;
+    auto run = [&](int first) {
+      for (int round = 0; round < 20; ++round)
+        for (int i = first; i < Count; i += 2) {
+          long double value = 0;
+          TFaultKind kind;
+          const bool ok = engine.TryEvaluate({&points[i], 1}, value, kind);
+          if (ok != static_cast<bool>(expectedOk[i]) || (ok && !SameBits(value, expected[i]))) ++mismatches;
+        }
+    };
+    std::thread other(run, 1);
+    run(0);
+    other.join();
+    EXPECT_EQ(mismatches, 0) << term;
+    // Both outcomes occur, or the check above proves little.
+    EXPECT_GT(std::count(expectedOk.begin(), expectedOk.end(), 1), Count / 10) << term;
+    if (term == Terms[1]) {
+      EXPECT_GT(std::count(expectedOk.begin(), expectedOk.end(), 0), Count / 10);
+    }
+  }
 }
 
 } // namespace
