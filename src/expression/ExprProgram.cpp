@@ -387,5 +387,6 @@ void TExprProgram::CompileFast(const TExprNode& tree) {
   FFast.push_back(TFastInstr{TFastOp::End});
   MergePushes(FFast);
   FVariableCount = static_cast<std::size_t>(maxVariable + 1);
-  FScratchSize = std::max(FScratchSize, maxSlots > 1 ? maxSlots - 1 : std::size_t{1});
+  FSpillSlots = maxSlots > 1 ? maxSlots - 1 : 0;
+  FScratchSize = std::max(FScratchSize, std::max<std::size_t>(FSpillSlots, 1));
 }

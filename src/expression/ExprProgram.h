@@ -83,6 +83,22 @@ struct TCheckedInstr {
   long double Value = 0;   // constant or real exponent
 };
 
+class TExprProgram;
+
+// Working memory of block evaluations on one thread, sized for one program: the running
+// values, slot 0 and the spilled slots of a block of points, and the checked list's stack.
+class TBlockScratch {
+public:
+  // Points evaluated together; the registers of a block stay in the first-level cache.
+  static constexpr std::size_t BlockSize = 256;
+  explicit TBlockScratch(const TExprProgram& program);
+
+private:
+  friend class TExprProgram;
+  std::vector<long double> FRegisters;
+  std::vector<long double> FScalar;
+};
+
 class TExprProgram {
 public:
   // Compiles a tree that parsed; the tree may be freed afterwards.
@@ -104,6 +120,13 @@ public:
   bool RunChecked(std::span<const long double> values, long double& result, TEvalFault& fault,
                   long double* scratch) const noexcept;
 
+  // The term at count points (count <= BlockSize) of the first variable, each the only value
+  // of its list, as the sampler needs them: values[i] is the result rounded to a double and
+  // defined[i] true, or values[i] 0 and defined[i] false where the evaluation faults or the
+  // rounded result lies beyond the double range. Bit for bit what Evaluate gives point by point.
+  void EvaluateBlock(const double* points, std::size_t count, double* values, bool* defined,
+                     TBlockScratch& scratch) const noexcept;
+
 private:
   void CompileChecked(const TExprNode& tree);
   void CompileFast(const TExprNode& tree);
@@ -114,4 +137,7 @@ private:
   std::size_t FVariableCount = 0;         // values the fast list needs: highest index + 1
   bool FCheckXRange = false;              // SinX or CosX present: X must lie below 2^63
   std::size_t FScratchSize = 1;           // the deeper of the checked stack and the spill slots
+  std::size_t FSpillSlots = 0;            // pushed values beyond slot 0 that the fast list spills
+
+  friend class TBlockScratch;
 };

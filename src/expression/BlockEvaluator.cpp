@@ -1,0 +1,202 @@
+// The fast list applied column by column to a block of points: each instruction runs once
+// over all points of the block in a tight loop, so the dispatch and the call are paid once
+// per block instead of once per point.
+//
+// Where the point-by-point runner refuses to vouch for a value (an operand that could hide
+// a fault), the block runner writes NaN instead. NaN then survives every later instruction:
+// arithmetic and the elementary functions keep it, and every instruction that could turn a
+// non-finite operand into a finite value is one of those that refuse it. So a point whose
+// result is finite is exactly a point the point-by-point runner vouches for, with the same
+// value; every other point goes through the checked list as before.
+
+#include <algorithm>
+#include <cmath>
+
+#include "expression/ElementaryFunctions.h"
+#include "expression/ExprProgram.h"
+
+namespace {
+
+using namespace Elementary;
+
+constexpr float Infinity = __builtin_inff();
+constexpr long double Refused = __builtin_nanl("");
+
+bool IsFinite(long double a) { return Abs(a) < Infinity; }
+
+long double FSin(long double a) {
+  asm("fsin" : "+t"(a));
+  return a;
+}
+
+long double FCos(long double a) {
+  asm("fcos" : "+t"(a));
+  return a;
+}
+
+} // namespace
+
+TBlockScratch::TBlockScratch(const TExprProgram& program)
+    : FRegisters((2 + program.FSpillSlots) * BlockSize), FScalar(program.ScratchSize()) {}
+
+void TExprProgram::EvaluateBlock(const double* points, std::size_t count, double* values, bool* defined,
+                                 TBlockScratch& scratch) const noexcept {
+  const std::size_t n = count;
+  // Only the first variable has a value here; a term that reads another one faults.
+  const bool runFast = !FFast.empty() && FVariableCount <= 1;
+  long double* const A = scratch.FRegisters.data();
+  long double* const S0 = A + TBlockScratch::BlockSize;
+  long double* const spill = S0 + TBlockScratch::BlockSize;
+  TPlainArith m;
+#define STREIFEN_EACH(BODY)                                                                   \
+  for (std::size_t i = 0; i < n; ++i) {                                                       \
+    BODY;                                                                                     \
+  }                                                                                           \
+  break
+#define STREIFEN_X static_cast<long double>(points[i])
+  for (const TFastInstr* in = FFast.data(); runFast && in->Op != TFastOp::End; ++in) {
+    const double number = in->Number;
+    const long double value = in->Value;
+    long double* const slot = spill + static_cast<std::size_t>(in->Index) * TBlockScratch::BlockSize;
+    // A push merged into the operation after it saves the running values first.
+    if (in->Op == TFastOp::PushS0 || (in->Op >= TFastOp::PushLdX && in->Op <= TFastOp::PushDDivX))
+      std::copy(A, A + n, S0);
+    switch (in->Op) {
+    case TFastOp::PushLdX:
+    case TFastOp::LdX: STREIFEN_EACH(A[i] = STREIFEN_X);
+    case TFastOp::PushLdD:
+    case TFastOp::LdD: STREIFEN_EACH(A[i] = number);
+    case TFastOp::PushLdT:
+    case TFastOp::LdT: STREIFEN_EACH(A[i] = value);
+    case TFastOp::PushS0: break;
+    case TFastOp::PushM: std::copy(A, A + n, slot); break;
+
+#define STREIFEN_LEAF_CASES(S, OPERAND, CHECK_OPERAND)                                        \
+  case TFastOp::Add##S: STREIFEN_EACH(A[i] = A[i] + (OPERAND));                               \
+  case TFastOp::Sub##S: STREIFEN_EACH(A[i] = A[i] - (OPERAND));                               \
+  case TFastOp::Mul##S: STREIFEN_EACH(A[i] = A[i] * (OPERAND));                               \
+  case TFastOp::Div##S:                                                                       \
+    STREIFEN_EACH(const long double divisor = (OPERAND);                                      \
+                  A[i] = !CHECK_OPERAND || IsFinite(divisor) ? A[i] / divisor : Refused);     \
+  case TFastOp::RSub##S: STREIFEN_EACH(A[i] = (OPERAND) - A[i]);                              \
+  case TFastOp::RDiv##S: STREIFEN_EACH(A[i] = IsFinite(A[i]) ? (OPERAND) / A[i] : Refused);
+      STREIFEN_LEAF_CASES(X, STREIFEN_X, true)
+      STREIFEN_LEAF_CASES(D, number, false)
+      STREIFEN_LEAF_CASES(T, value, false)
+#undef STREIFEN_LEAF_CASES
+
+#define STREIFEN_SLOT_CASES(S, SLOT)                                                          \
+  case TFastOp::Add##S: STREIFEN_EACH(A[i] = (SLOT)[i] + A[i]);                               \
+  case TFastOp::Sub##S: STREIFEN_EACH(A[i] = (SLOT)[i] - A[i]);                               \
+  case TFastOp::Mul##S: STREIFEN_EACH(A[i] = (SLOT)[i] * A[i]);                               \
+  case TFastOp::Div##S: STREIFEN_EACH(A[i] = IsFinite(A[i]) ? (SLOT)[i] / A[i] : Refused);
+      STREIFEN_SLOT_CASES(S0, S0)
+      STREIFEN_SLOT_CASES(M, slot)
+#undef STREIFEN_SLOT_CASES
+
+    // Other variables have no value in a block (runFast is false for terms that read them).
+    case TFastOp::PushLdV:
+    case TFastOp::LdV:
+    case TFastOp::AddV:
+    case TFastOp::SubV:
+    case TFastOp::MulV:
+    case TFastOp::DivV:
+    case TFastOp::RSubV:
+    case TFastOp::RDivV: STREIFEN_EACH(A[i] = Refused);
+
+    case TFastOp::PushXAddD:
+    case TFastOp::XAddD: STREIFEN_EACH(A[i] = STREIFEN_X + number);
+    case TFastOp::PushXSubD:
+    case TFastOp::XSubD: STREIFEN_EACH(A[i] = STREIFEN_X - number);
+    case TFastOp::PushXMulD:
+    case TFastOp::XMulD: STREIFEN_EACH(A[i] = STREIFEN_X * number);
+    case TFastOp::PushXDivD:
+    case TFastOp::XDivD: STREIFEN_EACH(A[i] = STREIFEN_X / number);
+    case TFastOp::PushDSubX:
+    case TFastOp::DSubX: STREIFEN_EACH(A[i] = number - STREIFEN_X);
+    case TFastOp::PushDDivX:
+    case TFastOp::DDivX: STREIFEN_EACH(const long double x = STREIFEN_X; A[i] = IsFinite(x) ? number / x : Refused);
+
+#define STREIFEN_FUNCTION_CASES(NAME, EXPRESSION)                                             \
+  case TFastOp::Push##NAME##X:                                                                \
+  case TFastOp::NAME##X: STREIFEN_EACH(const long double a = STREIFEN_X; A[i] = (EXPRESSION)); \
+  case TFastOp::NAME: STREIFEN_EACH(const long double a = A[i]; A[i] = (EXPRESSION));
+      STREIFEN_FUNCTION_CASES(Neg, -a)
+      STREIFEN_FUNCTION_CASES(Abs, Abs(a))
+      STREIFEN_FUNCTION_CASES(Sqrt, Sqrt(a))
+      STREIFEN_FUNCTION_CASES(Tg, Tan(a))
+      STREIFEN_FUNCTION_CASES(Ctg, CtgWith(a, m))
+      STREIFEN_FUNCTION_CASES(Ln, Ln(a))
+      STREIFEN_FUNCTION_CASES(Exp, Exp(a))
+      STREIFEN_FUNCTION_CASES(Arcsin, ArcSinWith(a, m))
+      STREIFEN_FUNCTION_CASES(Arccos, ArcCosWith(a, m))
+      STREIFEN_FUNCTION_CASES(Arctg, IsFinite(a) ? ArcTg(a) : Refused)
+      STREIFEN_FUNCTION_CASES(Arcctg, IsFinite(a) ? ArcCtgWith(a, m) : Refused)
+      STREIFEN_FUNCTION_CASES(Sh, ShWith(a, m))
+      STREIFEN_FUNCTION_CASES(Ch, ChWith(a, m))
+      STREIFEN_FUNCTION_CASES(Th, ThWith(a, m))
+      STREIFEN_FUNCTION_CASES(Cth, CthWith(a, m))
+      STREIFEN_FUNCTION_CASES(Sign, !IsFinite(a) ? Refused : a < 0 ? -1.0L : a > 0 ? 1.0L : 0.0L)
+      STREIFEN_FUNCTION_CASES(Heaviside, !IsFinite(a) ? Refused : a >= 0 ? 1.0L : 0.0L)
+#undef STREIFEN_FUNCTION_CASES
+
+    // sin and cos of x rely on the range check of x at the end, as the point runner does on
+    // entry; huge arguments of sin and cos of a computed value would give 0 and hide a fault.
+    case TFastOp::PushSinX:
+    case TFastOp::SinX: STREIFEN_EACH(A[i] = FSin(STREIFEN_X));
+    case TFastOp::PushCosX:
+    case TFastOp::CosX: STREIFEN_EACH(A[i] = FCos(STREIFEN_X));
+    case TFastOp::Sin: STREIFEN_EACH(const long double a = A[i]; A[i] = Abs(a) < Two63 ? FSin(a) : Refused);
+    case TFastOp::Cos: STREIFEN_EACH(const long double a = A[i]; A[i] = Abs(a) < Two63 ? FCos(a) : Refused);
+
+    case TFastOp::Pow0: STREIFEN_EACH(A[i] = IsFinite(A[i]) ? 1.0L : Refused);
+    case TFastOp::PushPowNX:
+    case TFastOp::PowNX:
+    case TFastOp::PowN: {
+      // b^r by r - 1 multiplications from the left; the squares and cubes without a loop.
+      const bool ofX = in->Op != TFastOp::PowN;
+      const std::int32_t power = in->Index;
+      if (power == 2) {
+        for (std::size_t i = 0; i < n; ++i) {
+          const long double b = ofX ? STREIFEN_X : A[i];
+          A[i] = b * b;
+        }
+      } else if (power == 3) {
+        for (std::size_t i = 0; i < n; ++i) {
+          const long double b = ofX ? STREIFEN_X : A[i];
+          A[i] = b * b * b;
+        }
+      } else {
+        for (std::size_t i = 0; i < n; ++i) {
+          const long double b = ofX ? STREIFEN_X : A[i];
+          long double r = b;
+          for (std::int32_t k = 1; k < power; ++k) r = r * b;
+          A[i] = r;
+        }
+      }
+      break;
+    }
+    case TFastOp::PowBig: STREIFEN_EACH(A[i] = PowerIntWith(A[i], static_cast<long long>(value), m));
+    case TFastOp::PowReal: STREIFEN_EACH(A[i] = PowerRealWith(A[i], value, m));
+    case TFastOp::End: break;
+    }
+  }
+#undef STREIFEN_X
+#undef STREIFEN_EACH
+
+  // One test per point: a finite result is vouched for; the rest, and points whose sin or cos
+  // of x the unit cannot reduce, the checked list decides.
+  for (std::size_t i = 0; i < n; ++i) {
+    const long double x = points[i];
+    long double result = A[i];
+    bool ok = runFast && IsFinite(result) && (!FCheckXRange || Abs(x) < Two63);
+    if (!ok) {
+      TEvalFault fault;
+      ok = RunChecked(std::span<const long double>(&x, 1), result, fault, scratch.FScalar.data());
+    }
+    // Rounding to double overflows exactly when the rounded value is infinite.
+    const double rounded = ok ? static_cast<double>(result) : 0.0;
+    defined[i] = ok && std::isfinite(rounded);
+    values[i] = defined[i] ? rounded : 0.0;
+  }
+}
