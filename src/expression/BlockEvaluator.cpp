@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "expression/ElementaryFunctions.h"
 #include "expression/ExprProgram.h"
@@ -43,18 +44,35 @@ void TExprProgram::EvaluateBlock(const double* points, std::size_t count, double
                                  TBlockScratch& scratch) const noexcept {
   const std::size_t n = count;
   // Only the first variable has a value here; a term that reads another one faults.
-  const bool runFast = !FFast.empty() && FVariableCount <= 1;
+  const bool runFast = FFast.size() >= 2 && FVariableCount <= 1;
   long double* const A = scratch.FRegisters.data();
   long double* const S0 = A + TBlockScratch::BlockSize;
   long double* const spill = S0 + TBlockScratch::BlockSize;
+  bool open[TBlockScratch::BlockSize];  // left to the checked list
   TPlainArith m;
+  // The last instruction does not store its result: it tests it right away, once per point.
+  // A finite result is vouched for; the rest, and points whose sin or cos of x the unit
+  // cannot reduce, the checked list decides afterwards.
+  auto finish = [&](std::size_t i, long double result) {
+    const bool vouched = IsFinite(result) && (!FCheckXRange || Abs(static_cast<long double>(points[i])) < Two63);
+    // Rounding to double overflows exactly when the rounded value is infinite.
+    const double rounded = static_cast<double>(result);
+    defined[i] = vouched && std::isfinite(rounded);
+    values[i] = defined[i] ? rounded : 0.0;
+    open[i] = !vouched;
+  };
 #define STREIFEN_EACH(BODY)                                                                   \
   for (std::size_t i = 0; i < n; ++i) {                                                       \
     BODY;                                                                                     \
   }                                                                                           \
   break
+#define STREIFEN_PUT(EXPRESSION) STREIFEN_EACH(Put(i, EXPRESSION))
 #define STREIFEN_X static_cast<long double>(points[i])
-  for (const TFastInstr* in = FFast.data(); runFast && in->Op != TFastOp::End; ++in) {
+  auto step = [&](const TFastInstr* in, auto last) {
+    auto Put = [&](std::size_t i, long double result) {
+      if constexpr (decltype(last)::value) finish(i, result);
+      else A[i] = result;
+    };
     const double number = in->Number;
     const long double value = in->Value;
     long double* const slot = spill + static_cast<std::size_t>(in->Index) * TBlockScratch::BlockSize;
@@ -63,33 +81,33 @@ void TExprProgram::EvaluateBlock(const double* points, std::size_t count, double
       std::copy(A, A + n, S0);
     switch (in->Op) {
     case TFastOp::PushLdX:
-    case TFastOp::LdX: STREIFEN_EACH(A[i] = STREIFEN_X);
+    case TFastOp::LdX: STREIFEN_PUT(STREIFEN_X);
     case TFastOp::PushLdD:
-    case TFastOp::LdD: STREIFEN_EACH(A[i] = number);
+    case TFastOp::LdD: STREIFEN_PUT(number);
     case TFastOp::PushLdT:
-    case TFastOp::LdT: STREIFEN_EACH(A[i] = value);
+    case TFastOp::LdT: STREIFEN_PUT(value);
     case TFastOp::PushS0: break;
     case TFastOp::PushM: std::copy(A, A + n, slot); break;
 
 #define STREIFEN_LEAF_CASES(S, OPERAND, CHECK_OPERAND)                                        \
-  case TFastOp::Add##S: STREIFEN_EACH(A[i] = A[i] + (OPERAND));                               \
-  case TFastOp::Sub##S: STREIFEN_EACH(A[i] = A[i] - (OPERAND));                               \
-  case TFastOp::Mul##S: STREIFEN_EACH(A[i] = A[i] * (OPERAND));                               \
+  case TFastOp::Add##S: STREIFEN_PUT(A[i] + (OPERAND));                               \
+  case TFastOp::Sub##S: STREIFEN_PUT(A[i] - (OPERAND));                               \
+  case TFastOp::Mul##S: STREIFEN_PUT(A[i] * (OPERAND));                               \
   case TFastOp::Div##S:                                                                       \
     STREIFEN_EACH(const long double divisor = (OPERAND);                                      \
-                  A[i] = !CHECK_OPERAND || IsFinite(divisor) ? A[i] / divisor : Refused);     \
-  case TFastOp::RSub##S: STREIFEN_EACH(A[i] = (OPERAND) - A[i]);                              \
-  case TFastOp::RDiv##S: STREIFEN_EACH(A[i] = IsFinite(A[i]) ? (OPERAND) / A[i] : Refused);
+                  Put(i, !CHECK_OPERAND || IsFinite(divisor) ? A[i] / divisor : Refused));     \
+  case TFastOp::RSub##S: STREIFEN_PUT((OPERAND) - A[i]);                              \
+  case TFastOp::RDiv##S: STREIFEN_PUT(IsFinite(A[i]) ? (OPERAND) / A[i] : Refused);
       STREIFEN_LEAF_CASES(X, STREIFEN_X, true)
       STREIFEN_LEAF_CASES(D, number, false)
       STREIFEN_LEAF_CASES(T, value, false)
 #undef STREIFEN_LEAF_CASES
 
 #define STREIFEN_SLOT_CASES(S, SLOT)                                                          \
-  case TFastOp::Add##S: STREIFEN_EACH(A[i] = (SLOT)[i] + A[i]);                               \
-  case TFastOp::Sub##S: STREIFEN_EACH(A[i] = (SLOT)[i] - A[i]);                               \
-  case TFastOp::Mul##S: STREIFEN_EACH(A[i] = (SLOT)[i] * A[i]);                               \
-  case TFastOp::Div##S: STREIFEN_EACH(A[i] = IsFinite(A[i]) ? (SLOT)[i] / A[i] : Refused);
+  case TFastOp::Add##S: STREIFEN_PUT((SLOT)[i] + A[i]);                               \
+  case TFastOp::Sub##S: STREIFEN_PUT((SLOT)[i] - A[i]);                               \
+  case TFastOp::Mul##S: STREIFEN_PUT((SLOT)[i] * A[i]);                               \
+  case TFastOp::Div##S: STREIFEN_PUT(IsFinite(A[i]) ? (SLOT)[i] / A[i] : Refused);
       STREIFEN_SLOT_CASES(S0, S0)
       STREIFEN_SLOT_CASES(M, slot)
 #undef STREIFEN_SLOT_CASES
@@ -102,25 +120,25 @@ void TExprProgram::EvaluateBlock(const double* points, std::size_t count, double
     case TFastOp::MulV:
     case TFastOp::DivV:
     case TFastOp::RSubV:
-    case TFastOp::RDivV: STREIFEN_EACH(A[i] = Refused);
+    case TFastOp::RDivV: STREIFEN_PUT(Refused);
 
     case TFastOp::PushXAddD:
-    case TFastOp::XAddD: STREIFEN_EACH(A[i] = STREIFEN_X + number);
+    case TFastOp::XAddD: STREIFEN_PUT(STREIFEN_X + number);
     case TFastOp::PushXSubD:
-    case TFastOp::XSubD: STREIFEN_EACH(A[i] = STREIFEN_X - number);
+    case TFastOp::XSubD: STREIFEN_PUT(STREIFEN_X - number);
     case TFastOp::PushXMulD:
-    case TFastOp::XMulD: STREIFEN_EACH(A[i] = STREIFEN_X * number);
+    case TFastOp::XMulD: STREIFEN_PUT(STREIFEN_X * number);
     case TFastOp::PushXDivD:
-    case TFastOp::XDivD: STREIFEN_EACH(A[i] = STREIFEN_X / number);
+    case TFastOp::XDivD: STREIFEN_PUT(STREIFEN_X / number);
     case TFastOp::PushDSubX:
-    case TFastOp::DSubX: STREIFEN_EACH(A[i] = number - STREIFEN_X);
+    case TFastOp::DSubX: STREIFEN_PUT(number - STREIFEN_X);
     case TFastOp::PushDDivX:
-    case TFastOp::DDivX: STREIFEN_EACH(const long double x = STREIFEN_X; A[i] = IsFinite(x) ? number / x : Refused);
+    case TFastOp::DDivX: STREIFEN_EACH(const long double x = STREIFEN_X; Put(i, IsFinite(x) ? number / x : Refused));
 
 #define STREIFEN_FUNCTION_CASES(NAME, EXPRESSION)                                             \
   case TFastOp::Push##NAME##X:                                                                \
-  case TFastOp::NAME##X: STREIFEN_EACH(const long double a = STREIFEN_X; A[i] = (EXPRESSION)); \
-  case TFastOp::NAME: STREIFEN_EACH(const long double a = A[i]; A[i] = (EXPRESSION));
+  case TFastOp::NAME##X: STREIFEN_EACH(const long double a = STREIFEN_X; Put(i, (EXPRESSION))); \
+  case TFastOp::NAME: STREIFEN_EACH(const long double a = A[i]; Put(i, (EXPRESSION)));
       STREIFEN_FUNCTION_CASES(Neg, -a)
       STREIFEN_FUNCTION_CASES(Abs, Abs(a))
       STREIFEN_FUNCTION_CASES(Sqrt, Sqrt(a))
@@ -143,13 +161,13 @@ void TExprProgram::EvaluateBlock(const double* points, std::size_t count, double
     // sin and cos of x rely on the range check of x at the end, as the point runner does on
     // entry; huge arguments of sin and cos of a computed value would give 0 and hide a fault.
     case TFastOp::PushSinX:
-    case TFastOp::SinX: STREIFEN_EACH(A[i] = FSin(STREIFEN_X));
+    case TFastOp::SinX: STREIFEN_PUT(FSin(STREIFEN_X));
     case TFastOp::PushCosX:
-    case TFastOp::CosX: STREIFEN_EACH(A[i] = FCos(STREIFEN_X));
-    case TFastOp::Sin: STREIFEN_EACH(const long double a = A[i]; A[i] = Abs(a) < Two63 ? FSin(a) : Refused);
-    case TFastOp::Cos: STREIFEN_EACH(const long double a = A[i]; A[i] = Abs(a) < Two63 ? FCos(a) : Refused);
+    case TFastOp::CosX: STREIFEN_PUT(FCos(STREIFEN_X));
+    case TFastOp::Sin: STREIFEN_EACH(const long double a = A[i]; Put(i, Abs(a) < Two63 ? FSin(a) : Refused));
+    case TFastOp::Cos: STREIFEN_EACH(const long double a = A[i]; Put(i, Abs(a) < Two63 ? FCos(a) : Refused));
 
-    case TFastOp::Pow0: STREIFEN_EACH(A[i] = IsFinite(A[i]) ? 1.0L : Refused);
+    case TFastOp::Pow0: STREIFEN_PUT(IsFinite(A[i]) ? 1.0L : Refused);
     case TFastOp::PushPowNX:
     case TFastOp::PowNX:
     case TFastOp::PowN: {
@@ -159,42 +177,45 @@ void TExprProgram::EvaluateBlock(const double* points, std::size_t count, double
       if (power == 2) {
         for (std::size_t i = 0; i < n; ++i) {
           const long double b = ofX ? STREIFEN_X : A[i];
-          A[i] = b * b;
+          Put(i, b * b);
         }
       } else if (power == 3) {
         for (std::size_t i = 0; i < n; ++i) {
           const long double b = ofX ? STREIFEN_X : A[i];
-          A[i] = b * b * b;
+          Put(i, b * b * b);
         }
       } else {
         for (std::size_t i = 0; i < n; ++i) {
           const long double b = ofX ? STREIFEN_X : A[i];
           long double r = b;
           for (std::int32_t k = 1; k < power; ++k) r = r * b;
-          A[i] = r;
+          Put(i, r);
         }
       }
       break;
     }
-    case TFastOp::PowBig: STREIFEN_EACH(A[i] = PowerIntWith(A[i], static_cast<long long>(value), m));
-    case TFastOp::PowReal: STREIFEN_EACH(A[i] = PowerRealWith(A[i], value, m));
+    case TFastOp::PowBig: STREIFEN_PUT(PowerIntWith(A[i], static_cast<long long>(value), m));
+    case TFastOp::PowReal: STREIFEN_PUT(PowerRealWith(A[i], value, m));
     case TFastOp::End: break;
     }
-  }
+  };
 #undef STREIFEN_X
+#undef STREIFEN_PUT
 #undef STREIFEN_EACH
 
-  // One test per point: a finite result is vouched for; the rest, and points whose sin or cos
-  // of x the unit cannot reduce, the checked list decides.
+  if (runFast) {
+    const TFastInstr* in = FFast.data();
+    for (; in[1].Op != TFastOp::End; ++in) step(in, std::false_type{});
+    step(in, std::true_type{});
+  } else {
+    std::fill(open, open + n, true);
+  }
   for (std::size_t i = 0; i < n; ++i) {
+    if (!open[i]) continue;
     const long double x = points[i];
-    long double result = A[i];
-    bool ok = runFast && IsFinite(result) && (!FCheckXRange || Abs(x) < Two63);
-    if (!ok) {
-      TEvalFault fault;
-      ok = RunChecked(std::span<const long double>(&x, 1), result, fault, scratch.FScalar.data());
-    }
-    // Rounding to double overflows exactly when the rounded value is infinite.
+    long double result = 0;
+    TEvalFault fault;
+    const bool ok = RunChecked(std::span<const long double>(&x, 1), result, fault, scratch.FScalar.data());
     const double rounded = ok ? static_cast<double>(result) : 0.0;
     defined[i] = ok && std::isfinite(rounded);
     values[i] = defined[i] ? rounded : 0.0;

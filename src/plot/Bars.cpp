@@ -11,12 +11,12 @@
 
 namespace {
 
-// Runs the loop over the n subintervals; false when the progress hook cancelled it.
-bool DrawBarLoop(const TPass& pass) {
+// The loop of a redraw pass over the n subintervals.
+void DrawBarLoop(const TPass& pass) {
   TTaskState& task = pass.Task;
   TCanvas& canvas = pass.Canvas;
   const std::int64_t n = task.PartCount;
-  if (n <= 0) return true;
+  if (n <= 0) return;
   const double a = task.IntervalA;
   const long double width = (static_cast<long double>(task.IntervalB) - a) / static_cast<long double>(n);
   const int height = pass.Target.PlotHeight();
@@ -30,11 +30,10 @@ bool DrawBarLoop(const TPass& pass) {
   TPartitionEnds ends(a, width);
   TColumnWalk walk(pass.View, a, width >= 0);
   std::int64_t leftColumn = walk.Column();
-  std::int64_t countdown = ProgressInterval;
   std::int32_t heightNonNegative = 0;
   // The ends are the running sums of the width, not a + k * width: the bars must meet the
   // sampled ends.
-  return ends.ForEach(n, [&](std::int64_t k, double right) {
+  ends.ForEach(n, [&](std::int64_t, double right) {
     if (walk.Leaves(right)) {
       walk.Advance(right);
       const std::int64_t column = walk.Column();
@@ -55,14 +54,6 @@ bool DrawBarLoop(const TPass& pass) {
       }
       leftColumn = column;
       left = right;
-    } else if (pass.Compute) {
-      // Every subinterval counts in the sum, also those too narrow for a bar of their own.
-      pass.Sampler.SubintervalHeight(left, right, heightNonNegative);
-      left = right;
-    }
-    if (pass.Compute && --countdown == 0) {
-      countdown = ProgressInterval;
-      if (pass.Progress && !pass.Progress(k, n)) return false;
     }
     return true;
   });
@@ -75,7 +66,11 @@ void DrawBars(const TPass& pass) {
   if (kind < skUpper || kind > skRandom) return;
   if (pass.Compute && pass.Task.PartCount > LargePartCount && !Dialogs().ConfirmWarning(LargePartCountWarning))
     return;
-  if (!DrawBarLoop(pass)) {
+  if (!pass.Compute) {
+    DrawBarLoop(pass);
+    return;
+  }
+  if (!DrawComputedBars(pass)) {
     // A cancelled computation shows no bars at all, as if it had not started.
     pass.Canvas.SetBrushColor(clWhite);
     pass.Canvas.FillRect(0, 0, pass.Target.PlotWidth(), pass.Target.PlotHeight());

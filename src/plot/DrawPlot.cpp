@@ -79,7 +79,8 @@ void TPlotter::RunPass(bool Compute) {
   canvas.SetBrushColor(clWhite);
   canvas.FillRect(0, 0, width, height);
   DeriveScales(View, width, height);
-  const TPass pass{Task, View, Sampler, Target, canvas, Compute, AxisRowOf(View), SeparatorsFit(Task, View), Progress};
+  const TPass pass{Task, View, Sampler, Target, canvas, Compute, AxisRowOf(View), SeparatorsFit(Task, View), Progress,
+                   HeightThreads};
   canvas.SetPenWidth(1);
 
   DrawBars(pass);   // stage 5

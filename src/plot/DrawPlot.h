@@ -43,6 +43,9 @@ public:
   // far and n; false cancels: no value, the bars drawn so far are wiped, and the pass goes
   // on with axes, curve and frame.
   std::function<bool(std::int64_t done, std::int64_t total)> Progress;
+  // Threads that compute the heights of a compute pass, the pass's own included; 0: one per
+  // core. The result is the same for every count.
+  std::int32_t HeightThreads = 0;
 
   // One complete pass. A call while a pass waits in a dialog does not disturb it: it is
   // answered by one redraw pass once the waiting pass has finished.
