@@ -24,7 +24,7 @@
 #include "expression/ExprEngine.h"
 #include "platform/Dialogs.h"
 #include "plot/DrawPlot.h"
-#include "plot/PartitionEnds.h"
+#include "approximation/PartitionEnds.h"
 #include "plot/ViewState.h"
 
 namespace {

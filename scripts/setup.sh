@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation2
   xvfb xdotool x11-apps imagemagick locales
+  dpkg-dev lintian appstream desktop-file-utils
 )
 
 missing=()

@@ -111,14 +111,13 @@ long double TRandomGenerator::Next() {
   return static_cast<long double>(Seed) / 4294967296.0L;
 }
 
-// One draw is the map s -> m*s + c. Composing it with itself doubles the number of draws it
-// stands for: (m, c) -> (m*m, (m + 1)*c), all mod 2^32; the count's binary digits pick the
-// powers to apply.
+// k steps of s -> s * m + c compose to s -> s * M + C with M = m^k and C = c (1 + m + ... +
+// m^(k-1)), all mod 2^32; the pair for 2k is that for k applied twice.
 void TRandomGenerator::Skip(std::uint64_t count) {
   std::uint32_t multiplier = 134775813u, increment = 1u;
   for (; count != 0; count >>= 1) {
-    if (count & 1) Seed = Seed * multiplier + increment;
-    increment = (multiplier + 1u) * increment;
+    if (count & 1u) Seed = Seed * multiplier + increment;
+    increment = increment * (multiplier + 1u);
     multiplier = multiplier * multiplier;
   }
 }

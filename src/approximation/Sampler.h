@@ -16,7 +16,7 @@ class TRandomGenerator {
 public:
   // Advances the seed to seed * 134775813 + 1 mod 2^32 and gives seed / 2^32.
   long double Next();
-  // Advances the seed by count draws at once, in O(log count) steps.
+  // Advances the seed as count calls of Next would, in O(log count) steps.
   void Skip(std::uint64_t count);
   std::uint32_t Seed = 0;
 };
@@ -24,7 +24,7 @@ public:
 // What the height of a subinterval depends on besides its ends, fixed for a whole pass.
 struct THeightRule {
   const TExprProgram* Program = nullptr;  // nullptr: no term, every point is undefined
-  std::int32_t SumKind = skNone;          // skUpper ... skRandom
+  TSumKind SumKind = skNone;              // skUpper ... skRandom
   std::int32_t SamplesPerPart = 2;        // 2 ... TBlockScratch::BlockSize
 };
 
@@ -59,6 +59,9 @@ public:
   // generator it draws from: for computing many heights at once.
   THeightRule Rule() const;
   TRandomGenerator& Generator() { return Random; }
+
+  // Moves the random generator on as count random-points heights would.
+  void SkipRandomDraws(std::uint64_t count) { Random.Skip(count); }
 
 private:
   TExprEngine& Engine;

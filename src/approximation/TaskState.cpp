@@ -1,6 +1,6 @@
 #include "approximation/TaskState.h"
 
-TColor SumKindColor(std::int32_t kind) {
+TColor SumKindColor(TSumKind kind) {
   switch (kind) {
   case skUpper: return clMaroon;
   case skLower: return clNavy;

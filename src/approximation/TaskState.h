@@ -14,7 +14,7 @@ struct TTaskState {
   double IntervalA = 0;             // left bound a
   double IntervalB = 0;             // right bound b
   std::int64_t PartCount = 0;       // number n of subintervals
-  std::int32_t SumKind = skNone;
+  TSumKind SumKind = skNone;
   std::int32_t SamplesPerPart = 0;  // sample points per subinterval for upper and lower sums
   double SumTotal = 0;              // running total of the bar heights of the current pass
   long double XValue = 0;           // the one-element value list handed to Evaluate
@@ -23,4 +23,4 @@ struct TTaskState {
 };
 
 // Bar and result-line colour of a kind (skUpper..skRandom).
-TColor SumKindColor(std::int32_t kind);
+TColor SumKindColor(TSumKind kind);

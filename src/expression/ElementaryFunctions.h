@@ -99,6 +99,7 @@ struct TPlainArith {
   static long double Ln(long double a) { return Elementary::Ln(a); }
   static long double Exp(long double a) { return Elementary::Exp(a); }
   static long double Tan(long double a) { return Elementary::Tan(a); }
+  static void Compare(long double) {}
 };
 
 template <class TArith> long double CtgWith(long double a, TArith& m) { return m.Div(1.0L, m.Tan(a)); }
@@ -112,6 +113,17 @@ template <class TArith> long double ArcCosWith(long double a, TArith& m) {
 }
 
 inline long double ArcTg(long double a) { return ArcTan2(a, 1.0L); }
+
+// A comparison has no result for NaN: the checked arithmetic's Compare classifies that.
+template <class TArith> long double SignWith(long double a, TArith& m) {
+  m.Compare(a);
+  return a < 0 ? -1.0L : a > 0 ? 1.0L : 0.0L;
+}
+
+template <class TArith> long double HeavisideWith(long double a, TArith& m) {
+  m.Compare(a);
+  return a >= 0 ? 1.0L : 0.0L;
+}
 
 template <class TArith> long double ArcCtgWith(long double a, TArith& m) { return m.Sub(HalfPi, ArcTg(a)); }
 

@@ -3,7 +3,7 @@
 
 #include "approximation/ParallelHeights.h"
 #include "plot/ColumnWalk.h"
-#include "plot/PartitionEnds.h"
+#include "approximation/PartitionEnds.h"
 #include "plot/PassStages.h"
 #include "plot/PixelClamp.h"
 

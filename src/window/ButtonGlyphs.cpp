@@ -96,7 +96,7 @@ QPainterPath HorizontalFigure(TNavFigure figure, double length, double thickness
 
 } // namespace
 
-QImage SumGlyph(std::int32_t kind) {
+QImage SumGlyph(TSumKind kind) {
   QImage image = TransparentImage(32, 27);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing, false);

@@ -7,9 +7,11 @@
 
 #include <cstdint>
 
+#include "approximation/TaskState.h"
+
 // The picture of a sum button, 32 x 27: one bar of the kind (skUpper..skRandom) under a
 // rising curve, grey edges, black base line, a white dot at the sample point.
-QImage SumGlyph(std::int32_t kind);
+QImage SumGlyph(TSumKind kind);
 
 // The figures of the navigation buttons: grey with a black outline and a white highlight.
 enum class TNavFigure {

@@ -53,7 +53,7 @@ QLineEdit* MakeEdit(QWidget* parent, const char* name, int left, int top, int wi
 }
 
 TBitBtn* MakeSumButton(QWidget* parent, const char* name, int top, int width, const char* caption,
-                       std::int32_t kind) {
+                       TSumKind kind) {
   auto* button = new TBitBtn(parent);
   button->setObjectName(QString::fromLatin1(name));
   button->setText(QString::fromUtf8(caption));
@@ -202,7 +202,7 @@ void TForm1::CreateControls() {
   Label20 = MakeLabel(Panel2, "Label20", 20, 76, "z", index);
   const struct {
     QLabel* Label;
-    std::int32_t Kind;
+    TSumKind Kind;
   } rowColors[] = {{Label6, skUpper},  {Label10, skUpper},    {Label14, skUpper},   {Label7, skLower},
                    {Label11, skLower}, {Label15, skLower},    {Label8, skMidpoint}, {Label12, skMidpoint},
                    {Label16, skMidpoint}, {Label19, skMidpoint}, {Label9, skRandom}, {Label13, skRandom},

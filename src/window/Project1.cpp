@@ -1,12 +1,17 @@
-// The program entry: application object and title, the main window, the event loop.
+// The program entry: the command line first; then the application object and title, the
+// main window and the event loop.
 
 #include "platform/Dialogs.h"
 #include "window/ButtonGlyphs.h"
+#include "window/CommandLine.h"
 #include "window/HandlerGuard.h"
 #include "window/QtDialogs.h"
 #include "window/Unit1.h"
 
 int main(int argc, char** argv) {
+  TCommandLine commandLine;
+  if (const std::optional<int> exitCode = RunWithoutWindow(argc, argv, commandLine)) return *exitCode;
+
   TGuardedApplication application(argc, argv);
   // Only the name, not a display name: Qt would append a display name to every caption.
   QApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
@@ -16,5 +21,6 @@ int main(int argc, char** argv) {
   TForm1 form;
   Form1 = &form;
   form.show();
+  QuitAfterFirstPaint(form, commandLine);
   return application.exec();
 }

@@ -99,7 +99,7 @@ void TForm1::FormPaint(QObject*) { DrawPlot(false); }
 void TForm1::BitBtnSummeClick(QObject* Sender) {
   const auto* button = qobject_cast<const TBitBtn*>(Sender);
   if (!button) return;
-  Task.SumKind = button->Tag;
+  Task.SumKind = static_cast<TSumKind>(button->Tag);
   DrawPlot(true);
 }
 

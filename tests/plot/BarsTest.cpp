@@ -31,7 +31,7 @@ protected:
 
 TEST_F(BarsTest, StartTaskBarsRiseFromTheAxisToTheirTops) {
   const struct {
-    std::int32_t Kind;
+    TSumKind Kind;
     TColor Color;
     int Tops[4];
     int Probe;  // column offset in each bar, clear of the curve near the top
@@ -192,7 +192,7 @@ TEST_F(BarsTest, TheFirstBarAtOneThousandShowsOneSubintervalOrTheMergedStretch) 
 }
 
 TEST_F(BarsTest, ResultLinesShowTheValueWithACommaAndLeaveTheOthers) {
-  const struct { const char* Term; double A, B; std::int64_t N; std::int32_t Kind; const char* Text; } Cases[] = {
+  const struct { const char* Term; double A, B; std::int64_t N; TSumKind Kind; const char* Text; } Cases[] = {
       {"4-x^2", 0, 2, 4, skUpper, "= 6,25"},
       {"4-x^2", 0, 2, 4, skLower, "= 4,25"},
       {"4-x^2", 0, 2, 4, skMidpoint, "= 5,375"},

@@ -40,7 +40,7 @@ public:
     return failed ? 0 : static_cast<double>(result);
   }
 
-  double Height(std::int32_t kind, std::int32_t samples, double left, double right, std::uint32_t& seed) const {
+  double Height(TSumKind kind, std::int32_t samples, double left, double right, std::uint32_t& seed) const {
     bool failed = false;
     if (kind == skMidpoint) return EvalAt(static_cast<double>((static_cast<long double>(left) + right) * 0.5L), failed);
     if (kind == skRandom) {
@@ -64,7 +64,7 @@ public:
 
   // The bar loop of a compute pass, cancelled at the report after cancelAt subintervals (0:
   // never). Bars stay inside the plot in the cases below, so no column needs clamping.
-  TOutcome Run(std::int32_t kind, double a, double b, std::int64_t n, std::uint32_t seed, std::int64_t cancelAt) const {
+  TOutcome Run(TSumKind kind, double a, double b, std::int64_t n, std::uint32_t seed, std::int64_t cancelAt) const {
     TOutcome out;
     const std::int32_t samples = n < 20 ? 5 : n <= 100 ? 3 : 2;
     const std::int64_t axisRow = AxisRowOf(View);
@@ -120,7 +120,7 @@ TEST(ParallelPass, EqualsTheSequentialStepsBitForBit) {
       {"sqrt(1-x^2)", -1.5, 1.5, 5 * Chunk + 123, 2 * Chunk},  // cancelled half-way
   };
   for (const auto& c : Cases) {
-    for (std::int32_t kind = skUpper; kind <= skRandom; ++kind) {
+    for (const TSumKind kind : {skUpper, skLower, skMidpoint, skRandom}) {
       for (std::int32_t threads : {1, 2, 3}) {
         TRecordingCanvas canvas;
         TPlotSetup setup(canvas);

@@ -57,7 +57,7 @@ struct TPlotSetup {
     Task.PartCount = n;
   }
   // What a sum button does.
-  void Sum(std::int32_t kind) {
+  void Sum(TSumKind kind) {
     Task.SumKind = kind;
     Plotter.DrawPlot(true);
   }

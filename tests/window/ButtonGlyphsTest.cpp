@@ -19,7 +19,7 @@ bool Shows(const QImage& image, QRgb colour) {
 QRgb Rgb(TColor colour) { return qRgb(RedOf(colour), GreenOf(colour), BlueOf(colour)); }
 
 // Highest row of the bar colour in the picture.
-int BarTop(std::int32_t kind) {
+int BarTop(TSumKind kind) {
   const QImage glyph = SumGlyph(kind);
   for (int y = 0; y < glyph.height(); ++y)
     for (int x = 0; x < glyph.width(); ++x)
@@ -28,7 +28,7 @@ int BarTop(std::int32_t kind) {
 }
 
 TEST(ButtonGlyphsTest, SumPicturesShowOneBarOfTheirKind) {
-  for (std::int32_t kind : {skUpper, skLower, skMidpoint, skRandom}) {
+  for (TSumKind kind : {skUpper, skLower, skMidpoint, skRandom}) {
     SCOPED_TRACE(kind);
     const QImage glyph = SumGlyph(kind);
     EXPECT_EQ(glyph.size(), QSize(32, 27));
@@ -37,7 +37,7 @@ TEST(ButtonGlyphsTest, SumPicturesShowOneBarOfTheirKind) {
     EXPECT_TRUE(Shows(glyph, Rgb(clGray)));
     EXPECT_TRUE(Shows(glyph, qRgb(255, 255, 255)));
     EXPECT_TRUE(Shows(glyph, qRgb(0, 0, 0)));
-    for (std::int32_t other : {skUpper, skLower, skMidpoint, skRandom}) {
+    for (TSumKind other : {skUpper, skLower, skMidpoint, skRandom}) {
       if (other == kind) continue;
       EXPECT_FALSE(Shows(glyph, Rgb(SumKindColor(other))));
     }

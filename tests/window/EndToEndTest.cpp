@@ -219,3 +219,18 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
+
+// The desktop entry's StartupWMClass is the class the running window carries, so that the
+// desktop puts the window under the menu entry's icon.
+TEST_F(EndToEndTest, WindowClassMatchesTheDesktopEntry) {
+  ASSERT_TRUE(FindWindow().has_value()) << "the window did not appear; the program wrote:\n" << ProgramOutput();
+  QFile entry(QString::fromUtf8(DESKTOP_FILE_PATH));
+  ASSERT_TRUE(entry.open(QIODevice::ReadOnly | QIODevice::Text));
+  QString windowClass;
+  for (const QByteArray& line : entry.readAll().split('\n'))
+    if (line.startsWith("StartupWMClass=")) windowClass = QString::fromUtf8(line.mid(15));
+  ASSERT_FALSE(windowClass.isEmpty());
+  const auto ids = RunTool(XDoTool, {"search", "--onlyvisible", "--class", "^" + windowClass + "$"}, Display);
+  ASSERT_TRUE(ids.has_value());
+  EXPECT_FALSE(ids->trimmed().isEmpty()) << "no window of class " << windowClass.toStdString();
+}
