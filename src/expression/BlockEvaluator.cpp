@@ -15,6 +15,7 @@
 
 #include "expression/ElementaryFunctions.h"
 #include "expression/ExprProgram.h"
+#include "expression/FunctionTable.h"
 
 namespace {
 
@@ -25,14 +26,14 @@ constexpr long double Refused = __builtin_nanl("");
 
 bool IsFinite(long double a) { return Abs(a) < Infinity; }
 
-long double FSin(long double a) {
-  asm("fsin" : "+t"(a));
-  return a;
-}
-
-long double FCos(long double a) {
-  asm("fcos" : "+t"(a));
-  return a;
+// Whether the point runner may apply a function with this guard to a.
+[[gnu::always_inline]] inline bool Passes(TFastGuard guard, long double a) {
+  switch (guard) {
+  case TFastGuard::None: return true;
+  case TFastGuard::Finite: return IsFinite(a);
+  case TFastGuard::BelowTwo63: return Abs(a) < Two63;
+  }
+  return true;
 }
 
 } // namespace
@@ -135,37 +136,24 @@ void TExprProgram::EvaluateBlock(const double* points, std::size_t count, double
     case TFastOp::PushDDivX:
     case TFastOp::DDivX: STREIFEN_EACH(const long double x = STREIFEN_X; Put(i, IsFinite(x) ? number / x : Refused));
 
-#define STREIFEN_FUNCTION_CASES(NAME, EXPRESSION)                                             \
-  case TFastOp::Push##NAME##X:                                                                \
-  case TFastOp::NAME##X: STREIFEN_EACH(const long double a = STREIFEN_X; Put(i, (EXPRESSION))); \
-  case TFastOp::NAME: STREIFEN_EACH(const long double a = A[i]; Put(i, (EXPRESSION)));
-      STREIFEN_FUNCTION_CASES(Neg, -a)
-      STREIFEN_FUNCTION_CASES(Abs, Abs(a))
-      STREIFEN_FUNCTION_CASES(Sqrt, Sqrt(a))
-      STREIFEN_FUNCTION_CASES(Tg, Tan(a))
-      STREIFEN_FUNCTION_CASES(Ctg, CtgWith(a, m))
-      STREIFEN_FUNCTION_CASES(Ln, Ln(a))
-      STREIFEN_FUNCTION_CASES(Exp, Exp(a))
-      STREIFEN_FUNCTION_CASES(Arcsin, ArcSinWith(a, m))
-      STREIFEN_FUNCTION_CASES(Arccos, ArcCosWith(a, m))
-      STREIFEN_FUNCTION_CASES(Arctg, IsFinite(a) ? ArcTg(a) : Refused)
-      STREIFEN_FUNCTION_CASES(Arcctg, IsFinite(a) ? ArcCtgWith(a, m) : Refused)
-      STREIFEN_FUNCTION_CASES(Sh, ShWith(a, m))
-      STREIFEN_FUNCTION_CASES(Ch, ChWith(a, m))
-      STREIFEN_FUNCTION_CASES(Th, ThWith(a, m))
-      STREIFEN_FUNCTION_CASES(Cth, CthWith(a, m))
-      STREIFEN_FUNCTION_CASES(Sign, !IsFinite(a) ? Refused : a < 0 ? -1.0L : a > 0 ? 1.0L : 0.0L)
-      STREIFEN_FUNCTION_CASES(Heaviside, !IsFinite(a) ? Refused : a >= 0 ? 1.0L : 0.0L)
-#undef STREIFEN_FUNCTION_CASES
+    case TFastOp::PushNegX:
+    case TFastOp::NegX: STREIFEN_PUT(-STREIFEN_X);
+    case TFastOp::Neg: STREIFEN_PUT(-A[i]);
 
-    // sin and cos of x rely on the range check of x at the end, as the point runner does on
-    // entry; huge arguments of sin and cos of a computed value would give 0 and hide a fault.
-    case TFastOp::PushSinX:
-    case TFastOp::SinX: STREIFEN_PUT(FSin(STREIFEN_X));
-    case TFastOp::PushCosX:
-    case TFastOp::CosX: STREIFEN_PUT(FCos(STREIFEN_X));
-    case TFastOp::Sin: STREIFEN_EACH(const long double a = A[i]; Put(i, Abs(a) < Two63 ? FSin(a) : Refused));
-    case TFastOp::Cos: STREIFEN_EACH(const long double a = A[i]; Put(i, Abs(a) < Two63 ? FCos(a) : Refused));
+      // Each function of the list: Push<Op>X, <Op>X and <Op>. On x, a BelowTwo63 guard is left
+      // to the range check of x at the end, as the point runner leaves it to its entry check.
+#define STREIFEN_FUNCTION_CASES(Op, code, name, alias, guard, ...)                            \
+  case TFastOp::Push##Op##X:                                                                  \
+  case TFastOp::Op##X:                                                                        \
+    STREIFEN_EACH(const long double a = STREIFEN_X;                                           \
+                  Put(i, TFastGuard::guard == TFastGuard::Finite && !IsFinite(a)              \
+                             ? Refused                                                        \
+                             : FunctionKernel::Op##Kernel(a, m)));                            \
+  case TFastOp::Op:                                                                           \
+    STREIFEN_EACH(const long double a = A[i];                                                 \
+                  Put(i, Passes(TFastGuard::guard, a) ? FunctionKernel::Op##Kernel(a, m) : Refused));
+      STREIFEN_FUNCTIONS(STREIFEN_FUNCTION_CASES)
+#undef STREIFEN_FUNCTION_CASES
 
     case TFastOp::Pow0: STREIFEN_PUT(IsFinite(A[i]) ? 1.0L : Refused);
     case TFastOp::PushPowNX:

@@ -3,19 +3,8 @@
 #include "expression/ExprProgram.h"
 #include "expression/ExprTexts.h"
 #include "expression/Parser.h"
+#include "platform/AsciiCase.h"
 #include "platform/Dialogs.h"
-
-namespace {
-
-// Only "A" to "Z" change; bytes from 128 up stay as they are.
-std::string LowerCase(const std::string& value) {
-  std::string lowered = value;
-  for (char& c : lowered)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return lowered;
-}
-
-} // namespace
 
 TExprEngine::TExprEngine() { SetFormula("0"); }
 
@@ -33,7 +22,7 @@ bool TExprEngine::SetFormulaQuietly(const std::string& value) {
   FProgram.reset();
   FTree.reset();
   FError = false;
-  FFormula = LowerCase(value);
+  FFormula = AsciiLowerCase(value);
   TParseResult parsed = ParseFormula(FFormula, FVariables);
   FError = parsed.Error;
   if (!parsed.Tree) return false;
@@ -45,4 +34,58 @@ bool TExprEngine::SetFormulaQuietly(const std::string& value) {
 void TExprEngine::SetVariables(const std::vector<std::string>& list) {
   FVariables = list;
   SetFormula(std::string(FFormula));
+}
+
+namespace {
+
+// Scratch of the component's entry points, which any thread may call: on the caller's stack
+// for every usual term, else memory of the calling thread that grows to the largest term.
+constexpr std::size_t StackScratch = 64;
+
+long double* ThreadScratch(std::size_t count) {
+  thread_local std::vector<long double> scratch;
+  if (scratch.size() < count) scratch.resize(count);
+  return scratch.data();
+}
+
+} // namespace
+
+long double TExprEngine::EvaluateFast(std::span<const long double> values, bool& vouched) const noexcept {
+  if (!FProgram) {
+    vouched = false;
+    return 0;
+  }
+  if (FProgram->ScratchSize() <= StackScratch) {
+    long double scratch[StackScratch];
+    return FProgram->RunFast(values, vouched, scratch);
+  }
+  return FProgram->RunFast(values, vouched, ThreadScratch(FProgram->ScratchSize()));
+}
+
+bool TExprEngine::TryEvaluateChecked(std::span<const long double> values, long double& result,
+                                     TFaultKind& kind) const noexcept {
+  if (!FProgram) {
+    kind = TFaultKind::NoTerm;
+    return false;
+  }
+  TEvalFault fault;
+  long double stack[StackScratch];
+  long double* scratch = FProgram->ScratchSize() <= StackScratch ? stack : ThreadScratch(FProgram->ScratchSize());
+  if (FProgram->RunChecked(values, result, fault, scratch)) return true;
+  kind = fault.Kind;
+  return false;
+}
+
+long double TExprEngine::Evaluate(std::span<const long double> values) const {
+  if (!FProgram) throw EEvalError(TFaultKind::NoTerm, NoTermText);
+  long double result = 0;
+  TEvalFault fault;
+  long double stack[StackScratch];
+  long double* scratch = FProgram->ScratchSize() <= StackScratch ? stack : ThreadScratch(FProgram->ScratchSize());
+  if (FProgram->Evaluate(values, result, fault, scratch)) return result;
+  switch (fault.Kind) {
+  case TFaultKind::BadLiteral: throw EEvalError(fault.Kind, BadLiteralText(std::string(fault.Literal)));
+  case TFaultKind::BadVariable: throw EEvalError(fault.Kind, BadVariableText);
+  default: RaiseFault(fault.Kind);
+  }
 }

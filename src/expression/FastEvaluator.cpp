@@ -1,9 +1,5 @@
-#include <vector>
-
 #include "expression/ElementaryFunctions.h"
-#include "expression/ExprEngine.h"
 #include "expression/ExprProgram.h"
-#include "expression/ExprTexts.h"
 #include "expression/FunctionTable.h"
 
 namespace {
@@ -25,7 +21,7 @@ bool IsFinite(long double a) { return Abs(a) < Infinity; }
 }
 
 // X as the compiler cannot see through: otherwise it hoists f(X) of every fused operation
-// out of the loop and computes them all (fsin and fcos included) on every evaluation.
+// out of the loop and computes them all (sin and cos included) on every evaluation.
 inline long double Opaque(long double a) {
   asm volatile("" : "+t"(a));
   return a;
@@ -187,59 +183,4 @@ bool TExprProgram::Evaluate(std::span<const long double> values, long double& re
     return true;
   }
   return RunChecked(values, result, fault, scratch);
-}
-
-namespace {
-
-// Scratch of the component's entry points, which any thread may call: on the caller's stack
-// for every usual term, else memory of the calling thread that grows to the largest term.
-constexpr std::size_t StackScratch = 64;
-
-long double* ThreadScratch(std::size_t count) {
-  thread_local std::vector<long double> scratch;
-  if (scratch.size() < count) scratch.resize(count);
-  return scratch.data();
-}
-
-} // namespace
-
-// The component's entry points live here so that the fast runner inlines into them.
-long double TExprEngine::EvaluateFast(std::span<const long double> values, bool& vouched) const noexcept {
-  if (!FProgram) {
-    vouched = false;
-    return 0;
-  }
-  if (FProgram->ScratchSize() <= StackScratch) {
-    long double scratch[StackScratch];
-    return FProgram->RunFast(values, vouched, scratch);
-  }
-  return FProgram->RunFast(values, vouched, ThreadScratch(FProgram->ScratchSize()));
-}
-
-bool TExprEngine::TryEvaluateChecked(std::span<const long double> values, long double& result,
-                                     TFaultKind& kind) const noexcept {
-  if (!FProgram) {
-    kind = TFaultKind::NoTerm;
-    return false;
-  }
-  TEvalFault fault;
-  long double stack[StackScratch];
-  long double* scratch = FProgram->ScratchSize() <= StackScratch ? stack : ThreadScratch(FProgram->ScratchSize());
-  if (FProgram->RunChecked(values, result, fault, scratch)) return true;
-  kind = fault.Kind;
-  return false;
-}
-
-long double TExprEngine::Evaluate(std::span<const long double> values) const {
-  if (!FProgram) throw EEvalError(TFaultKind::NoTerm, NoTermText);
-  long double result = 0;
-  TEvalFault fault;
-  long double stack[StackScratch];
-  long double* scratch = FProgram->ScratchSize() <= StackScratch ? stack : ThreadScratch(FProgram->ScratchSize());
-  if (FProgram->Evaluate(values, result, fault, scratch)) return result;
-  switch (fault.Kind) {
-  case TFaultKind::BadLiteral: throw EEvalError(fault.Kind, BadLiteralText(std::string(fault.Literal)));
-  case TFaultKind::BadVariable: throw EEvalError(fault.Kind, BadVariableText);
-  default: RaiseFault(fault.Kind);
-  }
 }

@@ -27,7 +27,7 @@ struct TCase {
   const char* Term;
   double A, B;
   std::int64_t N;
-  std::int32_t Kind;
+  TSumKind Kind;
   std::vector<TViewOp> Ops = {};
   int Width = 665;
   int Height = 665;
@@ -235,7 +235,7 @@ TEST(RedrawBarsTest, BarsEntirelyBeyondTheEdgeMoveTheGeneratorOnAsThePlainLoopDo
 // n = 5*10^5, whose ends are the same up to 10^4: the same picture, and beyond 10^4 every end
 // moves 1.24 pixels on, so every end there adds one bar and one random draw.
 TEST(RedrawBarsTest, TheFarOffScreenCasesDrawThePictureOfTheirShortPrefix) {
-  for (std::int32_t kind : {skUpper, skRandom}) {
+  for (TSumKind kind : {skUpper, skRandom}) {
     const TCase prefix{"prefix", "4-x^2", 0, 10000, 500000, kind};
     TBarStage expected(prefix);
     const TReferenceResult reference = ReferenceRedrawBars(expected.Pass());
@@ -254,7 +254,7 @@ TEST(RedrawBarsTest, TheFarOffScreenCasesDrawThePictureOfTheirShortPrefix) {
 // up to the first bar beyond the right edge. Beyond it each end moves 3*10^-5 pixels, so the
 // bars left are one per column up to that of the last end.
 TEST(RedrawBarsTest, TheLargestNDrawsThePlainLoopsPixelsUpToTheEdge) {
-  for (std::int32_t kind : {skUpper, skRandom}) {
+  for (TSumKind kind : {skUpper, skRandom}) {
     const TCase c{"[0; 2], n = 2^31 - 1", "4-x^2", 0, 2, 2147483647, kind, {[](TViewState& view) { view.XLeft = 0; }},
                   100, 665, MaxPixPerUnit};
     TBarStage expected(c), actual(c);
