@@ -196,8 +196,8 @@ public:
     std::cout << "\nupper sums on [0; 2], n = " << PartCount << ", fastest of " << Repetitions << " each:\n";
     for (int t = 0; t < 4; ++t) {
       const double native = Time("BM_Native<" + std::to_string(t) + ">/");
-      const double one = Time("BM_Pass/" + std::to_string(t) + "/1/real_time");
-      const double two = Time("BM_Pass/" + std::to_string(t) + "/2/real_time");
+      const double one = Time("BM_Pass/" + std::to_string(t) + "/1");
+      const double two = Time("BM_Pass/" + std::to_string(t) + "/2");
       if (native <= 0 || one <= 0) continue;
       const std::string name = Terms[t].Name;
       const bool same = SameBits("native " + name, "pass " + name + " 1") && SameBits("native " + name, "pass " + name + " 2");
