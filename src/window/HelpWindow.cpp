@@ -51,7 +51,8 @@ QString ShortcutRows() {
 } // namespace
 
 QString HelpHtml() {
-  LoadHelpResource();
+  static const bool loaded = (LoadHelpResource(), true);
+  (void)loaded;
   QFile file(QStringLiteral(":/help.html"));
   if (!file.open(QIODevice::ReadOnly)) return {};
   QString html = QString::fromUtf8(file.readAll());
