@@ -60,10 +60,10 @@ struct TCheckedArith {
 
 } // namespace
 
-bool TExprProgram::RunChecked(std::span<const long double> values, long double& result,
-                              TEvalFault& fault) const noexcept {
+bool TExprProgram::RunChecked(std::span<const long double> values, long double& result, TEvalFault& fault,
+                              long double* scratch) const noexcept {
   TCheckedArith m;
-  long double* end = FCheckedStack.data(); // one past the topmost value; end[-1] is the top
+  long double* end = scratch; // one past the topmost value; end[-1] is the top
   for (const TCheckedInstr& in : FChecked) {
     switch (in.Op) {
     case TCheckedOp::Number: *end++ = in.Value; break;

@@ -52,6 +52,9 @@ public:
     return TryEvaluateChecked(values, result, kind);
   }
 
+  // The compiled term, or nullptr after a failed parse; valid until the next parse.
+  const TExprProgram* Program() const { return FProgram.get(); }
+
   // The parsed tree, or nullptr after a failed parse.
   const TExprNode* Tree() const { return FTree.get(); }
   // True when a syntax error was recorded by the last parse.

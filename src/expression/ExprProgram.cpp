@@ -140,7 +140,7 @@ void TExprProgram::CompileChecked(const TExprNode& tree) {
     }
     FChecked.push_back(in);
   }
-  FCheckedStack.assign(std::max<std::size_t>(maxDepth, 1), 0.0L);
+  FScratchSize = std::max(FScratchSize, maxDepth);
 }
 
 namespace {
@@ -409,5 +409,6 @@ void TExprProgram::CompileFast(const TExprNode& tree) {
   FFast.push_back(TFastInstr{TFastOp::End});
   MergePushes(FFast);
   FVariableCount = static_cast<std::size_t>(maxVariable + 1);
-  FFastSpill.assign(maxSlots > 1 ? maxSlots - 1 : 1, 0.0L);
+  FSpillSlots = maxSlots > 1 ? maxSlots - 1 : 0;
+  FScratchSize = std::max(FScratchSize, std::max<std::size_t>(FSpillSlots, 1));
 }

@@ -54,7 +54,8 @@ void TPlotter::DrawPlot(bool Compute) {
   canvas.SetBrushColor(clWhite);
   canvas.FillRect(0, 0, width, height);
   DeriveScales(View, width, height);
-  const TPass pass{Task, View, Sampler, Target, canvas, Compute, AxisRowOf(View), SeparatorsFit(Task, View), Progress, Dialogs};
+  const TPass pass{Task, View, Sampler, Target, canvas, Compute, AxisRowOf(View), SeparatorsFit(Task, View), Progress,
+                   Dialogs, HeightThreads};
   canvas.SetPenWidth(1);
 
   DrawBars(pass);   // stage 5

@@ -46,6 +46,9 @@ public:
   // far and n; false cancels: no value, the bars drawn so far are wiped, and the pass goes
   // on with axes, curve and frame.
   std::function<bool(std::int64_t done, std::int64_t total)> Progress;
+  // Threads that compute the heights of a compute pass, the pass's own included; 0: one per
+  // core. The result is the same for every count.
+  std::int32_t HeightThreads = 0;
 
   // One complete pass, stages 1 to 8, and nothing else. Whoever calls it decides when a pass
   // may run: a call from inside a dialog of a running pass would reset the total that pass
