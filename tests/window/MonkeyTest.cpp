@@ -58,8 +58,9 @@ QStringList PartCountTexts() {
   return {"2", "4", "7", " 7", "10", "36", "100", "1000", "99999", "100000", "$10", "0x1F", "0", "1", "-3", "4 ", "2,5", "abc", ""};
 }
 
-QStringList HostileTexts() {
-  return {QString(100000, QLatin1Char('(')),
+// Built once: the long ones take megabytes.
+const QStringList& HostileTexts() {
+  static const QStringList Texts{QString(100000, QLatin1Char('(')),
           QString(1000000, QLatin1Char('9')),
           QStringLiteral("1") + QString(999999, QLatin1Char('0')) + QStringLiteral(",5"),
           QString(QChar(0)),
@@ -71,6 +72,7 @@ QStringList HostileTexts() {
           QStringLiteral("1e400"),
           QStringLiteral("2147483648"),
           QStringLiteral("-1")};
+  return Texts;
 }
 
 // Texts QTest can type key by key; others (NUL, tab, umlauts) are pasted.
@@ -130,7 +132,8 @@ protected:
 
   QString TableText(int field) {
     const QStringList table = field == 0 ? TermTexts() : field == 3 ? PartCountTexts() : BoundTexts();
-    if (Chance(10)) return HostileTexts()[Pick(static_cast<int>(HostileTexts().size()))];
+    const QStringList& hostile = HostileTexts();
+    if (Chance(10)) return hostile[Pick(static_cast<int>(hostile.size()))];
     if (Chance(30)) return Junk(field);
     return table[Pick(static_cast<int>(table.size()))];
   }
