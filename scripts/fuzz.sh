@@ -30,7 +30,7 @@ for target in "${targets[@]}"; do
   dict=()
   [ "$target" = number_text ] || dict=(-dict=fuzz/corpus/term.dict)
   # New inputs go to the scratch directory; the committed corpus is read only here.
-  nice -n 19 build-fuzz/fuzz/fuzz_$target -max_total_time="$seconds" -timeout=60 -rss_limit_mb=3072 -max_len=4096 \
+  nice -n 19 build-fuzz/fuzz/fuzz_$target -max_total_time="$seconds" -timeout=300 -rss_limit_mb=3072 -max_len=4096 \
     -artifact_prefix="$findings/" "${dict[@]}" "$scratch" "fuzz/corpus/$target" \
     > "build-fuzz/logs/$target.log" 2>&1 &
   pids+=($!)

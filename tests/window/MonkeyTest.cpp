@@ -186,9 +186,17 @@ protected:
       return "Tab";
     }
     case 8: {
-      // Mostly small sizes: a pass costs by the plot's area, and the small ones are the hostile ones.
-      const int width = Chance(85) ? 100 + Pick(300) : 100 + Pick(1501);
-      const int height = Chance(85) ? 100 + Pick(300) : 100 + Pick(1101);
+      // Mostly small sizes: a pass and every resize of the surface cost by the area, and the
+      // small sizes are the hostile ones. The extremes come now and then exactly.
+      int width = 100 + Pick(300), height = 100 + Pick(300);
+      if (Chance(6)) {
+        width = 100 + Pick(1501);
+        height = 100 + Pick(1101);
+      } else if (Chance(2)) {
+        const bool largest = Chance(50);
+        width = largest ? 1600 : 100;
+        height = largest ? 1200 : 100;
+      }
       Form->resize(width, height);
       return "resize to " + std::to_string(width) + "x" + std::to_string(height);
     }
