@@ -163,7 +163,7 @@ void BM_Redraw(benchmark::State& state) {
   TImageCanvas canvas(834, 665);
   TStartTask task(canvas, state.range(1));
   task.Task.IntervalB = static_cast<double>(state.range(0));
-  task.Task.SumKind = static_cast<std::int32_t>(state.range(2));
+  task.Task.SumKind = static_cast<TSumKind>(state.range(2));
   for (auto _ : state) task.Plotter.DrawPlot(false);
 }
 

@@ -6,6 +6,7 @@
 
 #include "approximation/PartitionEnds.h"
 #include "expression/ExprEngine.h"
+#include "platform/AsciiCase.h"
 #include "platform/Dialogs.h"
 #include "platform/NumberText.h"
 
@@ -15,12 +16,7 @@ namespace {
 constexpr long double NegativeTolerance = -1e-8L;
 
 // Position of the first "sqrt" in text, letters A to Z compared as lower case.
-std::size_t FindSqrt(const std::string& text) {
-  std::string lower = text;
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return lower.find("sqrt");
-}
+std::size_t FindSqrt(const std::string& text) { return AsciiLowerCase(text).find("sqrt"); }
 
 } // namespace
 

@@ -1,7 +1,5 @@
 #include "expression/ElementaryFunctions.h"
-#include "expression/ExprEngine.h"
 #include "expression/ExprProgram.h"
-#include "expression/ExprTexts.h"
 #include "expression/FunctionTable.h"
 
 namespace {
@@ -23,7 +21,7 @@ bool IsFinite(long double a) { return Abs(a) < Infinity; }
 }
 
 // X as the compiler cannot see through: otherwise it hoists f(X) of every fused operation
-// out of the loop and computes them all (fsin and fcos included) on every evaluation.
+// out of the loop and computes them all (sin and cos included) on every evaluation.
 inline long double Opaque(long double a) {
   asm volatile("" : "+t"(a));
   return a;
@@ -184,37 +182,4 @@ bool TExprProgram::Evaluate(std::span<const long double> values, long double& re
     return true;
   }
   return RunChecked(values, result, fault);
-}
-
-// The component's entry points live here so that the fast runner inlines into them.
-long double TExprEngine::EvaluateFast(std::span<const long double> values, bool& vouched) const noexcept {
-  if (!FProgram) {
-    vouched = false;
-    return 0;
-  }
-  return FProgram->RunFast(values, vouched);
-}
-
-bool TExprEngine::TryEvaluateChecked(std::span<const long double> values, long double& result,
-                                     TFaultKind& kind) const noexcept {
-  if (!FProgram) {
-    kind = TFaultKind::NoTerm;
-    return false;
-  }
-  TEvalFault fault;
-  if (FProgram->RunChecked(values, result, fault)) return true;
-  kind = fault.Kind;
-  return false;
-}
-
-long double TExprEngine::Evaluate(std::span<const long double> values) const {
-  if (!FProgram) throw EEvalError(TFaultKind::NoTerm, NoTermText);
-  long double result = 0;
-  TEvalFault fault;
-  if (FProgram->Evaluate(values, result, fault)) return result;
-  switch (fault.Kind) {
-  case TFaultKind::BadLiteral: throw EEvalError(fault.Kind, BadLiteralText(std::string(fault.Literal)));
-  case TFaultKind::BadVariable: throw EEvalError(fault.Kind, BadVariableText);
-  default: RaiseFault(fault.Kind);
-  }
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 #include "approximation/PartitionEnds.h"
 #include "plot/ColumnWalk.h"
@@ -11,13 +12,19 @@
 
 namespace {
 
+// ColumnOf saturates beyond the 64-bit range.
+bool Saturated(std::int64_t column) {
+  return column == std::numeric_limits<std::int64_t>::min() || column == std::numeric_limits<std::int64_t>::max();
+}
+
 // How many of the next count ends lie on another column than the end before them, the first
 // compared with column (that of ends.Current()): the number of bars the plain loop would draw
 // over them. Inside a run the pixel positions s*x + M - P of the ends step by d = |s * step|,
 // computed with an error below eta each. Steps that move the computed position by less than
 // one pixel change the rounded column by at most one, so the changes are the distance between
-// the first and the last column; steps of more than one pixel change it every time (until the
-// column saturates). Only runs with d within the error of one pixel go end by end.
+// the first and the last column; steps of more than one pixel change it every time, but where it
+// stays saturated at an end of the 64-bit range. Only runs with d within the error of one pixel
+// go end by end.
 std::uint64_t ColumnChanges(const TViewState& view, TPartitionEnds ends, std::int64_t column, std::int64_t count) {
   const long double scale = view.XPixPerUnit;
   const long double offset = std::fabs(static_cast<long double>(view.MarginX)) +
@@ -45,19 +52,19 @@ std::uint64_t ColumnChanges(const TViewState& view, TPartitionEnds ends, std::in
       if (d + slack < 1) {
         changes += static_cast<std::uint64_t>(std::llabs(lastColumn - column));
       } else if (d - slack > 1) {
-        // Every step changes the column until it saturates, if it does; then it stays.
-        std::int64_t firstAtLast = run;
-        if (ColumnOf(view, ends.RunEnd(run - 1)) == lastColumn) {
-          std::int64_t low = 0;  // before the last column
-          while (firstAtLast - low > 1) {
-            const std::int64_t middle = low + (firstAtLast - low) / 2;
-            if (ColumnOf(view, ends.RunEnd(middle)) == lastColumn)
-              firstAtLast = middle;
-            else
-              low = middle;
+        // Every step changes the column, except where it stays saturated at either end.
+        std::int64_t stepping = run;
+        auto firstWhere = [&](auto reached) {
+          std::int64_t low = 0, high = run;  // not reached at low, reached at high
+          while (high - low > 1) {
+            const std::int64_t middle = low + (high - low) / 2;
+            (reached(ColumnOf(view, ends.RunEnd(middle))) ? high : low) = middle;
           }
-        }
-        changes += static_cast<std::uint64_t>(firstAtLast);
+          return high;
+        };
+        if (Saturated(column)) stepping -= firstWhere([&](std::int64_t c) { return c != column; }) - 1;
+        if (Saturated(lastColumn)) stepping -= run - firstWhere([&](std::int64_t c) { return c == lastColumn; });
+        changes += static_cast<std::uint64_t>(stepping);
       } else {
         std::int64_t previous = column;
         for (std::int64_t j = 1; j <= run; ++j) {

@@ -11,6 +11,7 @@
 #include "approximation/SqrtPreCheck.h"
 #include "platform/NumberText.h"
 #include "window/ButtonGlyphs.h"
+#include "window/ClassroomExtras.h"
 #include "window/FormFonts.h"
 #include "window/FormPlotTarget.h"
 #include "window/FormTexts.h"
@@ -65,6 +66,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), FProgress(this) {
   Plotter->Progress = [this](std::int64_t done, std::int64_t total) { return FProgress.Report(done, total); };
   ConnectHandlers();
   WatchClosingPopups();
+  InstallClassroomExtras(*this);
   Edit1->setFocus();
 }
 

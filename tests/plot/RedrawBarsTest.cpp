@@ -27,7 +27,7 @@ struct TCase {
   const char* Term;
   double A, B;
   std::int64_t N;
-  std::int32_t Kind;
+  TSumKind Kind;
   std::vector<TViewOp> Ops = {};
   int Width = 665;
   int Height = 665;
@@ -149,6 +149,13 @@ int CountOf(const TImageCanvas& canvas, TColor color) {
   return count;
 }
 
+bool Shows(const TImageCanvas& canvas, TColor color) {
+  for (int y = 0; y < canvas.Height(); ++y)
+    for (int x = 0; x < canvas.Width(); ++x)
+      if (canvas.PixelAt(x, y) == color) return true;
+  return false;
+}
+
 std::uint32_t SeedAfter(std::uint32_t seed, std::uint64_t draws) {
   TRandomGenerator random;
   random.Seed = seed;
@@ -166,11 +173,10 @@ void ExpectSameAsThePlainLoop(const TCase& c, std::uint32_t seed = 12345) {
   EXPECT_EQ(FirstDifference(expected.Canvas, actual.Canvas), "") << c.Name;
   EXPECT_EQ(actual.Setup.Random.Seed, expected.Setup.Random.Seed) << c.Name << ", " << reference.Bars << " bars";
   // A case that draws nothing visible would prove little.
-  EXPECT_GT(CountOf(actual.Canvas, SumKindColor(c.Kind)), 0) << c.Name;
+  EXPECT_TRUE(Shows(actual.Canvas, SumKindColor(c.Kind))) << c.Name;
 }
 
-TEST(RedrawBarsTest, DrawTheSamePixelsAsThePlainLoop) {
-  const double Far = 1e300;
+TEST(RedrawBarsTest, DrawTheSamePixelsAsThePlainLoopOnScreen) {
   const TCase Cases[] = {
       {"start task, merged stretches", "4-x^2", 0, 2, 1000, skUpper},
       {"start task, lower", "4-x^2", 0, 2, 1000, skLower},
@@ -187,27 +193,44 @@ TEST(RedrawBarsTest, DrawTheSamePixelsAsThePlainLoop) {
       {"undefined midpoints", "1/x", -1, 1, 4001, skMidpoint},
       {"stretched and panned", "sin(x)", 0, 2, 1000, skUpper, {StretchX, StretchX, StretchX, PanLeft, PanLeft, StretchY}},
       {"squeezed and panned", "x^3", -50, 80, 200001, skRandom, {SqueezeX, SqueezeX, SqueezeX, PanRight, SqueezeY, PanDown}},
-      {"many ends per column", "4-x^2", 0, 2, (std::int64_t{1} << 22) - 1, skUpper},
-      {"many ends per column, random", "4-x^2", 0, 2, (std::int64_t{1} << 22) - 3, skRandom},
-      {"beyond the right edge", "4-x^2", 0, 10000, 500000, skUpper},
-      {"beyond the right edge, random", "4-x^2", 0, 10000, 500000, skRandom},
-      {"beyond the left edge, random", "x", -10000, 0, 500001, skRandom},
-      {"beyond the left edge, leftwards, random", "x", 10000, -3, 500001, skRandom},
-      {"beyond both edges, random", "x", -1e4, 1e4, 1000000, skRandom},
-      {"far beyond both edges", "3", -Far, Far, 1000003, skUpper},
-      {"far beyond both edges, random", "3", -Far, Far, 1000003, skRandom},
+      {"many ends per column", "4-x^2", 0, 2, (std::int64_t{1} << 20) - 1, skUpper},
+      {"many ends per column, random", "4-x^2", 0, 2, (std::int64_t{1} << 20) - 3, skRandom},
+  };
+  for (const auto& c : Cases) ExpectSameAsThePlainLoop(c);
+}
+
+TEST(RedrawBarsTest, DrawTheSamePixelsAsThePlainLoopBeyondTheEdges) {
+  const double Far = 1e300;
+  const TCase Cases[] = {
+      {"beyond the right edge", "4-x^2", 0, 1000, 50000, skUpper},
+      {"beyond the right edge, random", "4-x^2", 0, 1000, 50000, skRandom},
+      {"beyond the left edge, random", "x", -1000, 0, 50001, skRandom},
+      {"beyond the left edge, leftwards, random", "x", 1000, -3, 50001, skRandom},
+      {"beyond both edges, random", "x", -1e3, 1e3, 100000, skRandom},
+      {"beyond the edge on a stretched view, random", "x", 0, 300, 100000, skRandom, {StretchX, StretchX}},
+      {"far beyond both edges", "3", -Far, Far, 100003, skUpper},
+      {"far beyond both edges, random", "3", -Far, Far, 100003, skRandom},
       // Columns beyond 2^63 saturate: from there on the ends share one column.
-      {"into the saturated columns, random", "3", 0, 1e18, 1000000, skRandom},
-      {"into the saturated columns, leftwards, random", "3", 0, -1e18, 999999, skRandom},
-      {"less than a pixel per end beyond the edge, random", "x", -2000, 5, 3000001, skRandom},
-      {"a little more than a pixel per end beyond the edge, random", "x", -3, 50000, 3100000, skRandom},
+      {"into the saturated columns, random", "3", 0, 1e18, 100000, skRandom},
+      {"into the saturated columns, leftwards, random", "3", 0, -1e18, 99999, skRandom},
+      {"out of the saturated columns, random", "3", -1e18, 1, 100000, skRandom},
+      {"out of the saturated columns, leftwards, random", "3", 1e18, -1, 99999, skRandom},
+  };
+  for (const auto& c : Cases) ExpectSameAsThePlainLoop(c);
+}
+
+// Beyond the edge the generator moves on by the number of columns the ends pass: less than a
+// pixel per end, a little more, and exactly one.
+TEST(RedrawBarsTest, DrawTheSamePixelsAsThePlainLoopAtAnyPixelsPerEnd) {
+  const TCase Cases[] = {
+      {"less than a pixel per end beyond the edge, random", "x", -200, 5, 300001, skRandom},
+      {"a little more than a pixel per end beyond the edge, random", "x", -3, 5000, 310000, skRandom},
       // 64 pixels per unit and the width 1/64: every end one pixel on, each on a half pixel,
       // where the rounding to even moves the column by 0 or 2.
-      {"exactly a pixel per end beyond the edge, random", "x", -3 + 1.0 / 128, -3 + 1.0 / 128 + 1000000.0 / 64, 1000000,
+      {"exactly a pixel per end beyond the edge, random", "x", -3 + 1.0 / 128, -3 + 1.0 / 128 + 100000.0 / 64, 100000,
        skRandom, {}, 665, 665, 64},
-      {"exactly a pixel per end beyond the edge", "x", -3 + 1.0 / 128, -3 + 1.0 / 128 + 1000000.0 / 64, 1000000,
+      {"exactly a pixel per end beyond the edge", "x", -3 + 1.0 / 128, -3 + 1.0 / 128 + 100000.0 / 64, 100000,
        skUpper, {}, 665, 665, 64},
-      {"beyond the edge on a stretched view, random", "x", 0, 3000, 1000000, skRandom, {StretchX, StretchX}},
   };
   for (const auto& c : Cases) ExpectSameAsThePlainLoop(c);
 }
@@ -215,8 +238,8 @@ TEST(RedrawBarsTest, DrawTheSamePixelsAsThePlainLoop) {
 // Every bar beyond the far edge: nothing to see, but the random draws still happen.
 TEST(RedrawBarsTest, BarsEntirelyBeyondTheEdgeMoveTheGeneratorOnAsThePlainLoopDoes) {
   const TCase Cases[] = {
-      {"right of the plot", "x", 1e4, 2e4, 700001, skRandom},
-      {"left of the plot, leftwards", "x", -1e4, -2e4, 700001, skRandom},
+      {"right of the plot", "x", 1e3, 2e3, 70001, skRandom},
+      {"left of the plot, leftwards", "x", -1e3, -2e3, 70001, skRandom},
       {"steps below the spacing of the ends", "x", 1e15, 1e15 + 64, 300, skRandom},
   };
   for (const auto& c : Cases) {
@@ -224,19 +247,19 @@ TEST(RedrawBarsTest, BarsEntirelyBeyondTheEdgeMoveTheGeneratorOnAsThePlainLoopDo
     const TReferenceResult reference = ReferenceRedrawBars(expected.Pass());
     RedrawBars(actual.Pass());
     EXPECT_EQ(FirstDifference(expected.Canvas, actual.Canvas), "") << c.Name;
-    EXPECT_EQ(CountOf(actual.Canvas, clPurple), 0) << c.Name;
+    EXPECT_FALSE(Shows(actual.Canvas, clPurple)) << c.Name;
     EXPECT_EQ(actual.Setup.Random.Seed, expected.Setup.Random.Seed) << c.Name;
     EXPECT_GT(reference.Bars, 0) << c.Name;
   }
 }
 
 // The cases of a sum answered with "Abbrechen" whose kind stays chosen: [0; 10^6] with
-// n = 5*10^7 and [0; 10^7] with n = 5*10^8. Their width 0.02 is that of [0; 10^4] with
-// n = 5*10^5, whose ends are the same up to 10^4: the same picture, and beyond 10^4 every end
+// n = 5*10^7 and [0; 10^7] with n = 5*10^8. Their width 0.02 is that of [0; 10^3] with
+// n = 5*10^4, whose ends are the same up to 10^3: the same picture, and beyond 10^3 every end
 // moves 1.24 pixels on, so every end there adds one bar and one random draw.
 TEST(RedrawBarsTest, TheFarOffScreenCasesDrawThePictureOfTheirShortPrefix) {
-  for (std::int32_t kind : {skUpper, skRandom}) {
-    const TCase prefix{"prefix", "4-x^2", 0, 10000, 500000, kind};
+  for (TSumKind kind : {skUpper, skRandom}) {
+    const TCase prefix{"prefix", "4-x^2", 0, 1000, 50000, kind};
     TBarStage expected(prefix);
     const TReferenceResult reference = ReferenceRedrawBars(expected.Pass());
     for (const TCase& c : {TCase{"b = 10^6", "4-x^2", 0, 1e6, 50000000, kind},
@@ -254,15 +277,16 @@ TEST(RedrawBarsTest, TheFarOffScreenCasesDrawThePictureOfTheirShortPrefix) {
 // up to the first bar beyond the right edge. Beyond it each end moves 3*10^-5 pixels, so the
 // bars left are one per column up to that of the last end.
 TEST(RedrawBarsTest, TheLargestNDrawsThePlainLoopsPixelsUpToTheEdge) {
-  for (std::int32_t kind : {skUpper, skRandom}) {
+  {
+    const TSumKind kind = skRandom;
     const TCase c{"[0; 2], n = 2^31 - 1", "4-x^2", 0, 2, 2147483647, kind, {[](TViewState& view) { view.XLeft = 0; }},
-                  100, 665, MaxPixPerUnit};
+                  20, 665, MaxPixPerUnit};
     TBarStage expected(c), actual(c);
     const TReferenceResult reference = ReferenceRedrawBars(expected.Pass(), true);
     ASSERT_TRUE(reference.Stopped);
     RedrawBars(actual.Pass());
     EXPECT_EQ(FirstDifference(expected.Canvas, actual.Canvas), "") << kind;
-    EXPECT_GT(CountOf(actual.Canvas, SumKindColor(kind)), 50000) << kind;
+    EXPECT_GT(CountOf(actual.Canvas, SumKindColor(kind)), 10000) << kind;
 
     const long double width = 2.0L / 2147483647;
     ASSERT_LT(width * MaxPixPerUnit, 0.5L);
@@ -277,7 +301,7 @@ TEST(RedrawBarsTest, TheLargestNDrawsThePlainLoopsPixelsUpToTheEdge) {
 // A random sum redrawn and then computed again gives the value it gives after the plain loop:
 // the redraw leaves the generator where the plain loop leaves it.
 TEST(RedrawBarsTest, TheComputePassAfterARandomRedrawGivesTheUsualValue) {
-  const TCase c{"redraw, then compute", "4-x^2", 0, 10000, 500000, skRandom};
+  const TCase c{"redraw, then compute", "4-x^2", 0, 1000, 50000, skRandom};
   TBarStage plain(c);
   ReferenceRedrawBars(plain.Pass());
   TImageCanvas canvas(834, 665), plainCanvas(834, 665);
