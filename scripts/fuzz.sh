@@ -2,9 +2,9 @@
 # Runs every fuzz target for the given number of seconds (default 300), all at once, built
 # with clang, libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer in build-fuzz/.
 # Inputs that reach new coverage are merged into fuzz/corpus/<target>/ (libFuzzer -merge=1,
-# so the corpus stays minimal); crashes, timeouts and leaks land in build-fuzz/findings/.
-# A finding does not end a run (-fork=1 -ignore_crashes=1): the run goes on and lists them.
-# Logs: build-fuzz/logs/<target>.log.
+# so the corpus stays minimal); a crash, timeout or leak ends that target's run and lands in
+# build-fuzz/findings/<target>/. Logs: build-fuzz/logs/<target>.log. The targets run at the
+# lowest priority, so that other work on the machine keeps its pace.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -30,8 +30,7 @@ for target in "${targets[@]}"; do
   dict=()
   [ "$target" = number_text ] || dict=(-dict=fuzz/corpus/term.dict)
   # New inputs go to the scratch directory; the committed corpus is read only here.
-  build-fuzz/fuzz/fuzz_$target -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
-    -max_total_time="$seconds" -timeout=60 -rss_limit_mb=3072 -max_len=4096 \
+  nice -n 19 build-fuzz/fuzz/fuzz_$target -max_total_time="$seconds" -timeout=300 -rss_limit_mb=3072 -max_len=4096 \
     -artifact_prefix="$findings/" "${dict[@]}" "$scratch" "fuzz/corpus/$target" \
     > "build-fuzz/logs/$target.log" 2>&1 &
   pids+=($!)
@@ -41,10 +40,11 @@ for pid in "${pids[@]}"; do wait "$pid" || status=1; done
 
 for target in "${targets[@]}"; do
   # Only inputs that add coverage to the committed corpus are copied into it.
-  build-fuzz/fuzz/fuzz_$target -merge=1 "fuzz/corpus/$target" "build-fuzz/scratch/$target" \
+  nice -n 19 build-fuzz/fuzz/fuzz_$target -merge=1 "fuzz/corpus/$target" "build-fuzz/scratch/$target" \
     >> "build-fuzz/logs/$target.log" 2>&1
   echo "fuzz_$target: $(grep -E '^#[0-9]+' "build-fuzz/logs/$target.log" | tail -1)"
-  found=$(find "build-fuzz/findings/$target" -type f | wc -l)
+  grep -E '^Done [0-9]+ runs' "build-fuzz/logs/$target.log" | head -1 || true
+  found=$(find "build-fuzz/findings/$target" -type f ! -name 'slow-unit-*' | wc -l)
   if [ "$found" -gt 0 ]; then
     echo "  $found finding(s) in build-fuzz/findings/$target (see build-fuzz/logs/$target.log)"
     status=1

@@ -58,8 +58,9 @@ QStringList PartCountTexts() {
   return {"2", "4", "7", " 7", "10", "36", "100", "1000", "99999", "100000", "$10", "0x1F", "0", "1", "-3", "4 ", "2,5", "abc", ""};
 }
 
-QStringList HostileTexts() {
-  return {QString(100000, QLatin1Char('(')),
+// Built once: the long ones take megabytes.
+const QStringList& HostileTexts() {
+  static const QStringList Texts{QString(100000, QLatin1Char('(')),
           QString(1000000, QLatin1Char('9')),
           QStringLiteral("1") + QString(999999, QLatin1Char('0')) + QStringLiteral(",5"),
           QString(QChar(0)),
@@ -71,6 +72,7 @@ QStringList HostileTexts() {
           QStringLiteral("1e400"),
           QStringLiteral("2147483648"),
           QStringLiteral("-1")};
+  return Texts;
 }
 
 // Texts QTest can type key by key; others (NUL, tab, umlauts) are pasted.
@@ -130,7 +132,8 @@ protected:
 
   QString TableText(int field) {
     const QStringList table = field == 0 ? TermTexts() : field == 3 ? PartCountTexts() : BoundTexts();
-    if (Chance(10)) return HostileTexts()[Pick(static_cast<int>(HostileTexts().size()))];
+    const QStringList& hostile = HostileTexts();
+    if (Chance(10)) return hostile[Pick(static_cast<int>(hostile.size()))];
     if (Chance(30)) return Junk(field);
     return table[Pick(static_cast<int>(table.size()))];
   }
@@ -183,9 +186,17 @@ protected:
       return "Tab";
     }
     case 8: {
-      // Mostly small sizes: a pass costs by the plot's area, and the small ones are the hostile ones.
-      const int width = Chance(85) ? 100 + Pick(300) : 100 + Pick(1501);
-      const int height = Chance(85) ? 100 + Pick(300) : 100 + Pick(1101);
+      // Mostly small sizes: a pass and every resize of the surface cost by the area, and the
+      // small sizes are the hostile ones. The extremes come now and then exactly.
+      int width = 100 + Pick(300), height = 100 + Pick(300);
+      if (Chance(6)) {
+        width = 100 + Pick(1501);
+        height = 100 + Pick(1101);
+      } else if (Chance(2)) {
+        const bool largest = Chance(50);
+        width = largest ? 1600 : 100;
+        height = largest ? 1200 : 100;
+      }
       Form->resize(width, height);
       return "resize to " + std::to_string(width) + "x" + std::to_string(height);
     }
