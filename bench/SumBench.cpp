@@ -128,7 +128,7 @@ template <int Term> void BM_Native(benchmark::State& state) {
 
 struct TPassSetup {
   explicit TPassSetup(const char* term, std::int64_t n, std::int32_t threads)
-      : Plotter(Engine, Task, View, Random, Target) {
+      : Plotter(Engine, Task, View, Random, Target, Dialogs) {
     Engine.Variables() = {"x"};
     Task.Term = term;
     Task.IntervalA = 0;
@@ -138,7 +138,8 @@ struct TPassSetup {
     ResetView(View);
     Plotter.HeightThreads = threads;
   }
-  TExprEngine Engine;
+  TGoAheadDialogs Dialogs;
+  TExprEngine Engine{Dialogs};
   TTaskState Task;
   TViewState View;
   TRandomGenerator Random;
@@ -149,20 +150,14 @@ struct TPassSetup {
 void BM_Pass(benchmark::State& state) {
   const TTerm& term = Terms[state.range(0)];
   const auto threads = static_cast<std::int32_t>(state.range(1));
-  TGoAheadDialogs dialogs;
-  SetDialogs(&dialogs);
   TPassSetup setup(term.Text, PartCount, threads);
   for (auto _ : state) setup.Plotter.DrawPlot(true);
-  SetDialogs(nullptr);
   Totals[std::string("pass ") + term.Name + " " + std::to_string(threads)] = setup.Task.SumTotal;
 }
 
 void BM_HugePass(benchmark::State& state) {
-  TGoAheadDialogs dialogs;
-  SetDialogs(&dialogs);
   TPassSetup setup("4-x^2", 2147483647, static_cast<std::int32_t>(state.range(0)));
   for (auto _ : state) setup.Plotter.DrawPlot(true);
-  SetDialogs(nullptr);
   std::cout << "SumTotal at n = 2^31 - 1: " << setup.Task.SumTotal << "\n";
 }
 

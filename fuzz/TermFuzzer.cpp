@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 #include <limits>
 #include <span>
 #include <string>
@@ -57,9 +58,10 @@ struct TPathsOutcome {
 TPathsOutcome RunBothPaths(const TExprNode& tree, long double x) {
   const TExprProgram program(tree);
   TPathsOutcome outcome;
-  outcome.Fast = program.RunFast({&x, 1}, outcome.Vouched);
+  std::vector<long double> scratch(program.ScratchSize());
+  outcome.Fast = program.RunFast({&x, 1}, outcome.Vouched, scratch.data());
   TEvalFault fault;
-  outcome.CheckedOk = program.RunChecked({&x, 1}, outcome.Checked, fault);
+  outcome.CheckedOk = program.RunChecked({&x, 1}, outcome.Checked, fault, scratch.data());
   outcome.Fault = fault.Kind;
   return outcome;
 }

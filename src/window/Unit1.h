@@ -120,7 +120,7 @@ public:
   void DrawPlot(bool Compute);
 
   // The dialogs this window reports through; its extras use them as well.
-  TDialogs& FormDialogs() const { return FDialogs; }
+  TDialogs& FormDialogs() { return FDialogs; }
 
   // The latest picture of the client area; the widget shows it as it is.
   const QImage& SurfaceImage() const;

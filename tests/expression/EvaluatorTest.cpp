@@ -522,7 +522,7 @@ namespace {
 // checked list's stack, with points where they are defined and points where they fault.
 TEST(Evaluator, ConstEvaluationOnTwoThreadsAtOnce) {
   TFakeDialogs dialogs;
-  TExprEngine engine;
+  TExprEngine engine(dialogs);
   engine.Variables() = {"x"};
   const char* Terms[] = {
       "((x+1)*((x+2)*((x+3)*(x+4))))/(x-(x-(x-(x-1))))",
@@ -585,7 +585,7 @@ TRounded RoundedAt(const TExprEngine& engine, double x) {
 // terms at points that fault, overflow, meet the 2^63 bound of sin and cos, or are not finite.
 TEST(Evaluator, BlockAgreesWithPointByPoint) {
   TFakeDialogs dialogs;
-  TExprEngine engine;
+  TExprEngine engine(dialogs);
   engine.Variables() = {"x", "y"};
   const double inf = std::numeric_limits<double>::infinity();
   std::vector<double> points = {0,     -0.0,  1,      -1,    2,       -2,      0.5,    -0.5,  1e-30,  3,
