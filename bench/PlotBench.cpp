@@ -1,6 +1,7 @@
 // Speed of the drawing pass: a compute pass (upper sum of 4-x^2 on [0; 2]) against the
-// evaluator's own cost for the same number of evaluations, and a redraw pass at n = 10^7,
-// whose loop must not evaluate per subinterval. Prints the ratios at the end of the run.
+// evaluator's own cost for the same number of evaluations, a redraw pass at n = 10^7, whose
+// loop must not evaluate per subinterval, and redraws up to n = 2^31 - 1 and with bars far
+// beyond the plot's edge against a redraw at n = 1000. Prints the ratios at the end of the run.
 
 #include <cstdint>
 #include <iostream>
@@ -13,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "approximation/PartitionEnds.h"
 #include "approximation/Sampler.h"
 #include "approximation/TaskState.h"
 #include "expression/ExprEngine.h"
@@ -124,11 +126,11 @@ void BM_HeightsAlone(benchmark::State& state) {
     task.SumTotal = 0;
     double left = 0;
     std::int32_t nonNegative = 0;
-    for (std::int64_t k = 1; k <= n; ++k) {
-      const double right = static_cast<double>(left + width);
+    TPartitionEnds(0, width).ForEach(n, [&](std::int64_t, double right) {
       sampler.SubintervalHeight(left, right, nonNegative);
       left = right;
-    }
+      return true;
+    });
     benchmark::DoNotOptimize(task.SumTotal);
   }
   state.SetItemsProcessed(state.iterations() * 2 * n);
@@ -156,6 +158,16 @@ void BM_RedrawPassImage(benchmark::State& state) {
   for (auto _ : state) task.Plotter.DrawPlot(false);
 }
 
+// Redraw passes on the image canvas after a sum over [0; b] with n subintervals (arguments b,
+// n and the kind): the time must not grow with n, nor with bars beyond the plot's edge.
+void BM_Redraw(benchmark::State& state) {
+  TImageCanvas canvas(834, 665);
+  TStartTask task(canvas, state.range(1));
+  task.Task.IntervalB = static_cast<double>(state.range(0));
+  task.Task.SumKind = static_cast<TSumKind>(state.range(2));
+  for (auto _ : state) task.Plotter.DrawPlot(false);
+}
+
 // Every benchmark runs several times, interleaved at random with the others (see main), and
 // the ratios use the fastest repetition of each: a busy machine slows runs, never speeds them.
 constexpr int Repetitions = 9;
@@ -164,6 +176,17 @@ BENCHMARK(BM_HeightsAlone)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillis
 BENCHMARK(BM_ComputePass)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(Repetitions);
 BENCHMARK(BM_RedrawPass)->Arg(10000000)->Unit(benchmark::kMillisecond)->Iterations(4)->Repetitions(Repetitions);
 BENCHMARK(BM_RedrawPassImage)->Arg(10000000)->Unit(benchmark::kMillisecond)->Iterations(4)->Repetitions(Repetitions);
+BENCHMARK(BM_Redraw)
+    ->Args({2, 1000, skUpper})
+    ->Args({2, 2147483647, skUpper})
+    ->Args({1000000, 50000000, skUpper})
+    ->Args({10000000, 500000000, skUpper})
+    ->Args({2, 1000, skRandom})
+    ->Args({2, 2147483647, skRandom})
+    ->Args({10000000, 500000000, skRandom})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(4)
+    ->Repetitions(Repetitions);
 
 // Collects the fastest real time of every benchmark over its repetitions, then prints the
 // ratios.
@@ -197,6 +220,20 @@ public:
       std::cout << "redraw pass, n = 10000000, null canvas: " << redraw << " ms (target < 100 ms)\n";
     if (const double redraw = Time("BM_RedrawPassImage/10000000"); redraw > 0)
       std::cout << "redraw pass, n = 10000000, image canvas: " << redraw << " ms (target < 100 ms)\n";
+    const struct { const char* Case; const char* Reference; const char* Text; } Redraws[] = {
+        {"2/2147483647/1", "2/1000/1", "upper sum, [0; 2], n = 2^31-1"},
+        {"1000000/50000000/1", "2/1000/1", "upper sum, [0; 10^6], n = 5*10^7 (bars beyond the edge)"},
+        {"10000000/500000000/1", "2/1000/1", "upper sum, [0; 10^7], n = 5*10^8 (bars beyond the edge)"},
+        {"2/2147483647/4", "2/1000/4", "random points, [0; 2], n = 2^31-1"},
+        {"10000000/500000000/4", "2/1000/4", "random points, [0; 10^7], n = 5*10^8 (bars beyond the edge)"},
+    };
+    for (const auto& r : Redraws) {
+      const double redraw = Time(std::string("BM_Redraw/") + r.Case);
+      const double reference = Time(std::string("BM_Redraw/") + r.Reference);
+      if (redraw > 0 && reference > 0)
+        std::cout << "redraw " << r.Text << " / same at [0; 2], n = 1000: " << redraw << " ms / " << reference
+                  << " ms = " << redraw / reference << " (target <= 3, and < 50 ms)\n";
+    }
   }
 
 private:

@@ -7,7 +7,9 @@ packages=(
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation2
-  xvfb xdotool x11-apps imagemagick locales
+  xvfb xdotool x11-apps imagemagick xclip locales
+  dpkg-dev lintian appstream desktop-file-utils
+  clang libclang-rt-14-dev
 )
 
 missing=()

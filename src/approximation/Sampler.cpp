@@ -88,6 +88,17 @@ long double TRandomGenerator::Next() {
   return static_cast<long double>(Seed) / 4294967296.0L;
 }
 
+// k steps of s -> s * m + c compose to s -> s * M + C with M = m^k and C = c (1 + m + ... +
+// m^(k-1)), all mod 2^32; the pair for 2k is that for k applied twice.
+void TRandomGenerator::Skip(std::uint64_t count) {
+  std::uint32_t multiplier = 134775813u, increment = 1u;
+  for (; count != 0; count >>= 1) {
+    if (count & 1u) Seed = Seed * multiplier + increment;
+    increment = increment * (multiplier + 1u);
+    multiplier = multiplier * multiplier;
+  }
+}
+
 std::int32_t SamplesForPartCount(std::int64_t n) {
   if (n < 20) return 5;
   if (n <= 100) return 3;

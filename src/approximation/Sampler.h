@@ -13,6 +13,8 @@ class TRandomGenerator {
 public:
   // Advances the seed to seed * 134775813 + 1 mod 2^32 and gives seed / 2^32.
   long double Next();
+  // Advances the seed as count calls of Next would, in O(log count) steps.
+  void Skip(std::uint64_t count);
   std::uint32_t Seed = 0;
 };
 
@@ -31,6 +33,9 @@ public:
   // Height of the bar over [left; right] for Task.SumKind; adds it to Task.SumTotal and
   // sets HeightNonNegative to 1 for a height >= 0, else 0.
   double SubintervalHeight(double left, double right, std::int32_t& HeightNonNegative);
+
+  // Moves the random generator on as count random-points heights would.
+  void SkipRandomDraws(std::uint64_t count) { Random.Skip(count); }
 
 private:
   TExprEngine& Engine;

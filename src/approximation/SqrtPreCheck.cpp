@@ -1,9 +1,12 @@
 #include "approximation/SqrtPreCheck.h"
 
+#include <cstdint>
 #include <span>
 #include <string>
 
+#include "approximation/PartitionEnds.h"
 #include "expression/ExprEngine.h"
+#include "platform/AsciiCase.h"
 #include "platform/Dialogs.h"
 #include "platform/NumberText.h"
 
@@ -13,12 +16,7 @@ namespace {
 constexpr long double NegativeTolerance = -1e-8L;
 
 // Position of the first "sqrt" in text, letters A to Z compared as lower case.
-std::size_t FindSqrt(const std::string& text) {
-  std::string lower = text;
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return lower.find("sqrt");
-}
+std::size_t FindSqrt(const std::string& text) { return AsciiLowerCase(text).find("sqrt"); }
 
 } // namespace
 
@@ -40,19 +38,22 @@ bool SqrtPreCheck(TExprEngine& engine, TTaskState& task, TDialogs& dialogs) {
     // The argument ends at the first ")", even when it opened brackets of its own.
     engine.SetFormula(remainder.substr(0, close));
 
-    double point = task.IntervalA;
-    for (std::int64_t k = 0; k <= task.PartCount; ++k) {
+    // The points are the partition's ends, x_0 = a first, as the bars' partition points are;
+    // a negative n has none.
+    bool refused = false;
+    auto tested = [&](double point) {
       task.XValue = point;
       const long double value = engine.Evaluate(std::span<const long double>(&task.XValue, 1));
-      if (value < NegativeTolerance) {
-        if (!dialogs.ConfirmWarning(SqrtNegativeText + FloatToStr(value))) return false;
-        break; // "OK": one warning per square root is enough
-      }
-      if (k == task.PartCount) break;
-      // The points accumulate, as the bars' partition points do.
-      point = static_cast<double>(point + (static_cast<long double>(task.IntervalB) - task.IntervalA) /
-                                              static_cast<long double>(task.PartCount));
+      if (!(value < NegativeTolerance)) return true;
+      refused = !dialogs.ConfirmWarning(SqrtNegativeText + FloatToStr(value));
+      return false; // "OK": one warning per square root is enough
+    };
+    if (task.PartCount >= 0 && tested(task.IntervalA) && task.PartCount > 0) {
+      const long double width =
+          (static_cast<long double>(task.IntervalB) - task.IntervalA) / static_cast<long double>(task.PartCount);
+      TPartitionEnds(task.IntervalA, width).ForEach(task.PartCount, [&](std::int64_t, double end) { return tested(end); });
     }
+    if (refused) return false;
 
     text = remainder;
     position = FindSqrt(text);

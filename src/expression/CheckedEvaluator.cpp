@@ -2,6 +2,7 @@
 
 #include "expression/ElementaryFunctions.h"
 #include "expression/ExprProgram.h"
+#include "expression/FunctionTable.h"
 
 namespace {
 
@@ -65,50 +66,31 @@ bool TExprProgram::RunChecked(std::span<const long double> values, long double& 
   long double* top = FCheckedStack.data() - 1; // the topmost value
   for (const TCheckedInstr& in : FChecked) {
     switch (in.Op) {
-    case tkNumber: *++top = in.Value; break;
-    case tkVariable:
+    case TCheckedOp::Number: *++top = in.Value; break;
+    case TCheckedOp::Variable:
       if (in.Count < 0 || static_cast<std::size_t>(in.Count) >= values.size()) {
         fault = {TFaultKind::BadVariable, {}};
         return false;
       }
       *++top = values[static_cast<std::size_t>(in.Count)];
       break;
-    case ckBadLiteral: fault = {TFaultKind::BadLiteral, FBadLiterals[static_cast<std::size_t>(in.Count)]}; return false;
-    case ckInvalidExponent: fault = {TFaultKind::InvalidOp, {}}; return false;
-    case tkPlus: --top; *top = m.Add(top[0], top[1]); break;
-    case tkMinus: --top; *top = m.Sub(top[0], top[1]); break;
-    case tkMul: --top; *top = m.Mul(top[0], top[1]); break;
-    case tkDiv: --top; *top = m.Div(top[0], top[1]); break;
-    case tkNegate: *top = -*top; break;
-    case tkCos: *top = Cos(*top); break;
-    case tkSin: *top = Sin(*top); break;
-    case tkTg: *top = m.Tan(*top); break;
-    case tkCtg: *top = CtgWith(*top, m); break;
-    case tkAbs: *top = Abs(*top); break;
-    case tkSign:
-      m.Compare(*top);
-      *top = *top < 0 ? -1.0L : *top > 0 ? 1.0L : 0.0L;
-      break;
-    case tkSqrt: *top = m.Sqrt(*top); break;
-    case tkLn: *top = m.Ln(*top); break;
-    case tkExp: *top = m.Exp(*top); break;
-    case tkArcsin: *top = ArcSinWith(*top, m); break;
-    case tkArccos: *top = ArcCosWith(*top, m); break;
-    case tkArctg: *top = ArcTg(*top); break;
-    case tkArcctg: *top = ArcCtgWith(*top, m); break;
-    case tkSh: *top = ShWith(*top, m); break;
-    case tkCh: *top = ChWith(*top, m); break;
-    case tkTh: *top = ThWith(*top, m); break;
-    case tkCth: *top = CthWith(*top, m); break;
-    case tkHeaviside:
-      m.Compare(*top);
-      *top = *top >= 0 ? 1.0L : 0.0L;
-      break;
-    case ckPowZero: *top = 1.0L; break;
-    case ckPowOne: break;
-    case ckPowInt: *top = PowerIntWith(*top, in.Count, m); break;
-    case ckPowReal: *top = PowerRealWith(*top, in.Value, m); break;
-    default: break;
+    case TCheckedOp::BadLiteral:
+      fault = {TFaultKind::BadLiteral, FBadLiterals[static_cast<std::size_t>(in.Count)]};
+      return false;
+    case TCheckedOp::InvalidExponent: fault = {TFaultKind::InvalidOp, {}}; return false;
+    case TCheckedOp::Plus: --top; *top = m.Add(top[0], top[1]); break;
+    case TCheckedOp::Minus: --top; *top = m.Sub(top[0], top[1]); break;
+    case TCheckedOp::Mul: --top; *top = m.Mul(top[0], top[1]); break;
+    case TCheckedOp::Div: --top; *top = m.Div(top[0], top[1]); break;
+    case TCheckedOp::Negate: *top = -*top; break;
+#define STREIFEN_FUNCTION_CASE(Op, ...)                                                       \
+  case TCheckedOp::Op: *top = FunctionKernel::Op##Kernel(*top, m); break;
+      STREIFEN_FUNCTIONS(STREIFEN_FUNCTION_CASE)
+#undef STREIFEN_FUNCTION_CASE
+    case TCheckedOp::PowZero: *top = 1.0L; break;
+    case TCheckedOp::PowOne: break;
+    case TCheckedOp::PowInt: *top = PowerIntWith(*top, in.Count, m); break;
+    case TCheckedOp::PowReal: *top = PowerRealWith(*top, in.Value, m); break;
     }
     if (m.Failed) {
       fault = {m.Kind, {}};

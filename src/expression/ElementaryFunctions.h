@@ -1,12 +1,14 @@
 #pragma once
-// The 80-bit elementary functions of the evaluator, on the x87 unit as the term language
-// expects them (fsin, fptan, fpatan, fyl2x, f2xm1, fscale). Inline, so that the evaluator
-// and a hand-written reference of the same term run the very same instructions.
+// The 80-bit elementary functions of the evaluator: sin, cos and tan from the C library's
+// exactly reducing long double functions, the others on the x87 unit as the term language
+// expects them (fpatan, fyl2x, f2xm1, fscale). Inline, so that the evaluator and a
+// hand-written reference of the same term run the very same instructions.
 //
 // None of them raises anything: a fault shows as an infinity or a NaN in the result, and
 // the checked evaluator classifies it. Faults use the x87 defaults (all exceptions masked).
 
 #include <cfloat>
+#include <cmath>
 
 static_assert(LDBL_MANT_DIG == 64, "the evaluator needs the x87 80-bit long double");
 
@@ -23,24 +25,25 @@ inline constexpr long double HalfPi = 1.57079632679489661923132169163975144L;
 
 inline long double Abs(long double a) { return __builtin_fabsl(a); }
 
-// fsin/fcos reduce arguments below 2^63 only; larger ones (and infinities) give 0.
+// sin, cos and tan come from the C library's 80-bit functions, which reduce the argument
+// exactly (with as many digits of pi as it takes) and stay within 2 units in the last place
+// for every argument below 2^63. The unit's fsin, fcos and fptan reduce with a 66-bit pi and
+// lose every correct digit far from 0. Arguments of 2^63 and more keep the unit's rules:
+// sin and cos give 0, tan has no value.
 inline long double Sin(long double a) {
   if (Abs(a) >= Two63) return 0.0L;
-  asm("fsin" : "+t"(a));
-  return a;
+  return std::sin(a);
 }
 
 inline long double Cos(long double a) {
   if (Abs(a) >= Two63) return 0.0L;
-  asm("fcos" : "+t"(a));
-  return a;
+  return std::cos(a);
 }
 
-// An argument of 2^63 or more (or an infinity) has no tangent on this unit: NaN.
+// An argument of 2^63 or more (or an infinity) has no tangent: NaN, an invalid operation.
 inline long double Tan(long double a) {
   if (Abs(a) >= Two63) return __builtin_nanl("");
-  asm("fptan\n\tfstp %%st(0)" : "+t"(a)); // fptan pushes 1.0 after the tangent
-  return a;
+  return std::tan(a);
 }
 
 // The angle of (x, y), y first as in atan2.
@@ -99,6 +102,7 @@ struct TPlainArith {
   static long double Ln(long double a) { return Elementary::Ln(a); }
   static long double Exp(long double a) { return Elementary::Exp(a); }
   static long double Tan(long double a) { return Elementary::Tan(a); }
+  static void Compare(long double) {}
 };
 
 template <class TArith> long double CtgWith(long double a, TArith& m) { return m.Div(1.0L, m.Tan(a)); }
@@ -112,6 +116,17 @@ template <class TArith> long double ArcCosWith(long double a, TArith& m) {
 }
 
 inline long double ArcTg(long double a) { return ArcTan2(a, 1.0L); }
+
+// A comparison has no result for NaN: the checked arithmetic's Compare classifies that.
+template <class TArith> long double SignWith(long double a, TArith& m) {
+  m.Compare(a);
+  return a < 0 ? -1.0L : a > 0 ? 1.0L : 0.0L;
+}
+
+template <class TArith> long double HeavisideWith(long double a, TArith& m) {
+  m.Compare(a);
+  return a >= 0 ? 1.0L : 0.0L;
+}
 
 template <class TArith> long double ArcCtgWith(long double a, TArith& m) { return m.Sub(HalfPi, ArcTg(a)); }
 

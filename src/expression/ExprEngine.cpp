@@ -3,19 +3,8 @@
 #include "expression/ExprProgram.h"
 #include "expression/ExprTexts.h"
 #include "expression/Parser.h"
+#include "platform/AsciiCase.h"
 #include "platform/Dialogs.h"
-
-namespace {
-
-// Only "A" to "Z" change; bytes from 128 up stay as they are.
-std::string LowerCase(const std::string& value) {
-  std::string lowered = value;
-  for (char& c : lowered)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return lowered;
-}
-
-} // namespace
 
 TExprEngine::TExprEngine(TDialogs& dialogs) : FDialogs(dialogs) { SetFormula("0"); }
 
@@ -33,7 +22,7 @@ bool TExprEngine::SetFormulaQuietly(const std::string& value) {
   FProgram.reset();
   FTree.reset();
   FError = false;
-  FFormula = LowerCase(value);
+  FFormula = AsciiLowerCase(value);
   TParseResult parsed = ParseFormula(FFormula, FVariables);
   FError = parsed.Error;
   if (!parsed.Tree) return false;
@@ -45,4 +34,36 @@ bool TExprEngine::SetFormulaQuietly(const std::string& value) {
 void TExprEngine::SetVariables(const std::vector<std::string>& list) {
   FVariables = list;
   SetFormula(std::string(FFormula));
+}
+
+long double TExprEngine::EvaluateFast(std::span<const long double> values, bool& vouched) const noexcept {
+  if (!FProgram) {
+    vouched = false;
+    return 0;
+  }
+  return FProgram->RunFast(values, vouched);
+}
+
+bool TExprEngine::TryEvaluateChecked(std::span<const long double> values, long double& result,
+                                     TFaultKind& kind) const noexcept {
+  if (!FProgram) {
+    kind = TFaultKind::NoTerm;
+    return false;
+  }
+  TEvalFault fault;
+  if (FProgram->RunChecked(values, result, fault)) return true;
+  kind = fault.Kind;
+  return false;
+}
+
+long double TExprEngine::Evaluate(std::span<const long double> values) const {
+  if (!FProgram) throw EEvalError(TFaultKind::NoTerm, NoTermText);
+  long double result = 0;
+  TEvalFault fault;
+  if (FProgram->Evaluate(values, result, fault)) return result;
+  switch (fault.Kind) {
+  case TFaultKind::BadLiteral: throw EEvalError(fault.Kind, BadLiteralText(std::string(fault.Literal)));
+  case TFaultKind::BadVariable: throw EEvalError(fault.Kind, BadVariableText);
+  default: RaiseFault(fault.Kind);
+  }
 }

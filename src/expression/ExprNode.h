@@ -5,14 +5,17 @@
 #include <memory>
 #include <string>
 
+#include "expression/FunctionList.h"
+
+// The function codes tkCos (10) .. tkHeaviside (27) come from the function list.
+#define STREIFEN_TOKEN_CODE(Op, code, ...) tk##Op = code,
 enum : std::int32_t {
   tkEnd = 0, tkLParen = 1, tkRParen = 2, tkPlus = 3, tkMinus = 4, tkMul = 5, tkDiv = 6,
   tkNumber = 7, tkVariable = 8, tkNegate = 9,
-  tkCos = 10, tkSin = 11, tkTg = 12, tkCtg = 13, tkAbs = 14, tkSign = 15, tkSqrt = 16,
-  tkLn = 17, tkExp = 18, tkArcsin = 19, tkArccos = 20, tkArctg = 21, tkArcctg = 22,
-  tkSh = 23, tkCh = 24, tkTh = 25, tkCth = 26, tkHeaviside = 27,
+  STREIFEN_FUNCTIONS(STREIFEN_TOKEN_CODE)
   tkPower = 31,
 };
+#undef STREIFEN_TOKEN_CODE
 
 struct TExprNode;
 

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "expression/ElementaryFunctions.h"
+#include "expression/FunctionTable.h"
 #include "expression/NumberLiteral.h"
 #include "expression/Tokenizer.h"
 
@@ -18,7 +19,7 @@ std::int64_t VariableIndex(const TExprNode& node) {
 
 // What a power node does with its exponent literal, decided once.
 struct TExponent {
-  std::int32_t Op = ckPowReal; // ckBadLiteral, ckInvalidExponent or one of the ckPow codes
+  TCheckedOp Op = TCheckedOp::PowReal; // BadLiteral, InvalidExponent or one of the Pow codes
   long double Value = 0;
   std::int64_t Count = 0;
 };
@@ -26,23 +27,38 @@ struct TExponent {
 TExponent ClassifyExponent(const std::string& literal) {
   TExponent e;
   if (!LiteralToValue(literal, e.Value)) {
-    e.Op = ckBadLiteral;
+    e.Op = TCheckedOp::BadLiteral;
     return e;
   }
   const long double rounded = Elementary::RoundToIntegral(e.Value);
   if (Elementary::Abs(rounded) >= Elementary::Two63) {
-    e.Op = ckInvalidExponent;
+    e.Op = TCheckedOp::InvalidExponent;
     return e;
   }
   e.Count = static_cast<std::int64_t>(rounded);
-  if (rounded != e.Value || e.Value < 0) e.Op = ckPowReal;
-  else if (e.Count == 0) e.Op = ckPowZero;
-  else if (e.Count == 1) e.Op = ckPowOne;
-  else e.Op = ckPowInt;
+  if (rounded != e.Value || e.Value < 0) e.Op = TCheckedOp::PowReal;
+  else if (e.Count == 0) e.Op = TCheckedOp::PowZero;
+  else if (e.Count == 1) e.Op = TCheckedOp::PowOne;
+  else e.Op = TCheckedOp::PowInt;
   return e;
 }
 
 bool IsBinary(std::int32_t kind) { return kind >= tkPlus && kind <= tkDiv; }
+
+bool AlwaysFails(TCheckedOp op) { return op == TCheckedOp::BadLiteral || op == TCheckedOp::InvalidExponent; }
+
+// The checked operation of a node kind other than tkPower (which its exponent decides).
+TCheckedOp CheckedOpOf(std::int32_t kind) {
+  static_assert(tkMinus == tkPlus + 1 && tkMul == tkPlus + 2 && tkDiv == tkPlus + 3);
+  static_assert(static_cast<int>(TCheckedOp::Minus) == static_cast<int>(TCheckedOp::Plus) + 1 &&
+                static_cast<int>(TCheckedOp::Mul) == static_cast<int>(TCheckedOp::Plus) + 2 &&
+                static_cast<int>(TCheckedOp::Div) == static_cast<int>(TCheckedOp::Plus) + 3);
+  if (const TFunctionRow* function = FindFunction(kind)) return function->Checked;
+  if (IsBinary(kind)) return static_cast<TCheckedOp>(static_cast<int>(TCheckedOp::Plus) + (kind - tkPlus));
+  if (kind == tkNumber) return TCheckedOp::Number;
+  if (kind == tkVariable) return TCheckedOp::Variable;
+  return TCheckedOp::Negate;
+}
 
 // Nodes in the tree, counted without recursion.
 std::size_t NodeCount(const TExprNode& tree) {
@@ -67,9 +83,8 @@ TExprProgram::TExprProgram(const TExprNode& tree) {
   FFast.reserve(nodes + 1);
   CompileChecked(tree);
   // A literal or an exponent that always faults leaves the checked list alone in charge.
-  const bool alwaysFails = std::any_of(FChecked.begin(), FChecked.end(), [](const TCheckedInstr& in) {
-    return in.Op == ckBadLiteral || in.Op == ckInvalidExponent;
-  });
+  const bool alwaysFails =
+      std::any_of(FChecked.begin(), FChecked.end(), [](const TCheckedInstr& in) { return AlwaysFails(in.Op); });
   if (!alwaysFails) CompileFast(tree);
 }
 
@@ -87,10 +102,10 @@ void TExprProgram::CompileChecked(const TExprNode& tree) {
     pending.pop_back();
     const TExprNode& node = *frame.Node;
     TCheckedInstr in;
-    in.Op = node.Kind;
+    if (node.Kind != tkPower) in.Op = CheckedOpOf(node.Kind);
     if (node.Kind == tkNumber) {
       if (!LiteralToValue(node.Text, in.Value)) {
-        in.Op = ckBadLiteral;
+        in.Op = TCheckedOp::BadLiteral;
         in.Count = static_cast<std::int64_t>(FBadLiterals.size());
         FBadLiterals.push_back(node.Text);
       }
@@ -102,7 +117,7 @@ void TExprProgram::CompileChecked(const TExprNode& tree) {
       pending.push_back({&node, true});
       if (node.Kind == tkPower) {
         const TExponent exponent = ClassifyExponent(node.Right->Text);
-        if (exponent.Op == ckBadLiteral || exponent.Op == ckInvalidExponent) {
+        if (AlwaysFails(exponent.Op)) {
           TCheckedInstr fault;
           fault.Op = exponent.Op;
           fault.Count = static_cast<std::int64_t>(FBadLiterals.size());
@@ -116,7 +131,7 @@ void TExprProgram::CompileChecked(const TExprNode& tree) {
       continue;
     } else if (node.Kind == tkPower) {
       const TExponent exponent = ClassifyExponent(node.Right->Text);
-      if (exponent.Op == ckBadLiteral || exponent.Op == ckInvalidExponent) continue; // emitted before the base
+      if (AlwaysFails(exponent.Op)) continue; // emitted before the base
       in.Op = exponent.Op;
       in.Count = exponent.Count;
       in.Value = exponent.Value;
@@ -157,6 +172,22 @@ TLeaf LeafOf(const TExprNode& node) {
 
 TFastOp Shifted(TFastOp base, int by) { return static_cast<TFastOp>(static_cast<int>(base) + by); }
 
+constexpr int Distance(TFastOp from, TFastOp to) { return static_cast<int>(to) - static_cast<int>(from); }
+
+// The six binary operations of each leaf source lie in the order Add, Sub, Mul, Div, RSub,
+// RDiv, and the four of each slot in the order of the token codes tkPlus .. tkDiv.
+static_assert(Distance(TFastOp::AddX, TFastOp::SubX) == 1 && Distance(TFastOp::AddX, TFastOp::MulX) == 2 &&
+              Distance(TFastOp::AddX, TFastOp::DivX) == 3 && Distance(TFastOp::AddX, TFastOp::RSubX) == 4 &&
+              Distance(TFastOp::AddX, TFastOp::RDivX) == 5);
+static_assert(Distance(TFastOp::AddV, TFastOp::RDivV) == 5 && Distance(TFastOp::AddD, TFastOp::RDivD) == 5 &&
+              Distance(TFastOp::AddT, TFastOp::RDivT) == 5);
+static_assert(Distance(TFastOp::AddS0, TFastOp::DivS0) == tkDiv - tkPlus &&
+              Distance(TFastOp::AddS0, TFastOp::SubS0) == tkMinus - tkPlus &&
+              Distance(TFastOp::AddS0, TFastOp::MulS0) == tkMul - tkPlus &&
+              Distance(TFastOp::AddM, TFastOp::DivM) == tkDiv - tkPlus &&
+              Distance(TFastOp::AddM, TFastOp::SubM) == tkMinus - tkPlus &&
+              Distance(TFastOp::AddM, TFastOp::MulM) == tkMul - tkPlus);
+
 // The binary operation with a leaf operand: forward (A = A op leaf) or reversed (A = leaf op A).
 TFastOp LeafBinaryOp(std::int32_t kind, TSource source, bool reversed) {
   static constexpr TFastOp Firsts[] = {TFastOp::AddX, TFastOp::AddV, TFastOp::AddD, TFastOp::AddT};
@@ -175,28 +206,11 @@ TFastOp SlotBinaryOp(std::int32_t kind, std::size_t slot) {
   return Shifted(first, kind - tkPlus); // tkPlus, tkMinus, tkMul, tkDiv in this order
 }
 
-TFastOp FunctionOp(std::int32_t kind) {
-  switch (kind) {
-  case tkNegate: return TFastOp::Neg;
-  case tkCos: return TFastOp::Cos;
-  case tkSin: return TFastOp::Sin;
-  case tkTg: return TFastOp::Tg;
-  case tkCtg: return TFastOp::Ctg;
-  case tkAbs: return TFastOp::Abs;
-  case tkSign: return TFastOp::Sign;
-  case tkSqrt: return TFastOp::Sqrt;
-  case tkLn: return TFastOp::Ln;
-  case tkExp: return TFastOp::Exp;
-  case tkArcsin: return TFastOp::Arcsin;
-  case tkArccos: return TFastOp::Arccos;
-  case tkArctg: return TFastOp::Arctg;
-  case tkArcctg: return TFastOp::Arcctg;
-  case tkSh: return TFastOp::Sh;
-  case tkCh: return TFastOp::Ch;
-  case tkTh: return TFastOp::Th;
-  case tkCth: return TFastOp::Cth;
-  default: return TFastOp::Heaviside;
-  }
+// A fused function of X whose fast list relies on the entry check |X| < 2^63.
+bool GuardsBelowTwo63(TFastOp op) {
+  for (const TFunctionRow& row : FunctionTable)
+    if (row.FastX == op) return row.Guard == TFastGuard::BelowTwo63;
+  return false;
 }
 
 bool IsFirstVariable(const TExprNode& node) { return node.Kind == tkVariable && VariableIndex(node) == 0; }
@@ -206,7 +220,7 @@ bool IsFirstVariable(const TExprNode& node) { return node.Kind == tkVariable && 
 std::optional<TFastInstr> FusedWithX(const TExprNode& node) {
   if (node.Kind == tkPower) {
     const TExponent exponent = ClassifyExponent(node.Right->Text);
-    if (!IsFirstVariable(*node.Left) || exponent.Op != ckPowInt || exponent.Count > Elementary::SequentialPowerBound)
+    if (!IsFirstVariable(*node.Left) || exponent.Op != TCheckedOp::PowInt || exponent.Count > Elementary::SequentialPowerBound)
       return std::nullopt;
     TFastInstr in{TFastOp::PowNX};
     in.Index = static_cast<std::int32_t>(exponent.Count);
@@ -219,9 +233,13 @@ std::optional<TFastInstr> FusedWithX(const TExprNode& node) {
     if (inner) inner->Number = -inner->Number;
     return inner;
   }
-  if (node.Kind == tkNegate || IsFunctionCode(node.Kind)) {
+  if (node.Kind == tkNegate) {
     if (!IsFirstVariable(*node.Left)) return std::nullopt;
-    return TFastInstr{Shifted(TFastOp::NegX, static_cast<int>(FunctionOp(node.Kind)) - static_cast<int>(TFastOp::Neg))};
+    return TFastInstr{TFastOp::NegX};
+  }
+  if (const TFunctionRow* function = FindFunction(node.Kind)) {
+    if (!IsFirstVariable(*node.Left)) return std::nullopt;
+    return TFastInstr{function->FastX};
   }
   if (!IsBinary(node.Kind)) return std::nullopt;
   const bool leftX = IsFirstVariable(*node.Left);
@@ -312,7 +330,7 @@ void TExprProgram::CompileFast(const TExprNode& tree) {
     if (frame.Stage == Start) {
       if (const std::optional<TFastInstr> fused = FusedWithX(node)) {
         FFast.push_back(*fused);
-        FCheckXRange = FCheckXRange || fused->Op == TFastOp::SinX || fused->Op == TFastOp::CosX;
+        FCheckXRange = FCheckXRange || GuardsBelowTwo63(fused->Op);
         maxVariable = std::max<std::int64_t>(maxVariable, 0);
         pending.pop_back();
         continue;
@@ -328,14 +346,16 @@ void TExprProgram::CompileFast(const TExprNode& tree) {
         const TExponent exponent = ClassifyExponent(node.Right->Text);
         TFastInstr in{TFastOp::PowReal};
         in.Value = exponent.Value;
-        if (exponent.Op == ckPowZero) in.Op = TFastOp::Pow0;
-        else if (exponent.Op == ckPowInt && exponent.Count <= Elementary::SequentialPowerBound) {
+        if (exponent.Op == TCheckedOp::PowZero) in.Op = TFastOp::Pow0;
+        else if (exponent.Op == TCheckedOp::PowInt && exponent.Count <= Elementary::SequentialPowerBound) {
           in.Op = TFastOp::PowN;
           in.Index = static_cast<std::int32_t>(exponent.Count);
-        } else if (exponent.Op == ckPowInt) in.Op = TFastOp::PowBig;
-        if (exponent.Op != ckPowOne) FFast.push_back(in);
+        } else if (exponent.Op == TCheckedOp::PowInt) in.Op = TFastOp::PowBig;
+        if (exponent.Op != TCheckedOp::PowOne) FFast.push_back(in);
+      } else if (const TFunctionRow* function = FindFunction(node.Kind)) {
+        FFast.push_back(TFastInstr{function->Fast});
       } else {
-        FFast.push_back(TFastInstr{FunctionOp(node.Kind)});
+        FFast.push_back(TFastInstr{TFastOp::Neg});
       }
       pending.pop_back();
       continue;

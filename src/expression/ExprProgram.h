@@ -30,25 +30,29 @@ struct TEvalFault {
 // Operand sources: X, V (another variable), D (a constant a double holds), T (any other
 // constant), S0 (the first pushed value, in a register) and M (one pushed later, spilled).
 // "Op<src>" is A = A op src, "ROp<src>" is A = src op A, "Op<slot>" is A = slot op A.
+// Each function of the list has three: <Op> (A = f(A)), <Op>X (A = f(X)) and Push<Op>X.
 #define STREIFEN_FAST_BINARY(S) Add##S, Sub##S, Mul##S, Div##S, RSub##S, RDiv##S
+#define STREIFEN_FAST_FUNCTION(Op, ...) Op,
+#define STREIFEN_FAST_FUNCTION_X(Op, ...) Op##X,
+#define STREIFEN_FAST_FUNCTION_PUSH_X(Op, ...) Push##Op##X,
 enum class TFastOp : std::uint8_t {
   LdX, LdV, LdD, LdT,
   PushS0, PushM,
   STREIFEN_FAST_BINARY(X), STREIFEN_FAST_BINARY(V), STREIFEN_FAST_BINARY(D), STREIFEN_FAST_BINARY(T),
   AddS0, SubS0, MulS0, DivS0, AddM, SubM, MulM, DivM,
-  Neg, Abs, Sqrt, Sin, Cos, Tg, Ctg, Ln, Exp, Arcsin, Arccos, Arctg, Arcctg, Sh, Ch, Th, Cth, Sign, Heaviside,
+  Neg, STREIFEN_FUNCTIONS(STREIFEN_FAST_FUNCTION)
   PowN,      // A = A^Index by Index - 1 multiplications, 2 <= Index <= the sequential bound
-  // The same, applied to X: A = f(X), in the order above. SinX and CosX rely on the
-  // program's entry check of X.
-  NegX, AbsX, SqrtX, SinX, CosX, TgX, CtgX, LnX, ExpX, ArcsinX, ArccosX, ArctgX, ArcctgX, ShX, ChX, ThX, CthX,
-  SignX, HeavisideX, PowNX,
+  // The same, applied to X: A = f(X), in the order above. Functions guarded by BelowTwo63
+  // rely on the program's entry check of X.
+  NegX, STREIFEN_FUNCTIONS(STREIFEN_FAST_FUNCTION_X)
+  PowNX,
   // A = X op D and A = D op X.
   XAddD, XSubD, XMulD, XDivD, DSubX, DDivX,
   // S0 = A, then one of the operations above that do not read A (the loads, the fused
   // operations on X): a push followed by the first operand of the right-hand side.
   PushLdX, PushLdV, PushLdD, PushLdT,
-  PushNegX, PushAbsX, PushSqrtX, PushSinX, PushCosX, PushTgX, PushCtgX, PushLnX, PushExpX, PushArcsinX, PushArccosX,
-  PushArctgX, PushArcctgX, PushShX, PushChX, PushThX, PushCthX, PushSignX, PushHeavisideX, PushPowNX,
+  PushNegX, STREIFEN_FUNCTIONS(STREIFEN_FAST_FUNCTION_PUSH_X)
+  PushPowNX,
   PushXAddD, PushXSubD, PushXMulD, PushXDivD, PushDSubX, PushDDivX,
   Pow0,      // A = 1 (the base was computed)
   PowBig,    // A = A^Value for a larger integral Value
@@ -56,16 +60,23 @@ enum class TFastOp : std::uint8_t {
   End,
 };
 #undef STREIFEN_FAST_BINARY
+#undef STREIFEN_FAST_FUNCTION
+#undef STREIFEN_FAST_FUNCTION_X
+#undef STREIFEN_FAST_FUNCTION_PUSH_X
 
-// Checked operations: the node kinds, and these.
-enum : std::int32_t {
-  ckBadLiteral = 64,    // a literal too large for 80 bits: fails when reached
-  ckInvalidExponent,    // an exponent of magnitude 2^63 or more: fails when reached
-  ckPowZero,            // pops the base, pushes 1
-  ckPowOne,             // leaves the base
-  ckPowInt,             // base^Count, Count >= 2
-  ckPowReal,            // base^Value by e^(Value * ln base)
+// Checked operations: one per node kind (each function of the list by its Op), and these.
+#define STREIFEN_CHECKED_FUNCTION(Op, ...) Op,
+enum class TCheckedOp : std::uint8_t {
+  Number, Variable, Plus, Minus, Mul, Div, Negate,
+  STREIFEN_FUNCTIONS(STREIFEN_CHECKED_FUNCTION)
+  BadLiteral,       // a literal too large for 80 bits: fails when reached
+  InvalidExponent,  // an exponent of magnitude 2^63 or more: fails when reached
+  PowZero,          // pops the base, pushes 1
+  PowOne,           // leaves the base
+  PowInt,           // base^Count, Count >= 2
+  PowReal,          // base^Value by e^(Value * ln base)
 };
+#undef STREIFEN_CHECKED_FUNCTION
 
 struct TFastInstr {
   TFastOp Op;
@@ -75,8 +86,8 @@ struct TFastInstr {
 };
 
 struct TCheckedInstr {
-  std::int32_t Op = 0;     // a node kind, or one of the checked-only codes
-  std::int64_t Count = 0;  // variable index, integral exponent, or for ckBadLiteral the
+  TCheckedOp Op = TCheckedOp::Number;
+  std::int64_t Count = 0;  // variable index, integral exponent, or for BadLiteral the
                            // position of the literal's text in the program's list
   long double Value = 0;   // constant or real exponent
 };

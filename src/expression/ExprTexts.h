@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "platform/PlatformTexts.h"
+
 // The component's one message for a term it cannot parse.
 inline constexpr const char* TermErrorText = "Fehler im Funktionsterm.";
 // Evaluate while the component holds no tree.
@@ -11,6 +13,4 @@ inline constexpr const char* NoTermText = "Kein gültiger Funktionsterm vorhande
 inline constexpr const char* BadVariableText = "Für eine Variable des Funktionsterms fehlt der Wert";
 
 // A number literal too large for 80 bits: "'<literal>' ist kein gültiger Gleitkommawert".
-inline std::string BadLiteralText(const std::string& literal) {
-  return "'" + literal + "' ist kein gültiger Gleitkommawert";
-}
+inline std::string BadLiteralText(const std::string& literal) { return NotAFloatText(literal); }

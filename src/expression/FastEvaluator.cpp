@@ -1,7 +1,6 @@
 #include "expression/ElementaryFunctions.h"
-#include "expression/ExprEngine.h"
 #include "expression/ExprProgram.h"
-#include "expression/ExprTexts.h"
+#include "expression/FunctionTable.h"
 
 namespace {
 
@@ -11,8 +10,18 @@ constexpr float Infinity = __builtin_inff();
 
 bool IsFinite(long double a) { return Abs(a) < Infinity; }
 
+// Whether the fast list may apply a function with this guard to a.
+[[gnu::always_inline]] inline bool Passes(TFastGuard guard, long double a) {
+  switch (guard) {
+  case TFastGuard::None: return true;
+  case TFastGuard::Finite: return IsFinite(a);
+  case TFastGuard::BelowTwo63: return Abs(a) < Two63; // huge arguments give 0 and would hide a fault
+  }
+  return true;
+}
+
 // X as the compiler cannot see through: otherwise it hoists f(X) of every fused operation
-// out of the loop and computes them all (fsin and fcos included) on every evaluation.
+// out of the loop and computes them all (sin and cos included) on every evaluation.
 inline long double Opaque(long double a) {
   asm volatile("" : "+t"(a));
   return a;
@@ -122,156 +131,24 @@ long double TExprProgram::RunFast(std::span<const long double> values, bool& vou
       A = Opaque(X);
       [[fallthrough]];
     case TFastOp::Neg: A = -A; break;
-    case TFastOp::PushAbsX:
-      S0 = A;
-      [[fallthrough]];
-    case TFastOp::AbsX:
-      A = Opaque(X);
-      [[fallthrough]];
-    case TFastOp::Abs: A = Abs(A); break;
-    case TFastOp::PushSqrtX:
-      S0 = A;
-      [[fallthrough]];
-    case TFastOp::SqrtX:
-      A = Opaque(X);
-      [[fallthrough]];
-    case TFastOp::Sqrt: A = Sqrt(A); break;
-    case TFastOp::PushSinX:
-      S0 = A;
-      [[fallthrough]];
-    case TFastOp::SinX:
-      A = Opaque(X);
-      asm("fsin" : "+t"(A));
-      break;
-    case TFastOp::PushCosX:
-      S0 = A;
-      [[fallthrough]];
-    case TFastOp::CosX:
-      A = Opaque(X);
-      asm("fcos" : "+t"(A));
-      break;
-    case TFastOp::Sin:
-      if (!(Abs(A) < Two63)) return 0; // huge arguments give 0 and would hide a fault
-      asm("fsin" : "+t"(A));
-      break;
-    case TFastOp::Cos:
-      if (!(Abs(A) < Two63)) return 0;
-      asm("fcos" : "+t"(A));
-      break;
-    case TFastOp::PushTgX:
-      S0 = A;
-      [[fallthrough]];
-    case TFastOp::TgX:
-      A = Opaque(X);
-      [[fallthrough]];
-    case TFastOp::Tg: A = Tan(A); break;
-    case TFastOp::PushCtgX:
-      S0 = A;
-      [[fallthrough]];
-    case TFastOp::CtgX:
-      A = Opaque(X);
-      [[fallthrough]];
-    case TFastOp::Ctg: A = CtgWith(A, m); break;
-    case TFastOp::PushLnX:
-      S0 = A;
-      [[fallthrough]];
-    case TFastOp::LnX:
-      A = Opaque(X);
-      [[fallthrough]];
-    case TFastOp::Ln: A = Ln(A); break;
-    case TFastOp::PushExpX:
-      S0 = A;
-      [[fallthrough]];
-    case TFastOp::ExpX:
-      A = Opaque(X);
-      [[fallthrough]];
-    case TFastOp::Exp: A = Exp(A); break;
-    case TFastOp::PushArcsinX:
-      S0 = A;
-      [[fallthrough]];
-    case TFastOp::ArcsinX:
-      A = Opaque(X);
-      [[fallthrough]];
-    case TFastOp::Arcsin: A = ArcSinWith(A, m); break;
-    case TFastOp::PushArccosX:
-      S0 = A;
-      [[fallthrough]];
-    case TFastOp::ArccosX:
-      A = Opaque(X);
-      [[fallthrough]];
-    case TFastOp::Arccos: A = ArcCosWith(A, m); break;
-    case TFastOp::PushArctgX:
-      S0 = A;
-      [[fallthrough]];
-    case TFastOp::ArctgX:
-      A = Opaque(X);
-      [[fallthrough]];
-    case TFastOp::Arctg:
-      if (!IsFinite(A)) return 0;
-      A = ArcTg(A);
-      break;
-    case TFastOp::PushArcctgX:
-      S0 = A;
-      [[fallthrough]];
-    case TFastOp::ArcctgX:
-      A = Opaque(X);
-      [[fallthrough]];
-    case TFastOp::Arcctg:
-      if (!IsFinite(A)) return 0;
-      A = ArcCtgWith(A, m);
-      break;
-    case TFastOp::PushShX:
-      S0 = A;
-      [[fallthrough]];
-    case TFastOp::ShX:
-      A = Opaque(X);
-      [[fallthrough]];
-    case TFastOp::Sh: A = ShWith(A, m);
-      break;
-    case TFastOp::PushChX:
-      S0 = A;
-      [[fallthrough]];
-    case TFastOp::ChX:
-      A = Opaque(X);
-      [[fallthrough]];
-    case TFastOp::Ch: A = ChWith(A, m);
-      break;
-    case TFastOp::PushThX:
-      S0 = A;
-      [[fallthrough]];
-    case TFastOp::ThX:
-      A = Opaque(X);
-      [[fallthrough]];
-    case TFastOp::Th: A = ThWith(A, m);
-      break;
-    case TFastOp::PushCthX:
-      S0 = A;
-      [[fallthrough]];
-    case TFastOp::CthX:
-      A = Opaque(X);
-      [[fallthrough]];
-    case TFastOp::Cth: A = CthWith(A, m);
-      break;
-    case TFastOp::PushSignX:
-      S0 = A;
-      [[fallthrough]];
-    case TFastOp::SignX:
-      A = Opaque(X);
-      [[fallthrough]];
-    case TFastOp::Sign:
-      if (!IsFinite(A)) return 0;
-      A = A < 0 ? -1.0L : A > 0 ? 1.0L : 0.0L;
-      break;
-    case TFastOp::PushHeavisideX:
-      S0 = A;
-      [[fallthrough]];
-    case TFastOp::HeavisideX:
-      A = Opaque(X);
-      [[fallthrough]];
-    case TFastOp::Heaviside:
-      if (!IsFinite(A)) return 0;
-      A = A >= 0 ? 1.0L : 0.0L;
-      break;
+
+      // Each function of the list: Push<Op>X, <Op>X and <Op>. The fused form on X needs no
+      // BelowTwo63 check of its own: the entry check has ruled out such an X.
+#define STREIFEN_FUNCTION_CASES(Op, code, name, alias, guard, ...)                            \
+  case TFastOp::Push##Op##X:                                                                  \
+    S0 = A;                                                                                   \
+    [[fallthrough]];                                                                          \
+  case TFastOp::Op##X:                                                                        \
+    A = Opaque(X);                                                                            \
+    if (TFastGuard::guard == TFastGuard::Finite && !IsFinite(A)) return 0;                    \
+    A = FunctionKernel::Op##Kernel(A, m);                                                     \
+    break;                                                                                    \
+  case TFastOp::Op:                                                                           \
+    if (!Passes(TFastGuard::guard, A)) return 0;                                              \
+    A = FunctionKernel::Op##Kernel(A, m);                                                     \
+    break;
+      STREIFEN_FUNCTIONS(STREIFEN_FUNCTION_CASES)
+#undef STREIFEN_FUNCTION_CASES
     case TFastOp::Pow0:
       if (!IsFinite(A)) return 0;
       A = 1.0L;
@@ -292,7 +169,6 @@ long double TExprProgram::RunFast(std::span<const long double> values, bool& vou
     case TFastOp::End:
       vouched = IsFinite(A);
       return A;
-    default: __builtin_unreachable();
     }
   }
 }
@@ -306,37 +182,4 @@ bool TExprProgram::Evaluate(std::span<const long double> values, long double& re
     return true;
   }
   return RunChecked(values, result, fault);
-}
-
-// The component's entry points live here so that the fast runner inlines into them.
-long double TExprEngine::EvaluateFast(std::span<const long double> values, bool& vouched) const noexcept {
-  if (!FProgram) {
-    vouched = false;
-    return 0;
-  }
-  return FProgram->RunFast(values, vouched);
-}
-
-bool TExprEngine::TryEvaluateChecked(std::span<const long double> values, long double& result,
-                                     TFaultKind& kind) const noexcept {
-  if (!FProgram) {
-    kind = TFaultKind::NoTerm;
-    return false;
-  }
-  TEvalFault fault;
-  if (FProgram->RunChecked(values, result, fault)) return true;
-  kind = fault.Kind;
-  return false;
-}
-
-long double TExprEngine::Evaluate(std::span<const long double> values) const {
-  if (!FProgram) throw EEvalError(TFaultKind::NoTerm, NoTermText);
-  long double result = 0;
-  TEvalFault fault;
-  if (FProgram->Evaluate(values, result, fault)) return result;
-  switch (fault.Kind) {
-  case TFaultKind::BadLiteral: throw EEvalError(fault.Kind, BadLiteralText(std::string(fault.Literal)));
-  case TFaultKind::BadVariable: throw EEvalError(fault.Kind, BadVariableText);
-  default: RaiseFault(fault.Kind);
-  }
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/NumberText.h"
+
 namespace {
 
 // A literal as sign, significant digits (no leading zeros) and the decimal exponent of the
@@ -128,10 +130,8 @@ bool LiteralToValue(std::string_view literal, long double& value) {
     value = converted;
     return true;
   }
-  if (ec != std::errc::result_out_of_range || ptr != end) return false;
-  // Out of range either way: a leading digit at 10^0 or above means too large.
+  if (ec != std::errc::result_out_of_range || ptr != end || OutOfRangeIsTooLarge(literal)) return false;
   const TDecimal d = SplitLiteral(literal);
-  if (d.Exponent >= 0) return false;
   const long double magnitude = SubnormalValue(d);
   value = d.Negative ? -magnitude : magnitude;
   return true;

@@ -1,29 +1,15 @@
 #include "expression/Tokenizer.h"
 
 #include <algorithm>
-#include <array>
 #include <string_view>
+
+#include "platform/AsciiCase.h"
 
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 bool IsNameChar(char c) { return IsNameStart(c) || IsDigit(c); }
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-struct TFunctionName {
-  std::string_view Name;
-  std::int32_t Code;
-};
-
-// Compared byte for byte: the parser works on the lower-cased text.
-constexpr std::array<TFunctionName, 20> FunctionNames{{
-    {"cos", tkCos},     {"sin", tkSin},       {"tg", tkTg},        {"ctg", tkCtg},
-    {"abs", tkAbs},     {"sgn", tkSign},      {"sign", tkSign},    {"sqrt", tkSqrt},
-    {"ln", tkLn},       {"exp", tkExp},       {"arcsin", tkArcsin}, {"arccos", tkArccos},
-    {"arctg", tkArctg}, {"arcctg", tkArcctg}, {"sh", tkSh},        {"ch", tkCh},
-    {"th", tkTh},       {"cth", tkCth},       {"heaviside", tkHeaviside}, {"h", tkHeaviside},
-}};
 
 bool EqualIgnoringCase(const std::string& a, const std::string& b) {
   return a.size() == b.size() &&
@@ -76,10 +62,13 @@ void TTokenizer::NextToken(std::int32_t& code, std::string& tokenText) {
       while (!AtEnd() && IsNameChar(Current())) ++FPos;
       tokenText.assign(FText, start - 1, FPos - start);
       --FPos;
-      code = tkVariable;
-      for (const auto& function : FunctionNames)
-        if (tokenText == function.Name) code = function.Code;
-      if (code == tkVariable) tokenText = VariableIndexText(tokenText, FVariables);
+      // Compared byte for byte: the parser works on the lower-cased text.
+      if (const TFunctionRow* function = FindFunctionName(tokenText)) {
+        code = function->Token;
+      } else {
+        code = tkVariable;
+        tokenText = VariableIndexText(tokenText, FVariables);
+      }
     } else {
       code = tkUnknown;
       FError = true;

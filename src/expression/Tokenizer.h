@@ -9,13 +9,11 @@
 #include <vector>
 
 #include "expression/ExprNode.h"
+#include "expression/FunctionTable.h"
 
 // Code of a character outside every character class (tab, "!", ",", ".", NUL, bytes from
 // 128 up). Never a node kind; the parser rejects it wherever it stands.
 inline constexpr std::int32_t tkUnknown = -1;
-
-// True for the codes of the twenty function names (tkCos .. tkHeaviside).
-inline bool IsFunctionCode(std::int32_t code) { return code >= tkCos && code <= tkHeaviside; }
 
 // The decimal text of the 0-based position of the first entry equal to name without regard
 // to letter case (A-Z against a-z), or "-1" when no entry matches.

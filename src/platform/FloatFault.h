@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/PlatformTexts.h"
+
 enum class TFaultKind {
   InvalidOp,     // sqrt or ln of a negative number, 0/0, unroundable exponent, tg of a huge argument
   ZeroDivide,    // a non-zero number divided by 0, ln 0
@@ -14,9 +16,6 @@ enum class TFaultKind {
   BadVariable,   // a variable index outside the value list
 };
 
-inline constexpr const char* InvalidOpText = "Ungültige Gleitkommaoperation";
-inline constexpr const char* ZeroDivideText = "Gleitkommadivision durch Null";
-inline constexpr const char* OverflowText = "Gleitkommaüberlauf";
 
 // An evaluation error: its kind, and the exact text the user reads when it is shown.
 struct EEvalError : std::runtime_error {

@@ -1,10 +1,14 @@
 #include "platform/NumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string_view>
 #include <system_error>
+
+#include "platform/PlatformTexts.h"
 
 namespace {
 
@@ -59,6 +63,43 @@ void IncrementDecimal(std::string& digits) {
   digits.insert(digits.begin(), '1');
 }
 
+// True when a positive finite magnitude lies exactly halfway between two numbers of `digits`
+// significant digits, its first digit standing at 10^exponent: magnitude * 10^k = n + 1/2
+// with k = digits - 1 - exponent. With magnitude = q * 2^p, q odd: for k >= 0 that means
+// q * 5^k * 2^(p + k + 1) is odd, so p = -(k + 1); for k < 0 it means q * 2^(p + 1 + k) / 5^-k
+// is odd, so p = -k - 1 and 5^-k divides q.
+bool IsSignificantTie(long double magnitude, int digits, int exponent) {
+  int binaryExponent = 0;
+  const long double fraction = std::frexp(magnitude, &binaryExponent);
+  std::uint64_t q = static_cast<std::uint64_t>(std::ldexp(fraction, 64)); // the 64-bit significand
+  int p = binaryExponent - 64;
+  while ((q & 1) == 0) q >>= 1, ++p;
+  const int k = digits - 1 - exponent;
+  if (k >= 0) return p == -(k + 1);
+  if (p != -k - 1 || -k > 27) return false; // 5^28 exceeds every 64-bit q
+  std::uint64_t power = 1;
+  for (int i = 0; i < -k; ++i) power *= 5;
+  return q % power == 0;
+}
+
+// The digits of a magnitude rounded to `digits` significant digits, an exact tie away from
+// zero (as FormatFloat rounds), otherwise to nearest.
+TDecimalDigits RoundToSignificantAway(long double magnitude, int digits) {
+  // 25 digits cannot round up to the next power of ten: the exponent is the exact one.
+  const int exponent = RoundToSignificant(magnitude, 25).Exponent;
+  if (!IsSignificantTie(magnitude, digits, exponent)) return RoundToSignificant(magnitude, digits);
+  // A tie has exactly digits + 1 significant digits, the last one a 5: drop it, round up.
+  TDecimalDigits decimal = RoundToSignificant(magnitude, digits + 1);
+  decimal.Digits.pop_back();
+  IncrementDecimal(decimal.Digits);
+  if (decimal.Digits.size() > static_cast<std::size_t>(digits)) { // 99...9 became 100...0
+    decimal.Digits.pop_back();
+    ++decimal.Exponent;
+  }
+  while (decimal.Digits.size() > 1 && decimal.Digits.back() == '0') decimal.Digits.pop_back();
+  return decimal;
+}
+
 // Fixed text of a magnitude below 10^18 rounded to `places` decimals, ties away from zero.
 std::string FixedRounded(long double magnitude, int places) {
   char buffer[64];
@@ -105,6 +146,32 @@ TPattern ParsePattern(const std::string& pattern) {
 
 } // namespace
 
+bool OutOfRangeIsTooLarge(std::string_view number) {
+  std::size_t i = 0;
+  if (i < number.size() && number[i] == '-') ++i;
+  long long integerDigits = 0, leadingZeros = 0;
+  bool point = false, significant = false;
+  for (; i < number.size() && (IsDigit(number[i]) || number[i] == '.'); ++i) {
+    if (number[i] == '.') {
+      point = true;
+      continue;
+    }
+    if (!point) ++integerDigits;
+    if (!significant && number[i] == '0') ++leadingZeros;
+    else significant = true;
+  }
+  long long exponent = 0;
+  bool negativeExponent = false;
+  if (i < number.size()) {
+    ++i; // the exponent mark
+    if (i < number.size() && (number[i] == '+' || number[i] == '-')) negativeExponent = number[i++] == '-';
+    for (; i < number.size() && IsDigit(number[i]); ++i) // saturated far beyond any exponent that matters
+      exponent = std::min(exponent * 10 + (number[i] - '0'), 1'000'000'000'000LL);
+  }
+  const long long firstDigitExponent = integerDigits - 1 - leadingZeros + (negativeExponent ? -exponent : exponent);
+  return firstDigitExponent >= 0;
+}
+
 // number = blanks [sign] (mantissa [exponent] | ".") blanks; mantissa = digits ["." [digits]]
 // or "." digits; exponent = ("e" | "E") [sign] digits. A lone "." is 0: it is what a lone
 // decimal comma becomes.
@@ -125,22 +192,15 @@ bool TryStrToFloat(const std::string& text, double& value) {
     while (i < end && IsDigit(text[i])) ++i, ++fractionDigits;
   }
   if (integerDigits == 0 && !point) return false;
-  const std::size_t mantissaEnd = i;
 
   const bool lonePoint = integerDigits + fractionDigits == 0;
-  long long exponent = 0;
   if (i < end && (text[i] == 'e' || text[i] == 'E')) {
     if (lonePoint) return false;
     ++i;
-    bool exponentNegative = false;
-    if (i < end && (text[i] == '+' || text[i] == '-')) exponentNegative = text[i++] == '-';
+    if (i < end && (text[i] == '+' || text[i] == '-')) ++i;
     std::size_t digits = 0;
-    while (i < end && IsDigit(text[i])) {
-      if (exponent < 1000000000) exponent = exponent * 10 + (text[i] - '0');
-      ++i, ++digits;
-    }
+    while (i < end && IsDigit(text[i])) ++i, ++digits;
     if (digits == 0) return false;
-    if (exponentNegative) exponent = -exponent;
   }
   const std::size_t numberEnd = i;
   while (i < end && text[i] == ' ') ++i;
@@ -155,14 +215,8 @@ bool TryStrToFloat(const std::string& text, double& value) {
   long double wide = 0;
   auto result = std::from_chars(text.data() + mantissaStart, text.data() + numberEnd, wide);
   if (result.ec == std::errc::result_out_of_range) {
-    // Beyond the 80-bit range. The decimal exponent of the first non-zero digit tells an
-    // overflow (fails) from an underflow (0, as it would be in double precision anyway).
-    long long leadingZeros = 0;
-    for (std::size_t k = mantissaStart; k < mantissaEnd && (text[k] == '0' || text[k] == '.'); ++k)
-      if (text[k] == '0') ++leadingZeros;
-    const long long firstDigitExponent = exponent + static_cast<long long>(integerDigits) - leadingZeros - 1;
-    if (firstDigitExponent > 0) return false;
-    wide = 0;
+    if (OutOfRangeIsTooLarge(std::string_view(text).substr(mantissaStart, numberEnd - mantissaStart))) return false;
+    wide = 0; // below the 80-bit range, so 0 in double precision as well
   } else if (result.ec != std::errc() || result.ptr != text.data() + numberEnd) {
     return false;
   }
@@ -174,7 +228,7 @@ bool TryStrToFloat(const std::string& text, double& value) {
 
 double StrToFloat(const std::string& text) {
   double value;
-  if (!TryStrToFloat(text, value)) throw EConvertError("'" + text + "' ist kein gültiger Gleitkommawert");
+  if (!TryStrToFloat(text, value)) throw EConvertError(NotAFloatText(text));
   return value;
 }
 
@@ -212,14 +266,14 @@ bool TryStrToInt(const std::string& text, std::int32_t& value) {
 
 std::int32_t StrToInt(const std::string& text) {
   std::int32_t value;
-  if (!TryStrToInt(text, value)) throw EConvertError("'" + text + "' ist kein gültiger Integerwert");
+  if (!TryStrToInt(text, value)) throw EConvertError(NotAnIntegerText(text));
   return value;
 }
 
 std::string FloatToStr(long double value) {
   if (!std::isfinite(value)) return NonFiniteText(value);
   if (value == 0) return "0";
-  TDecimalDigits decimal = RoundToSignificant(std::fabs(value), 15);
+  TDecimalDigits decimal = RoundToSignificantAway(std::fabs(value), 15);
   const std::string& digits = decimal.Digits;
   const int count = static_cast<int>(digits.size());
   std::string text = value < 0 ? "-" : "";

@@ -5,11 +5,18 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 // A text that is no number of the asked kind; the message is the one the user reads.
 struct EConvertError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+
+// The one rule for a decimal number that std::from_chars found out of the 80-bit range:
+// true when it is too large, false when it is too small (it then becomes subnormal or 0).
+// number is ["-"] digits ["." digits] [("e" | "E") ["+" | "-"] digits] with a non-zero digit;
+// out of range, its first significant digit stands either far above 10^0 or far below.
+bool OutOfRangeIsTooLarge(std::string_view number);
 
 // Blanks around, optional sign, digits with at most one ".", optional exponent ("e"/"E",
 // optional sign, digits); a lone "." is 0. Read in 80 bits, then rounded to double. False
@@ -24,8 +31,8 @@ bool TryStrToInt(const std::string& text, std::int32_t& value);
 // As TryStrToInt; throws EConvertError "'<text>' ist kein gültiger Integerwert".
 std::int32_t StrToInt(const std::string& text);
 
-// General format with at most 15 significant digits: fixed for magnitudes from 0.0001 up
-// to below 10^15, else scientific ("-2E-8", "1.5E20").
+// General format with at most 15 significant digits, an exact tie rounded away from zero:
+// fixed for magnitudes from 0.0001 up to below 10^15, else scientific ("-2E-8", "1.5E20").
 std::string FloatToStr(long double value);
 
 // The pattern "0.##########": at least one integer digit, at most ten decimals, rounded

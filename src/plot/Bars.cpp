@@ -1,12 +1,13 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "approximation/PartitionEnds.h"
 #include "platform/Dialogs.h"
 #include "plot/ColumnWalk.h"
-#include "plot/PartitionEnds.h"
 #include "plot/PassStages.h"
 #include "plot/PixelClamp.h"
 #include "plot/PlotTexts.h"
+#include "plot/RedrawBars.h"
 #include "plot/ResultText.h"
 
 namespace {
@@ -75,6 +76,7 @@ void DrawBars(const TPass& pass) {
   if (kind < skUpper || kind > skRandom) return;
   if (pass.Compute && pass.Task.PartCount > LargePartCount && !pass.Dialogs.ConfirmWarning(LargePartCountWarning))
     return;
+  if (!pass.Compute) return RedrawBars(pass);
   if (!DrawBarLoop(pass)) {
     // A cancelled computation shows no bars at all, as if it had not started.
     pass.Canvas.SetBrushColor(clWhite);

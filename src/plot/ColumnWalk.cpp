@@ -28,26 +28,29 @@ TColumnWalk::TColumnWalk(const TViewState& view, double x, bool increasing) : FV
 
 void TColumnWalk::Advance(double x) {
   FColumn = ColumnOf(FView, x);
-  FindThreshold(x);
+  FPosition = x;
+  FThreshold = Search(x, FColumn);
 }
 
 // Searches the keys in the walking direction (a key times the direction grows along the
-// way): from an estimate of the pixel boundary, gallop to bracket the first changed key,
-// then bisect. Usually a handful of mappings.
-void TColumnWalk::FindThreshold(double x) {
+// way): from an estimate of the pixel boundary, gallop to bracket the first key beyond the
+// column, then bisect. Usually a handful of mappings. ColumnOf never turns back along the way,
+// so beyond the latest column is the same as off it.
+double TColumnWalk::Search(double x, std::int64_t column) const {
+  constexpr double Never = std::numeric_limits<double>::quiet_NaN();
   const std::int32_t scale = FView.XPixPerUnit;
   const __int128 direction = FIncreasing ? 1 : -1;
   const __int128 start = direction * KeyOf(x);
   const __int128 end = InfinityKey;
+  if (scale == 0 || start >= end) return Never;
+  const bool columnGrows = (scale > 0) == FIncreasing;
   auto changed = [&](__int128 key) {
-    return ColumnOf(FView, DoubleOf(static_cast<std::int64_t>(direction * key))) != FColumn;
+    const std::int64_t found = ColumnOf(FView, DoubleOf(static_cast<std::int64_t>(direction * key)));
+    return columnGrows ? found > column : found < column;
   };
-  auto never = [&] { FThreshold = std::numeric_limits<double>::quiet_NaN(); };
-  if (scale == 0 || start >= end) return never();
 
   // The column changes about where s*x + M - P passes the next half pixel.
-  const bool columnGrows = (scale > 0) == FIncreasing;
-  const long double boundary = static_cast<long double>(FColumn) + (columnGrows ? 0.5L : -0.5L);
+  const long double boundary = static_cast<long double>(column) + (columnGrows ? 0.5L : -0.5L);
   const long double p = static_cast<long double>(std::int64_t{scale} * FView.XLeft);
   const double estimate = static_cast<double>((boundary - FView.MarginX + p) / scale);
   __int128 probe = direction * KeyOf(estimate);
@@ -70,7 +73,7 @@ void TColumnWalk::FindThreshold(double x) {
   } else {
     low = probe;
     for (__int128 step = 1;; step *= 2) {
-      if (low == end) return never();
+      if (low == end) return Never;
       const __int128 candidate = end - low <= step ? end : low + step;
       if (changed(candidate)) {
         high = candidate;
@@ -86,5 +89,5 @@ void TColumnWalk::FindThreshold(double x) {
     else
       low = middle;
   }
-  FThreshold = DoubleOf(static_cast<std::int64_t>(direction * high));
+  return DoubleOf(static_cast<std::int64_t>(direction * high));
 }

@@ -23,13 +23,17 @@ public:
   // The first position in the walking direction with another column; NaN when the column
   // never changes (then Leaves is false for every x).
   double Threshold() const { return FThreshold; }
+  // The first position in the walking direction, from the latest one on, whose column lies
+  // beyond column in the direction the columns move; NaN when there is none. Column() must not
+  // lie beyond column itself. FirstBeyond(Column()) is Threshold().
+  double FirstBeyond(std::int64_t column) const { return Search(FPosition, column); }
 
 private:
-  void FindThreshold(double x);
+  double Search(double x, std::int64_t column) const;
 
   const TViewState& FView;
   bool FIncreasing;
   std::int64_t FColumn = 0;
+  double FPosition = 0;
   double FThreshold = 0;
-  bool FNever = false;
 };

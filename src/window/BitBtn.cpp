@@ -3,6 +3,8 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
+#include "window/FocusFrame.h"
+
 TBitBtn::TBitBtn(QWidget* parent) : QPushButton(parent) {}
 
 void TBitBtn::SetGlyph(const QImage& glyph, TButtonLayout layout, int margin, int spacing) {
@@ -30,6 +32,7 @@ void TBitBtn::paintEvent(QPaintEvent*) {
   const int glyphLeft = GlyphLeft() + shift;
   const int glyphTop = (height() - FGlyph.height()) / 2 + shift;
   if (!FGlyph.isNull()) painter.drawImage(glyphLeft, glyphTop, FGlyph);
+  PaintKeyboardFocusFrame(painter, *this);
 
   if (text().isEmpty()) return;
   painter.setFont(font());

@@ -1,6 +1,7 @@
 #include "window/FormPlotTarget.h"
 
 #include "window/ImageCanvas.h"
+#include "window/ResultLineFit.h"
 #include "window/Unit1.h"
 
 TCanvas& TFormPlotTarget::Canvas() { return Surface; }
@@ -26,6 +27,7 @@ void TFormPlotTarget::SetResultLine(std::int32_t kind, const std::string& text) 
   }
   label->setText(QString::fromUtf8(text));
   label->adjustSize();
+  FitResultLine(*label);
 }
 
 TColor FormColor(const TForm1& form) {

@@ -1,12 +1,17 @@
-// The program entry: application object and title, the main window, the event loop.
+// The program entry: the command line first; then the application object and title, the
+// main window and the event loop.
 
 #include "platform/Dialogs.h"
 #include "window/ButtonGlyphs.h"
+#include "window/CommandLine.h"
 #include "window/HandlerGuard.h"
 #include "window/QtDialogs.h"
 #include "window/Unit1.h"
 
 int main(int argc, char** argv) {
+  TCommandLine commandLine;
+  if (const std::optional<int> exitCode = RunWithoutWindow(argc, argv, commandLine)) return *exitCode;
+
   // Holds no Qt object until a box opens, so it may come before the application object.
   TQtDialogs dialogs;
   TGuardedApplication application(argc, argv, dialogs);
@@ -17,5 +22,6 @@ int main(int argc, char** argv) {
   TForm1 form(dialogs);
   Form1 = &form;
   form.show();
+  QuitAfterFirstPaint(form, commandLine);
   return application.exec();
 }

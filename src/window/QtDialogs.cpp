@@ -7,8 +7,10 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <cstring>
 
 #include "window/FormTexts.h"
+#include "window/MessageBoxPlacement.h"
 #include "window/UncoveredAreas.h"
 
 namespace {
@@ -54,6 +56,11 @@ bool RunBox(QMessageBox::Icon icon, const char* caption, const std::string& text
     box.setEscapeButton(cancel);
   } else {
     box.setEscapeButton(ok);
+  }
+  if (std::strcmp(caption, ApplicationTitle) == 0) {
+    FitBoxToCaption(box);
+    // The plain message box stands in the middle of the screen.
+    if (icon == QMessageBox::NoIcon) CentreOnScreen(box);
   }
   box.exec();
   return box.clickedButton() == ok;

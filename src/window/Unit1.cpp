@@ -11,6 +11,7 @@
 #include "approximation/SqrtPreCheck.h"
 #include "platform/NumberText.h"
 #include "window/ButtonGlyphs.h"
+#include "window/ClassroomExtras.h"
 #include "window/FormFonts.h"
 #include "window/FormPlotTarget.h"
 #include "window/FormTexts.h"
@@ -71,6 +72,7 @@ TForm1::TForm1(TDialogs& dialogs, QWidget* parent)
   };
   ConnectHandlers();
   WatchClosingPopups();
+  InstallClassroomExtras(*this);
   Edit1->setFocus();
 }
 

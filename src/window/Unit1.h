@@ -124,6 +124,10 @@ public:
   // The progress dialog of long compute passes.
   TPassProgress& PassProgress() { return FProgress; }
 
+  // Runs an entry point from Qt by the scheduler's rules (PassScheduler.h): no exception
+  // leaves it; one that ends it is shown as the general error report.
+  void RunHandler(const std::function<void()>& handler);
+
 protected:
   bool event(QEvent* event) override;
   // Dispatches by the object served: the window's platform window, or an input field.
@@ -152,8 +156,6 @@ private:
   void ShowPartCountIndex(const QString& text);
   void ClearResultLines();
 
-  // An entry point from Qt, run by the scheduler's rules: no exception leaves it.
-  void RunHandler(const std::function<void()>& handler);
   // The platform asks for a repaint or, with resize, after a resize.
   void RequestRedraw(bool resize);
   // A repaint request from outside a paint event, on the next round of the event loop.

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "approximation/PartitionEnds.h"
 #include "expression/ExprEngine.h"
 #include "platform/NumberText.h"
 #include "support/FakeDialogs.h"
@@ -37,13 +38,13 @@ protected:
     Task.SumTotal = 0;
     std::vector<double> heights;
     double left = a;
-    for (std::int64_t k = 1; k <= n; ++k) {
-      const double right = static_cast<double>(left + (static_cast<long double>(b) - a) / n);
+    TPartitionEnds(a, (static_cast<long double>(b) - a) / n).ForEach(n, [&](std::int64_t, double right) {
       std::int32_t nonNegative = -1;
       heights.push_back(Sampler.SubintervalHeight(left, right, nonNegative));
       EXPECT_EQ(nonNegative, heights.back() >= 0 ? 1 : 0);
       left = right;
-    }
+      return true;
+    });
     return heights;
   }
 
@@ -221,6 +222,29 @@ TEST_F(SamplerTest, RandomGeneratorStartsAtSeedZero) {
     ASSERT_GE(value, 0);
     ASSERT_LT(value, 1);
   }
+}
+
+TEST_F(SamplerTest, SkippingDrawsLeavesTheGeneratorWhereDrawingThemDoes) {
+  const struct { std::uint32_t Seed; std::uint64_t Count; } Cases[] = {
+      {0, 0}, {0, 1}, {0, 2}, {0, 3}, {7, 1000}, {0xffffffffu, 65537}, {123456789u, 999999},
+  };
+  for (const auto& c : Cases) {
+    TRandomGenerator drawn, skipped;
+    drawn.Seed = skipped.Seed = c.Seed;
+    for (std::uint64_t i = 0; i < c.Count; ++i) drawn.Next();
+    skipped.Skip(c.Count);
+    EXPECT_EQ(skipped.Seed, drawn.Seed) << c.Seed << " " << c.Count;
+  }
+  // The generator runs through all 2^32 seeds before it repeats.
+  TRandomGenerator round;
+  round.Seed = 99;
+  round.Skip(std::uint64_t{1} << 32);
+  EXPECT_EQ(round.Seed, 99u);
+  round.Skip((std::uint64_t{1} << 32) - 1);
+  TRandomGenerator back;
+  back.Seed = round.Seed;
+  back.Next();
+  EXPECT_EQ(back.Seed, 99u);
 }
 
 TEST_F(SamplerTest, FirstRandomPointLiesJustRightOfLeft) {

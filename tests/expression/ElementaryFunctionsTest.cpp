@@ -28,8 +28,7 @@ TEST(ElementaryFunctions, ArgumentsBeyondTheUnitsReduction) {
   EXPECT_EQ(Sin(HUGE_VALL), 0.0L);
   EXPECT_TRUE(std::isnan(Tan(big)));
   EXPECT_TRUE(std::isnan(Tan(-HUGE_VALL)));
-  // Below the bound the unit reduces the argument itself (with its own pi, so the value is
-  // not the exact sine): a value in [-1; 1], not 0.
+  // Below the bound the argument is reduced: a value in [-1; 1], not 0.
   EXPECT_NE(Sin(below), 0.0L);
   EXPECT_LE(Abs(Sin(below)), 1.0L);
   EXPECT_FALSE(std::isnan(Tan(below)));

@@ -155,6 +155,44 @@ TEST_F(EvaluatorTest, ValuesOfTheFunctionsAgreeWithTheMathLibrary) {
   }
 }
 
+// Units in the last place of the 80-bit format at v.
+long double Ulp(long double v) { return std::ldexp(1.0L, std::ilogb(v) - 63); }
+
+// The angle functions reduce their argument exactly: within 2 ulp of the true value for every
+// argument below 2^63. True values from a 500-bit computation, written to 21 digits. The rows
+// from tg(710) to tg(1.5707963267948966) pinned the unit's fsin/fptan, which were off by up to
+// 276,259 ulp there.
+TEST_F(EvaluatorTest, AngleFunctionsWithinTwoUlpOfTheTrueValue) {
+  constexpr long double PiAsDouble = 3.141592653589793; // the double nearest to pi, as a sample point
+  const struct {
+    const char* Term;
+    long double X;
+    long double True;
+  } Cases[] = {
+      {"tg(x)", 710, 6.02887068011517960386e-5L},
+      {"sin(x)", 1e6L, -0.349993502171292952118L},
+      {"sin(x)", 1e18L, -0.99296932074040507621L},
+      {"sin(x)", PiAsDouble, 1.22464679914735317723e-16L},
+      {"tg(1.5707963267948966)", 0, 51884131016201495.3753L},
+      {"tg(x)", 1.5707963267948966L, 51884131016201495.3753L},
+      {"ctg(x)", 1.5707963267948966L, 1.92737158821786372652e-17L},
+      {"cos(x)", 1.5707963267948966L, 1.92737158821786372652e-17L},
+      {"cos(x)", 1e18L, 0.118371990218710732612L},
+      {"cos(x)", 1e6L, 0.936752127533144786939L},
+      {"ctg(x)", 710, 16586.8543722171086085L},
+      {"ctg(x)", 1e6L, -2.67648433962834510884L},
+      {"sin(x)", 9223372036854775807.0L, 0.530335266220223799222L}, // the largest argument below 2^63
+      {"cos(x)", 9223372036854775807.0L, 0.847788007348018782808L},
+      {"tg(x)", 9223372036854775807.0L, 0.625551743624181797162L},
+  };
+  for (const auto& c : Cases) {
+    const TOutcome outcome = At(c.Term, c.X);
+    ASSERT_TRUE(outcome.Ok) << c.Term;
+    const long double error = std::fabs(outcome.Value - c.True) / Ulp(c.True);
+    EXPECT_LE(static_cast<double>(error), 2.0) << c.Term << " at " << static_cast<double>(c.X);
+  }
+}
+
 TEST_F(EvaluatorTest, IntegralPowersMultiplyFromTheLeft) {
   for (long long r : {2LL, 3LL, 7LL, 100LL, 1024LL}) {
     const long double base = 1.0000001234567L;

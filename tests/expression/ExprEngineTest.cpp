@@ -47,7 +47,7 @@ TEST(ExprEngine, FormulaReadsBackLowerCased) {
   engine.Variables() = {"x"};
   engine.SetFormula("SIN(X)");
   EXPECT_EQ(engine.Formula(), "sin(x)");
-  EXPECT_EQ(TreeShape(engine.Tree()), "(sin#11 $0)");
+  EXPECT_EQ(TreeShape(engine.Tree()), "(sin:tkSin $0)");
   engine.SetFormula("4-X^2+ÄÖ"); // only A to Z change; the UTF-8 bytes of Ä and Ö stay
   EXPECT_EQ(engine.Formula(), "4-x^2+ÄÖ");
   EXPECT_EQ(engine.Tree(), nullptr);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "expression/ExprEngine.h"
+#include "expression/FunctionTable.h"
 #include "expression/Parser.h"
 #include "support/FakeDialogs.h"
 #include "TreeShape.h"
@@ -49,19 +50,19 @@ TEST_F(ParserTest, ShapesOfWellFormedTerms) {
       {"x^2.5", "(^ $0 2.5)"},
       {"x^(2.5e1)", "(^ $0 2.5e1)"},
       {"2^3^2", "(^ (^ 2 3) 2)"},             // powers associate to the left
-      {"sin(x)^2", "(^ (sin#11 $0) 2)"},
+      {"sin(x)^2", "(^ (sin:tkSin $0) 2)"},
       {"(x+1)^2", "(^ (+ $0 1) 2)"},
       {"x-1-2", "(- (- $0 1) 2)"},
       {"x/2*3", "(* (/ $0 2) 3)"},
       {"1+2*3-4/5", "(- (+ 1 (* 2 3)) (/ 4 5))"},
       {"((x))", "$0"},
-      {"2*exp(x)", "(* 2 (exp#18 $0))"},
-      {"h(x)", "(h#27 $0)"},
-      {"heaviside(-x)", "(heaviside#27 (neg $0))"},
-      {"sgn(x)+sign(x)", "(+ (sgn#15 $0) (sign#15 $0))"},
-      {"sin (x)", "(sin#11 $0)"},             // a blank before the bracket is fine
-      {"sin(-2)", "(sin#11 -2)"},
-      {"ln(sh(x))", "(ln#17 (sh#23 $0))"},
+      {"2*exp(x)", "(* 2 (exp:tkExp $0))"},
+      {"h(x)", "(h:tkHeaviside $0)"},
+      {"heaviside(-x)", "(heaviside:tkHeaviside (neg $0))"},
+      {"sgn(x)+sign(x)", "(+ (sgn:tkSign $0) (sign:tkSign $0))"},
+      {"sin (x)", "(sin:tkSin $0)"},             // a blank before the bracket is fine
+      {"sin(-2)", "(sin:tkSin -2)"},
+      {"ln(sh(x))", "(ln:tkLn (sh:tkSh $0))"},
       {"  x  ", "$0"},
       {"007", "007"},
   };
@@ -71,15 +72,16 @@ TEST_F(ParserTest, ShapesOfWellFormedTerms) {
 TEST_F(ParserTest, AllTwentyFunctionNames) {
   const struct {
     const char* Name;
-    std::int32_t Kind;
+    const char* Kind;
   } Cases[] = {
-      {"cos", tkCos},   {"sin", tkSin},     {"tg", tkTg},         {"ctg", tkCtg},         {"abs", tkAbs},
-      {"sgn", tkSign},  {"sign", tkSign},   {"sqrt", tkSqrt},     {"ln", tkLn},           {"exp", tkExp},
-      {"arcsin", tkArcsin}, {"arccos", tkArccos}, {"arctg", tkArctg}, {"arcctg", tkArcctg}, {"sh", tkSh},
-      {"ch", tkCh},     {"th", tkTh},       {"cth", tkCth},       {"heaviside", tkHeaviside}, {"h", tkHeaviside},
+      {"cos", "tkCos"},       {"sin", "tkSin"},       {"tg", "tkTg"},         {"ctg", "tkCtg"},
+      {"abs", "tkAbs"},       {"sgn", "tkSign"},      {"sign", "tkSign"},     {"sqrt", "tkSqrt"},
+      {"ln", "tkLn"},         {"exp", "tkExp"},       {"arcsin", "tkArcsin"}, {"arccos", "tkArccos"},
+      {"arctg", "tkArctg"},   {"arcctg", "tkArcctg"}, {"sh", "tkSh"},         {"ch", "tkCh"},
+      {"th", "tkTh"},         {"cth", "tkCth"},       {"heaviside", "tkHeaviside"}, {"h", "tkHeaviside"},
   };
   for (const auto& c : Cases) {
-    EXPECT_EQ(ShapeOf(std::string(c.Name) + "(x)"), std::string("(") + c.Name + "#" + std::to_string(c.Kind) + " $0)");
+    EXPECT_EQ(ShapeOf(std::string(c.Name) + "(x)"), std::string("(") + c.Name + ":" + c.Kind + " $0)");
     EXPECT_EQ(ShapeOf(c.Name), "no tree") << c.Name; // a function needs its bracket
   }
 }
@@ -172,3 +174,20 @@ TEST_F(ParserTest, LongChainsEvaluate) {
 }
 
 } // namespace
+
+// The term help lists the table: each name parses as its row's function and carries a
+// German meaning.
+TEST(FunctionTable, NamesParseAndCarryAMeaning) {
+  for (const TFunctionRow& row : FunctionTable) {
+    EXPECT_FALSE(row.Meaning.empty()) << row.Name;
+    for (std::string_view name : {row.Name, row.Alias}) {
+      if (name.empty()) continue;
+      TUnexpectedDialogs none;
+      TExprEngine engine(none);
+      engine.Variables() = {"x"};
+      ASSERT_TRUE(engine.SetFormulaQuietly(std::string(name) + "(x)")) << name;
+      EXPECT_EQ(engine.Tree()->Kind, row.Token) << name;
+    }
+  }
+  EXPECT_EQ(FindFunctionName("tg")->Meaning, "Tangens (tan)");
+}

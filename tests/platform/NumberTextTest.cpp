@@ -65,6 +65,20 @@ TEST(StrToFloatTest, RefusedTextsLeaveTheValueAndThrowTheMessage) {
   }
 }
 
+// The rule that field texts and the term's literals share once from_chars finds a number
+// out of the 80-bit range: the place of its first significant digit decides.
+TEST(OutOfRangeTest, FirstSignificantDigitDecides) {
+  const struct {
+    const char* Number;
+    bool TooLarge;
+  } Cases[] = {
+      {"1e5000", true},          {"-1e5000", true},         {"0.0001e4940", true},
+      {"12345678901234567890e4920", true},                  {"1e-5000", false},
+      {"-0.0000123e-4940", false}, {"98765e-4960", false},  {"1.5E+5000", true},
+  };
+  for (const auto& c : Cases) EXPECT_EQ(OutOfRangeIsTooLarge(c.Number), c.TooLarge) << c.Number;
+}
+
 TEST(StrToFloatTest, NarrowsThroughExtendedPrecision) {
   // Just above the largest double, but rounding down to it: accepted.
   EXPECT_EQ(StrToFloat("1.797693134862315799e308"), DBL_MAX);
@@ -160,6 +174,28 @@ TEST(FloatToStrTest, GeneralFormatWithFifteenDigits) {
       {1e4000L, "1E4000"},                       // far beyond double, the value is 80-bit
   };
   for (const auto& c : Cases) EXPECT_EQ(FloatToStr(c.Value), c.Expected) << static_cast<double>(c.Value);
+}
+
+// An exact tie at the 15th significant digit rounds away from zero, as FormatFloat rounds;
+// it rounded to even before. Values next to a tie round to nearest.
+TEST(FloatToStrTest, ExactTiesRoundAwayFromZero) {
+  const struct {
+    long double Value;
+    const char* Expected;
+  } Cases[] = {
+      {1000000000000005.0L, "1.00000000000001E15"},   // was "1E15"
+      {-1000000000000005.0L, "-1.00000000000001E15"},
+      {1000000000000004.875L, "1E15"},                // just below the tie
+      {1000000000000005.125L, "1.00000000000001E15"},
+      {999999999999998.5L, "999999999999999"},        // a tie at the units, odd/2
+      {1.000030517578125L, "1.00003051757813"},       // 32769 / 2^15, a tie in the decimals
+      {-1.000030517578125L, "-1.00003051757813"},
+      {99999999999999950000.0L, "1E20"},              // the carry runs through every digit
+      {1000000000000006.0L, "1.00000000000001E15"},   // no tie: nearest
+  };
+  for (const auto& c : Cases) EXPECT_EQ(FloatToStr(c.Value), c.Expected) << static_cast<double>(c.Value);
+  EXPECT_EQ(FormatFloat("0.##########", 1000000000000005000.0L), "1.00000000000001E18");
+  EXPECT_EQ(FormatFloat("0.##########", -1000000000000005000.0L), "-1.00000000000001E18");
 }
 
 TEST(FormatFloatTest, PatternWithTenOptionalDecimals) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "approximation/PartitionEnds.h"
+
 namespace {
 
 TViewState ViewWith(std::int32_t scale, std::int32_t left) {
@@ -23,20 +25,22 @@ void ExpectWalkMatchesColumnOf(const TViewState& view, double a, double b, std::
   TColumnWalk walk(view, a, width >= 0);
   std::int64_t column = ColumnOf(view, a);
   ASSERT_EQ(walk.Column(), column);
-  double right = a;
   std::int64_t changes = 0;
-  for (std::int64_t k = 1; k <= n; ++k) {
-    right = static_cast<double>(right + width);
+  const bool agreed = TPartitionEnds(a, width).ForEach(n, [&](std::int64_t k, double right) {
     const std::int64_t expected = ColumnOf(view, right);
-    ASSERT_EQ(walk.Leaves(right), expected != column)
-        << "scale " << view.XPixPerUnit << " [" << a << "; " << b << "] n " << n << " k " << k;
+    if (walk.Leaves(right) != (expected != column)) {
+      ADD_FAILURE() << "scale " << view.XPixPerUnit << " [" << a << "; " << b << "] n " << n << " k " << k;
+      return false;
+    }
     if (walk.Leaves(right)) {
       walk.Advance(right);
       column = expected;
       ++changes;
-      ASSERT_EQ(walk.Column(), expected);
+      EXPECT_EQ(walk.Column(), expected);
     }
-  }
+    return true;
+  });
+  if (!agreed) return;
   if (view.XPixPerUnit != 0 && a != b && n > 1 && std::abs(b - a) * std::abs(view.XPixPerUnit) > 4 * n) {
     EXPECT_GT(changes, 0);  // the case did exercise the search
   }
@@ -92,6 +96,32 @@ TEST(ColumnWalkTest, NoThresholdWhereTheColumnNeverChanges) {
   EXPECT_FALSE(top.Leaves(std::numeric_limits<double>::infinity()));
   const TColumnWalk bottom(view, -std::numeric_limits<double>::infinity(), false);
   EXPECT_FALSE(bottom.Leaves(-std::numeric_limits<double>::infinity()));
+}
+
+// The first position beyond a column some pixels ahead, as the bar stage asks for it at the
+// edges of the plot: that position lies beyond the column and the double before it does not.
+TEST(ColumnWalkTest, FirstBeyondAFarColumnIsTheFirstDoublePastIt) {
+  const struct { std::int32_t Scale, Left; double X; bool Increasing; std::int64_t Ahead; } Cases[] = {
+      {62, -5, 0, true, 500},      {62, -5, 0, false, -700},      {-3, -5, 1, true, -40},
+      {62, -5, -1e6, true, 61000000},  {62, -5, 1e6, false, -61000000},   {32768, -32768, 5.5, true, 1000},
+      {62, -5, 2.5, true, 1},      {62, -5, 2.5, true, 0},
+  };
+  for (const auto& c : Cases) {
+    const TViewState view = ViewWith(c.Scale, c.Left);
+    const TColumnWalk walk(view, c.X, c.Increasing);
+    const std::int64_t column = walk.Column() + c.Ahead;
+    const double found = walk.FirstBeyond(column);
+    ASSERT_FALSE(std::isnan(found)) << c.X;
+    const double before = std::nextafter(found, c.Increasing ? -INFINITY : INFINITY);
+    const bool grows = (c.Scale > 0) == c.Increasing;
+    auto beyond = [&](double x) { return grows ? ColumnOf(view, x) > column : ColumnOf(view, x) < column; };
+    EXPECT_TRUE(beyond(found)) << c.X << " " << c.Ahead;
+    EXPECT_FALSE(beyond(before)) << c.X << " " << c.Ahead;
+  }
+  EXPECT_EQ(TColumnWalk(ViewWith(62, -5), 1, true).FirstBeyond(TColumnWalk(ViewWith(62, -5), 1, true).Column()),
+            TColumnWalk(ViewWith(62, -5), 1, true).Threshold());
+  // Beyond the largest column there is nothing.
+  EXPECT_TRUE(std::isnan(TColumnWalk(ViewWith(62, -5), 1, true).FirstBeyond(std::numeric_limits<std::int64_t>::max())));
 }
 
 }  // namespace

@@ -212,10 +212,61 @@ TEST_F(EndToEndTest, RefusedCountIsReportedOnceAndClosingItKeepsThePicture) {
   EXPECT_EQ(client.pixel(345, 320), Maroon);
 }
 
+// A real Ctrl+C: the plot picture is offered on the X clipboard as PNG.
+TEST_F(EndToEndTest, CtrlCOffersThePictureAsPng) {
+  const QString xclip = QStandardPaths::findExecutable("xclip");
+  ASSERT_FALSE(xclip.isEmpty()) << "xclip is missing";
+  const std::optional<QPoint> origin = FindWindow();
+  ASSERT_TRUE(origin.has_value()) << "the window did not appear; the program wrote:\n" << ProgramOutput();
+  ClickAt(*origin, {668 + 6 + 76, 168 + 16});  // "Obersumme", so the picture has bars
+  WaitForPixel(*origin, {345, 300}, Maroon);
+  Keys({"ctrl+c"});
+  QByteArray targets;
+  QDeadlineTimer deadline(10000);
+  while (!deadline.hasExpired()) {
+    if (auto offered = RunTool(xclip, {"-selection", "clipboard", "-t", "TARGETS", "-o"}, Display)) {
+      targets = *offered;
+      if (targets.contains("image/png")) break;
+    }
+    QThread::msleep(100);
+  }
+  EXPECT_TRUE(targets.contains("image/png")) << targets.toStdString();
+  const auto png = RunTool(xclip, {"-selection", "clipboard", "-t", "image/png", "-o"}, Display);
+  ASSERT_TRUE(png.has_value());
+  const QImage picture = QImage::fromData(*png, "PNG").convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(picture.size(), QSize(665, 665));
+  EXPECT_EQ(picture.pixel(345, 300), Maroon);
+}
+
+// A real F1 opens the help window.
+TEST_F(EndToEndTest, F1OpensTheHelp) {
+  const std::optional<QPoint> origin = FindWindow();
+  ASSERT_TRUE(origin.has_value()) << "the window did not appear; the program wrote:\n" << ProgramOutput();
+  WaitForPixel(*origin, {100, 330}, qRgb(0, 0, 0));
+  ClickAt(*origin, {668 + 6 + 76, 25 + 12});  // the term field
+  Keys({"F1"});
+  EXPECT_TRUE(WaitForWindow("Hilfe.*Streifenflaeche", true)) << "no help window";
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
+}
+
+// The desktop entry's StartupWMClass is the class the running window carries, so that the
+// desktop puts the window under the menu entry's icon.
+TEST_F(EndToEndTest, WindowClassMatchesTheDesktopEntry) {
+  ASSERT_TRUE(FindWindow().has_value()) << "the window did not appear; the program wrote:\n" << ProgramOutput();
+  QFile entry(QString::fromUtf8(DESKTOP_FILE_PATH));
+  ASSERT_TRUE(entry.open(QIODevice::ReadOnly | QIODevice::Text));
+  QString windowClass;
+  for (const QByteArray& line : entry.readAll().split('\n'))
+    if (line.startsWith("StartupWMClass=")) windowClass = QString::fromUtf8(line.mid(15));
+  ASSERT_FALSE(windowClass.isEmpty());
+  const auto ids = RunTool(XDoTool, {"search", "--onlyvisible", "--class", "^" + windowClass + "$"}, Display);
+  ASSERT_TRUE(ids.has_value());
+  EXPECT_FALSE(ids->trimmed().isEmpty()) << "no window of class " << windowClass.toStdString();
 }

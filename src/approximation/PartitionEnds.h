@@ -38,6 +38,37 @@ public:
     return going;
   }
 
+  // The next end, one step on: the same as ForEach over one end.
+  double Next() {
+    if (FRun > 0) {
+      --FRun;
+      FEnd += FStep;
+      return FEnd;
+    }
+    return StepLiterally();
+  }
+
+  // The latest end given (x_0 = a before the first).
+  double Current() const { return FEnd; }
+
+  // Steps over the next ends, at most limit of them, as long as they lie before threshold in
+  // the direction of the ends (increasing: end < threshold, else end > threshold), and gives
+  // their count; the end after them is the first one at or past threshold. Inside a run this
+  // is one exact jump instead of one addition per end. threshold is not NaN.
+  std::int64_t SkipBefore(double threshold, bool increasing, std::int64_t limit);
+
+  // Ends left in the current run and their step: the next RunLeft() ends are Current() +
+  // j * RunStep() for j = 1 ... RunLeft(), each such sum exact in double precision.
+  std::int64_t RunLeft() const { return FRun; }
+  double RunStep() const { return FStep; }
+  // The end count ends further along the run, count <= RunLeft(); exact.
+  double RunEnd(std::int64_t count) const { return FEnd + static_cast<double>(count) * FStep; }
+  // Moves count ends along the run at once, count <= RunLeft().
+  void JumpInRun(std::int64_t count) {
+    FEnd = RunEnd(count);
+    FRun -= count;
+  }
+
 private:
   double StepLiterally();
   void StartRun();

@@ -1,5 +1,6 @@
-#include "plot/PartitionEnds.h"
+#include "approximation/PartitionEnds.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -56,4 +57,40 @@ void TPartitionEnds::StartRun() {
   FStep = static_cast<double>(step);
   FRun = steps >= 9.0e18L ? std::numeric_limits<std::int64_t>::max() : static_cast<std::int64_t>(steps);
   FKnownEnds = 0;
+}
+
+// Within a run the ends are Current() + j * step exactly, so the count before the threshold
+// follows from one division; the estimate is then checked against the exact ends around it.
+std::int64_t TPartitionEnds::SkipBefore(double threshold, bool increasing, std::int64_t limit) {
+  auto before = [&](double end) { return increasing ? end < threshold : end > threshold; };
+  std::int64_t skipped = 0;
+  while (skipped < limit) {
+    if (FRun == 0) {
+      const TPartitionEnds saved = *this;
+      if (!before(Next())) {
+        *this = saved;
+        return skipped;
+      }
+      ++skipped;
+      continue;
+    }
+    const std::int64_t most = std::min(FRun, limit - skipped);
+    std::int64_t count = 0;
+    if (FStep == 0) {
+      count = before(FEnd) ? most : 0;
+    } else {
+      // The threshold lies about q steps ahead; the q-th end is the first one not before it.
+      const long double q = (static_cast<long double>(threshold) - FEnd) / FStep;
+      if (q >= static_cast<long double>(most) + 1)
+        count = most;
+      else if (q > 0)
+        count = std::clamp<std::int64_t>(static_cast<std::int64_t>(std::ceil(q)) - 1, 0, most);
+      while (count < most && before(RunEnd(count + 1))) ++count;
+      while (count > 0 && !before(RunEnd(count))) --count;
+    }
+    JumpInRun(count);
+    skipped += count;
+    if (count < most) return skipped;
+  }
+  return skipped;
 }

@@ -1,5 +1,6 @@
-#include "plot/PartitionEnds.h"
+#include "approximation/PartitionEnds.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -188,6 +189,52 @@ TEST(PartitionEndsTest, AStoppedWalkGoesOnWhereItStopped) {
     });
   }
   EXPECT_EQ(produced, expected);
+}
+
+// SkipBefore against the literal ends: from wherever the walk stands, with thresholds on an
+// end, just before or after one, and beyond the last, in both directions, through runs and
+// across binade edges and zero.
+TEST(PartitionEndsTest, SkipBeforeStopsAtTheFirstEndAtOrPastTheThreshold) {
+  const double u = std::ldexp(1.0, -52);
+  const struct { double A, B; std::int64_t N; } Cases[] = {
+      {0, 2, 200000},  {2, 0, 200000},  {-1, 1, 99999},   {1e15, 1e15 + 100, 3000}, {1.5, 1.5, 1000},
+      {1, 1 + 1.5 * 3000 * u, 3000},    {0, 1e4, 500000}, {-3e-300, 5e-300, 1000},  {-1.7e308, 1.7e308, 1001},
+  };
+  std::mt19937_64 random(11);
+  for (const auto& c : Cases) {
+    const long double width = (static_cast<long double>(c.B) - c.A) / static_cast<long double>(c.N);
+    const bool increasing = width >= 0;
+    std::vector<double> literal;
+    double end = c.A;
+    for (std::int64_t k = 1; k <= c.N; ++k) literal.push_back(end = static_cast<double>(end + width));
+    auto before = [&](double x, double threshold) { return increasing ? x < threshold : x > threshold; };
+    TPartitionEnds ends(c.A, width);
+    std::int64_t done = 0;
+    while (done < c.N) {
+      const std::int64_t left = c.N - done;
+      const std::int64_t target = done + static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(std::min<std::int64_t>(left, 50000)));
+      double threshold = literal[target];
+      switch (random() % 4) {
+      case 0: threshold = std::nextafter(threshold, increasing ? -INFINITY : INFINITY); break;
+      case 1: threshold = std::nextafter(threshold, increasing ? INFINITY : -INFINITY); break;
+      case 2: if (random() % 8 == 0) threshold = increasing ? INFINITY : -INFINITY; break;
+      default: break;
+      }
+      const std::int64_t limit = 1 + static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(left));
+      std::int64_t expected = 0;
+      while (expected < limit && before(literal[done + expected], threshold)) ++expected;
+      const std::int64_t skipped = ends.SkipBefore(threshold, increasing, limit);
+      ASSERT_EQ(skipped, expected) << "[" << c.A << "; " << c.B << "] n " << c.N << " from " << done;
+      done += skipped;
+      if (done > 0) {
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(ends.Current()), std::bit_cast<std::uint64_t>(literal[done - 1]));
+      }
+      if (done < c.N && random() % 2 == 0) {
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(ends.Next()), std::bit_cast<std::uint64_t>(literal[done]));
+        ++done;
+      }
+    }
+  }
 }
 
 }  // namespace

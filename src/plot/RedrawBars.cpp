@@ -1,0 +1,174 @@
+#include "plot/RedrawBars.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+
+#include "approximation/PartitionEnds.h"
+#include "plot/ColumnWalk.h"
+#include "plot/PixelClamp.h"
+
+namespace {
+
+// ColumnOf saturates beyond the 64-bit range.
+bool Saturated(std::int64_t column) {
+  return column == std::numeric_limits<std::int64_t>::min() || column == std::numeric_limits<std::int64_t>::max();
+}
+
+// How many of the next count ends lie on another column than the end before them, the first
+// compared with column (that of ends.Current()): the number of bars the plain loop would draw
+// over them. Inside a run the pixel positions s*x + M - P of the ends step by d = |s * step|,
+// computed with an error below eta each. Steps that move the computed position by less than
+// one pixel change the rounded column by at most one, so the changes are the distance between
+// the first and the last column; steps of more than one pixel change it every time, but where it
+// stays saturated at an end of the 64-bit range. Only runs with d within the error of one pixel
+// go end by end.
+std::uint64_t ColumnChanges(const TViewState& view, TPartitionEnds ends, std::int64_t column, std::int64_t count) {
+  const long double scale = view.XPixPerUnit;
+  const long double offset = std::fabs(static_cast<long double>(view.MarginX)) +
+                             std::fabs(static_cast<long double>(std::int64_t{view.XPixPerUnit} * view.XLeft));
+  std::uint64_t changes = 0;
+  auto take = [&](std::int64_t next) {
+    if (next != column) ++changes;
+    column = next;
+  };
+  while (count > 0) {
+    const std::int64_t run = std::min(ends.RunLeft(), count);
+    if (run == 0) {
+      take(ColumnOf(view, ends.Next()));
+      --count;
+      continue;
+    }
+    const double last = ends.RunEnd(run);
+    const std::int64_t lastColumn = ColumnOf(view, last);
+    if (lastColumn != column) {
+      const long double magnitude =
+          std::fabs(scale) * std::max(std::fabs(static_cast<long double>(ends.Current())), std::fabs(static_cast<long double>(last))) + offset;
+      const long double eta = std::ldexp(magnitude, -60);
+      const long double d = std::fabs(scale * ends.RunStep());
+      const long double slack = 2 * eta + std::ldexp(d, -60);
+      if (d + slack < 1) {
+        changes += static_cast<std::uint64_t>(std::llabs(lastColumn - column));
+      } else if (d - slack > 1) {
+        // Every step changes the column, except where it stays saturated at either end.
+        std::int64_t stepping = run;
+        auto firstWhere = [&](auto reached) {
+          std::int64_t low = 0, high = run;  // not reached at low, reached at high
+          while (high - low > 1) {
+            const std::int64_t middle = low + (high - low) / 2;
+            (reached(ColumnOf(view, ends.RunEnd(middle))) ? high : low) = middle;
+          }
+          return high;
+        };
+        if (Saturated(column)) stepping -= firstWhere([&](std::int64_t c) { return c != column; }) - 1;
+        if (Saturated(lastColumn)) stepping -= run - firstWhere([&](std::int64_t c) { return c == lastColumn; });
+        changes += static_cast<std::uint64_t>(stepping);
+      } else {
+        std::int64_t previous = column;
+        for (std::int64_t j = 1; j <= run; ++j) {
+          const std::int64_t next = ColumnOf(view, ends.RunEnd(j));
+          if (next != previous) ++changes;
+          previous = next;
+        }
+      }
+    }
+    column = lastColumn;
+    ends.JumpInRun(run);
+    count -= run;
+  }
+  return changes;
+}
+
+} // namespace
+
+void RedrawBars(const TPass& pass) {
+  TTaskState& task = pass.Task;
+  TCanvas& canvas = pass.Canvas;
+  const std::int64_t n = task.PartCount;
+  if (n <= 0) return;
+  const double a = task.IntervalA;
+  const long double width = (static_cast<long double>(task.IntervalB) - a) / static_cast<long double>(n);
+  const int height = pass.Target.PlotHeight();
+  const int columnExtent = std::max(pass.Target.PlotWidth(), pass.Target.ClientWidth());
+  const int rowExtent = std::max(height, pass.Target.ClientHeight());
+  const int axisRow = ClampPixel(pass.AxisRow, rowExtent);
+
+  canvas.SetBrushColor(SumKindColor(task.SumKind));
+  canvas.SetPenColor(clGray);
+  const std::int32_t scale = pass.View.XPixPerUnit;
+  // Without a scale every end lies on the column of a: no bar.
+  if (scale == 0) return;
+  const bool increasing = width >= 0;
+  const std::int64_t growth = (scale > 0) == increasing ? 1 : -1;
+  // Columns at or beyond a guard show at the guard (ClampPixel): the one behind the walk and
+  // the one ahead of it.
+  const std::int64_t lowGuard = -PixelGuard, highGuard = std::max(columnExtent, 0) + PixelGuard;
+  const std::int64_t behindGuard = growth > 0 ? lowGuard : highGuard;
+  const std::int64_t aheadGuard = growth > 0 ? highGuard : lowGuard;
+  auto behind = [&](std::int64_t column) { return growth * column <= growth * behindGuard; };
+  auto ahead = [&](std::int64_t column) { return growth * column >= growth * aheadGuard; };
+  // Empty bars show nothing; only the random draws they would take are taken.
+  auto skipEmptyBars = [&](const TPartitionEnds& from, std::int64_t column, std::int64_t count) {
+    if (task.SumKind == skRandom && count > 0)
+      pass.Sampler.SkipRandomDraws(ColumnChanges(pass.View, from, column, count));
+  };
+
+  TPartitionEnds ends(a, width);
+  TColumnWalk walk(pass.View, a, increasing);
+  double left = a;
+  std::int64_t leftColumn = walk.Column();
+  std::int64_t remaining = n;
+  std::int32_t heightNonNegative = 0;
+
+  if (ahead(leftColumn)) return skipEmptyBars(ends, leftColumn, n);
+  if (behind(leftColumn)) {
+    // The ends up to the first column inside the guard give empty bars.
+    const double inside = walk.FirstBeyond(behindGuard);
+    TPartitionEnds after = ends;
+    const std::int64_t outside = std::isnan(inside) ? n : after.SkipBefore(inside, increasing, n);
+    skipEmptyBars(ends, leftColumn, outside);
+    if (outside == n) return;
+    const std::int64_t lastColumn = outside > 0 ? ColumnOf(pass.View, after.Current()) : leftColumn;
+    if (lastColumn != leftColumn) {
+      // The last empty bar ended at the first end on lastColumn: the next bar starts there.
+      TPartitionEnds first = ends;
+      first.SkipBefore(walk.FirstBeyond(lastColumn - growth), increasing, outside);
+      left = first.Next();
+      walk.Advance(left);
+      leftColumn = walk.Column();
+    }
+    ends = after;
+    remaining -= outside;
+  }
+
+  while (remaining > 0) {
+    const double threshold = walk.Threshold();
+    if (std::isnan(threshold)) return;  // no later end leaves the column
+    remaining -= ends.SkipBefore(threshold, increasing, remaining);
+    if (remaining == 0) return;
+    const double right = ends.Next();
+    --remaining;
+    walk.Advance(right);
+    const std::int64_t column = walk.Column();
+    const double barHeight = pass.Sampler.SubintervalHeight(left, right, heightNonNegative);
+    std::int64_t top = RowOf(pass.View, barHeight);
+    // Row 0 is the frame and rows from H on lie below the plot.
+    if (top < 1) top = 1;
+    if (top > height - 1) top = height - 1;
+    const int from = ClampPixel(leftColumn, columnExtent);
+    const int to = ClampPixel(column, columnExtent);
+    const int topRow = static_cast<int>(top);
+    canvas.FillRect(from, axisRow, to, topRow);
+    if (pass.DrawSeparators) {
+      canvas.MoveTo(from, axisRow);
+      canvas.LineTo(from, topRow - heightNonNegative);
+      canvas.MoveTo(to, axisRow);
+      canvas.LineTo(to, topRow - heightNonNegative);
+    }
+    leftColumn = column;
+    left = right;
+    if (ahead(column)) return skipEmptyBars(ends, column, remaining);
+  }
+}

@@ -1,0 +1,9 @@
+#pragma once
+// The classroom extras of the main window, added to a built window without changing what
+// it shows: full and copyable result values, the plot picture for the clipboard and files,
+// the term language's tooltip and help, and keyboard habits.
+
+class TForm1;
+
+// Creates the extras as children of the form, so they live exactly as long as it does.
+void InstallClassroomExtras(TForm1& form);

@@ -1,0 +1,235 @@
+// The program's command line, run as the user runs it: --version, --help, wrong options,
+// and the picture run compared with the window's own picture after the same button press.
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "FormFixture.h"
+
+namespace {
+
+struct TProgramRun {
+  bool Finished = false;
+  int ExitCode = -1;
+  std::string Out;
+  std::string Err;
+};
+
+// Runs the built program with arguments. No display is reachable and the platform is the
+// X one, so any attempt to open a window would fail the run.
+TProgramRun RunProgram(const QStringList& arguments) {
+  QProcess process;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.remove("DISPLAY");
+  environment.remove("WAYLAND_DISPLAY");
+  environment.insert("QT_QPA_PLATFORM", "xcb");
+  process.setProcessEnvironment(environment);
+  process.start(QString::fromUtf8(PROJECT1_PATH), arguments);
+  TProgramRun run;
+  run.Finished = process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit;
+  run.ExitCode = process.exitCode();
+  run.Out = process.readAllStandardOutput().toStdString();
+  run.Err = process.readAllStandardError().toStdString();
+  return run;
+}
+
+QStringList FilesIn(const QTemporaryDir& folder) {
+  return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+}
+
+TEST(CommandLineTest, VersionPrintsNameAndTheBuildsVersion) {
+  const TProgramRun run = RunProgram({"--version"});
+  ASSERT_TRUE(run.Finished);
+  EXPECT_EQ(run.ExitCode, 0);
+  EXPECT_EQ(run.Out, "Streifenflaeche " STREIFEN_TEST_VERSION "\n");
+  EXPECT_EQ(run.Err, "");
+}
+
+TEST(CommandLineTest, HelpIsGermanAndNamesEveryOption) {
+  const TProgramRun run = RunProgram({"--help"});
+  ASSERT_TRUE(run.Finished);
+  EXPECT_EQ(run.ExitCode, 0);
+  EXPECT_EQ(run.Err, "");
+  EXPECT_EQ(run.Out.rfind("Aufruf: streifenflaeche [OPTION ...]\n", 0), 0u) << run.Out;
+  for (const char* option : {"-h, --help", "--version", "--term TERM", "--a ZAHL", "--b ZAHL", "--n ANZAHL",
+                             "--sum ART", "upper (Obersumme)", "lower (Untersumme)", "mid (Intervallmitten)",
+                             "random (Zufallsstellen)", "--size BxH", "--out DATEI", "Rückgabewert"})
+    EXPECT_NE(run.Out.find(option), std::string::npos) << option;
+  // The test option stays out of the user's help.
+  EXPECT_EQ(run.Out.find("quit"), std::string::npos);
+  EXPECT_EQ(RunProgram({"-h"}).Out, run.Out);
+}
+
+// Wrong command lines: a German message on standard error, exit code 2, nothing else.
+TEST(CommandLineTest, WrongOptionsEndWithExitCode2AndAGermanMessage) {
+  const struct {
+    QStringList Arguments;
+    const char* Message;
+  } Cases[] = {
+      {{"--bogus"}, "Unbekannte Option \"--bogus\". Alle Optionen zeigt: streifenflaeche --help\n"},
+      {{"--bogus=3", "--version"}, "Unbekannte Option \"--bogus\". Alle Optionen zeigt: streifenflaeche --help\n"},
+      {{"-platform", "offscreen"}, "Unbekannte Option \"-platform\". Alle Optionen zeigt: streifenflaeche --help\n"},
+      {{"bild.png"}, "Unerwartetes Argument \"bild.png\". Alle Optionen zeigt: streifenflaeche --help\n"},
+      {{"--version=2"}, "Die Option --version nimmt keinen Wert.\n"},
+      {{"--out"}, "Die Option --out braucht einen Wert.\n"},
+      {{"--term", "", "--out", "x.png"}, "Die Option --term braucht einen Wert.\n"},
+      {{"--term", "x^2"}, "Die Option --out fehlt: sie nennt die PNG-Datei, in die das Bild geschrieben wird.\n"},
+      {{"--sum", "oben", "--out", "x.png"},
+       "Unbekannte Summe \"oben\" für --sum: erlaubt sind upper, lower, mid und random.\n"},
+      {{"--size", "665", "--out", "x.png"},
+       "Ungültige Größe \"665\" für --size: erwartet wird BREITExHÖHE in Pixeln (1 bis 8192), etwa 665x665.\n"},
+      {{"--size", "0x10", "--out", "x.png"},
+       "Ungültige Größe \"0x10\" für --size: erwartet wird BREITExHÖHE in Pixeln (1 bis 8192), etwa 665x665.\n"},
+      {{"--size", "9000x10", "--out", "x.png"},
+       "Ungültige Größe \"9000x10\" für --size: erwartet wird BREITExHÖHE in Pixeln (1 bis 8192), etwa 665x665.\n"},
+  };
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(c.Arguments.join(' ').toStdString());
+    QTemporaryDir folder;
+    QStringList arguments = c.Arguments;
+    arguments.replaceInStrings("x.png", folder.filePath("x.png"));
+    const TProgramRun run = RunProgram(arguments);
+    ASSERT_TRUE(run.Finished);
+    EXPECT_EQ(run.ExitCode, 2);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(run.Err, c.Message);
+    EXPECT_EQ(FilesIn(folder), QStringList{});
+  }
+}
+
+// Each wrong field: the field's own message on standard error, exit code 2, no file.
+TEST(CommandLineTest, WrongFieldsGiveTheFieldsMessagesAndNoFile) {
+  const struct {
+    QStringList Arguments;
+    const char* Message;
+  } Cases[] = {
+      {{"--a", "1.5"}, "Fehler bei der Eingabe: Als Kommazeichen wurde ein Punkt verwendet.\n"},
+      {{"--term", "1.5*x"}, "Fehler bei der Eingabe: Als Kommazeichen wurde ein Punkt verwendet.\n"},
+      // The pass hands a malformed term to the component twice; the run reports it once.
+      {{"--term", "4-x^"}, "Fehler im Funktionsterm.\n"},
+      {{"--a", "2,5,1"}, "Fehler bei der Eingabe der linken Intervallgrenze a.\n"},
+      {{"--b", "zwei"}, "Fehler bei der Eingabe der rechten Intervallgrenze b.\n"},
+      {{"--n", "2,5"}, "Fehler bei der Eingabe der Zerlegungsanzahl n.\n"},
+      {{"--n", "2147483648"}, "Fehler bei der Eingabe der Zerlegungsanzahl n.\n"},
+      {{"--n", "1"}, "Unlogische Eingabe für die Zerlegungsanzahl n.\n"},
+      {{"--n", "-3"}, "Unlogische Eingabe für die Zerlegungsanzahl n.\n"},
+      {{"--term", "sqrt (x)"},
+       "Fehler bei der Eingabe des Funktionstermes:\nNach \"sqrt\" folgt nicht direkt das Zeichen \"(\"!\n"},
+      // Two fields with faults: both messages, in the order of the fields.
+      {{"--a", "a", "--n", "0"},
+       "Fehler bei der Eingabe der linken Intervallgrenze a.\nUnlogische Eingabe für die Zerlegungsanzahl n.\n"},
+  };
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(c.Arguments.join(' ').toStdString());
+    QTemporaryDir folder;
+    const TProgramRun run = RunProgram(c.Arguments + QStringList{"--sum", "upper", "--out", folder.filePath("bild.png")});
+    ASSERT_TRUE(run.Finished);
+    EXPECT_EQ(run.ExitCode, 2);
+    EXPECT_EQ(run.Err, c.Message);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(FilesIn(folder), QStringList{});
+  }
+}
+
+TEST(CommandLineTest, AnUnwritableFileEndsWithExitCode1AndLeavesNothing) {
+  QTemporaryDir folder;
+  const QString path = folder.filePath("fehlt/bild.png");
+  const TProgramRun run = RunProgram({"--sum", "upper", "--out", path});
+  ASSERT_TRUE(run.Finished);
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_EQ(run.Out, "");
+  EXPECT_EQ(run.Err.rfind("Das Bild konnte nicht in die Datei \"" + path.toStdString() + "\" geschrieben werden.", 0), 0u)
+      << run.Err;
+  EXPECT_EQ(FilesIn(folder), QStringList{});
+}
+
+TEST(CommandLineTest, SizeSetsThePlotArea) {
+  QTemporaryDir folder;
+  const QString path = folder.filePath("klein.png");
+  const TProgramRun run = RunProgram({"--size", "300x200", "--sum", "lower", "--out", path});
+  ASSERT_TRUE(run.Finished);
+  EXPECT_EQ(run.ExitCode, 0) << run.Err;
+  EXPECT_EQ(QImage(path).size(), QSize(300, 200));
+  EXPECT_EQ(run.Out, "4,25\n");
+}
+
+// The picture run against the real window after the same inputs and the same button press.
+class CommandLinePictureTest : public FormTest {
+protected:
+  struct TCase {
+    const char* Name;
+    QStringList Arguments;  // besides --out
+    QString Term, A, B, N;  // typed into the window's fields
+    int Sum;                // 0 Obersumme, 1 Untersumme, 2 Intervallmitten, 3 Zufallsstellen
+    const char* Value;      // expected on standard output; nullptr: whatever the window shows
+    const char* Err;        // expected on standard error
+  };
+
+  void Check(const TCase& c) {
+    SCOPED_TRACE(c.Name);
+    Start();
+    for (const auto& [field, text] : {std::pair{Form->Edit1, c.Term}, std::pair{Form->Edit2, c.A},
+                                      std::pair{Form->Edit3, c.B}, std::pair{Form->Edit4, c.N}})
+      Type(field, text);
+    Click(std::vector<TBitBtn*>{Form->BitBtn10, Form->BitBtn11, Form->BitBtn12, Form->BitBtn13}[c.Sum]);
+    const QImage window = Form->SurfaceImage().copy(Form->Shape1->geometry()).convertToFormat(QImage::Format_RGB32);
+    const std::string windowLine = Captions()[c.Sum];
+    ASSERT_EQ(windowLine.rfind("= ", 0), 0u) << windowLine;
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath("bild.png");
+    const TProgramRun run = RunProgram(c.Arguments + QStringList{"--out", path});
+    ASSERT_TRUE(run.Finished);
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_EQ(run.Err, c.Err);
+    EXPECT_EQ(run.Out, windowLine.substr(2) + "\n");
+    if (c.Value) EXPECT_EQ(run.Out, std::string(c.Value) + "\n");
+    const QImage picture(path, "PNG");
+    ASSERT_EQ(picture.size(), QSize(665, 665));
+    EXPECT_TRUE(picture.convertToFormat(QImage::Format_RGB32) == window) << "the pictures differ";
+    EXPECT_EQ(FilesIn(folder), QStringList{"bild.png"});
+  }
+};
+
+TEST_F(CommandLinePictureTest, TheWorkedExampleIsTheWindowsPictureAfterObersumme) {
+  Check({"worked example", {"--term", "4-x^2", "--a", "0", "--b", "2", "--n", "4", "--sum", "upper"},
+         "4-x^2", "0", "2", "4", 0, "6,25", ""});
+  // The same picture as a user sees it: the axes, the first bar maroon.
+  QTemporaryDir folder;
+  ASSERT_TRUE(RunProgram({"--term", "4-x^2", "--a", "0", "--b", "2", "--n", "4", "--sum", "upper", "--out",
+                          folder.filePath("b.png")}).Finished);
+  const QImage picture(folder.filePath("b.png"));
+  EXPECT_EQ(picture.pixel(100, 330) & 0xFFFFFFu, 0x000000u);  // x-axis
+  EXPECT_EQ(picture.pixel(330, 500) & 0xFFFFFFu, 0x000000u);  // y-axis
+  EXPECT_EQ(picture.pixel(345, 300) & 0xFFFFFFu, 0x800000u);  // first bar
+}
+
+TEST_F(CommandLinePictureTest, EverySumAndInputAsTheWindowShowsThem) {
+  const TCase Cases[] = {
+      {"lower sum", {"--sum", "lower"}, "4-x^2", "0", "2", "4", 1, "4,25", ""},
+      {"midpoints", {"--sum", "mid"}, "4-x^2", "0", "2", "4", 2, "5,375", ""},
+      // The first press after start: the generator starts from its seed in both.
+      {"random points", {"--sum", "random", "--n", "7"}, "4-x^2", "0", "2", "7", 3, nullptr, ""},
+      {"decimal comma", {"--term", "0,5*x", "--a", "0", "--b", "1,0", "--n", "2", "--sum", "lower"},
+       "0,5*x", "0", "1,0", "2", 1, "0,125", ""},
+      // A value that starts with a minus sign is still the option's value.
+      {"square-root warning answered OK",
+       {"--term", "sqrt(x)", "--a", "-1", "--b", "1", "--n", "2", "--sum", "upper"}, "sqrt(x)", "-1", "1", "2", 0,
+       nullptr, "Unlogische Wahl der Intervallgrenzen:\nWurzel wird aus einer negativen Zahl gezogen!\n-1\n"},
+      {"large-n question answered OK", {"--term", "x", "--n", "1000001", "--sum", "upper"}, "x", "0", "2",
+       "1000001", 0, "2,000002",
+       "Bitte beachten Sie, dass eine Berechnung der Zerlegungssumme für mehr als\n"
+       "eine Million Teilintervalle unter Umständen sehr lange dauern kann!\n"},
+  };
+  for (const TCase& c : Cases) Check(c);
+}
+
+} // namespace
