@@ -17,6 +17,7 @@
 
 #include "expression/ElementaryFunctions.h"
 #include "expression/ExprEngine.h"
+#include "platform/Dialogs.h"
 #include "support/CountingNew.h"
 
 namespace {
@@ -52,6 +53,23 @@ std::vector<long double> Points(long double from, long double to, int count) {
 
 const std::vector<long double> TimedPoints = Points(-3, 3, PointCount);
 
+// The benchmark terms parse and evaluate without any dialog; one that asked would be a bug.
+class TNoDialogs final : public TDialogs {
+public:
+  void ShowMessage(const std::string& text) override { Fail(text); }
+  void ShowError(const std::string& text) override { Fail(text); }
+  bool ConfirmWarning(const std::string& text) override { Fail(text); }
+  void ShowGeneralError(const std::string& text) override { Fail(text); }
+
+private:
+  [[noreturn]] static void Fail(const std::string& text) {
+    std::fprintf(stderr, "unexpected dialog: %s\n", text.c_str());
+    std::abort();
+  }
+};
+
+TNoDialogs NoDialogs;
+
 void PrepareEngine(TExprEngine& engine, const char* text) {
   engine.SetVariables({"x"});
   engine.SetFormula(text);
@@ -67,7 +85,7 @@ std::map<std::string, double> AllocationsPerEvaluation;
 // (the timed loops would count the benchmark library's own).
 void CheckAgreement() {
   for (const TTerm& term : Terms) {
-    TExprEngine engine;
+    TExprEngine engine(NoDialogs);
     PrepareEngine(engine, term.Text);
     const std::vector<long double> points = Points(-40, 40, 100001);
     const std::size_t before = HeapAllocations();
@@ -96,7 +114,7 @@ double ThreadSeconds() {
 // Native and engine passes over the same points alternate within one benchmark, so that
 // both see the same machine; the ratio of their summed times is what the summary reports.
 void BM_Term(benchmark::State& state, const TTerm* term) {
-  TExprEngine engine;
+  TExprEngine engine(NoDialogs);
   PrepareEngine(engine, term->Text);
   long double value = 0;
   TFaultKind kind{};

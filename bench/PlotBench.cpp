@@ -68,7 +68,8 @@ public:
 };
 
 struct TStartTask {
-  explicit TStartTask(TCanvas& canvas, std::int64_t n) : Target(canvas), Plotter(Engine, Task, View, Random, Target) {
+  explicit TStartTask(TCanvas& canvas, std::int64_t n)
+      : Engine(Dialogs), Target(canvas), Plotter(Engine, Task, View, Random, Target, Dialogs) {
     Engine.Variables() = {"x"};
     Task.Term = "4-x^2";
     Task.IntervalA = 0;
@@ -77,6 +78,7 @@ struct TStartTask {
     Task.SumKind = skUpper;
     ResetView(View);
   }
+  TGoAheadDialogs Dialogs;
   TExprEngine Engine;
   TTaskState Task;
   TViewState View;
@@ -88,7 +90,8 @@ struct TStartTask {
 // The reference: the evaluator alone, at the two sample points of each subinterval.
 void BM_Evaluator(benchmark::State& state) {
   const std::int64_t n = state.range(0);
-  TExprEngine engine;
+  TGoAheadDialogs dialogs;
+  TExprEngine engine(dialogs);
   engine.Variables() = {"x"};
   engine.SetFormula("4-x^2");
   const long double width = 2.0L / static_cast<long double>(n);
@@ -109,7 +112,8 @@ void BM_Evaluator(benchmark::State& state) {
 // The heights alone: SubintervalHeight over the same partition, without the pass around it.
 void BM_HeightsAlone(benchmark::State& state) {
   const std::int64_t n = state.range(0);
-  TExprEngine engine;
+  TGoAheadDialogs dialogs;
+  TExprEngine engine(dialogs);
   engine.Variables() = {"x"};
   engine.SetFormula("4-x^2");
   TTaskState task;
@@ -133,12 +137,9 @@ void BM_HeightsAlone(benchmark::State& state) {
 }
 
 void BM_ComputePass(benchmark::State& state) {
-  TGoAheadDialogs dialogs;
-  SetDialogs(&dialogs);
   TNullCanvas canvas;
   TStartTask task(canvas, state.range(0));
   for (auto _ : state) task.Plotter.DrawPlot(true);
-  SetDialogs(nullptr);
   // The upper sum of 4-x^2 on [0; 2] tends to 16/3 from above.
   if (task.Target.Result.rfind("= 5,3333", 0) != 0)
     state.SkipWithError(("unexpected value " + task.Target.Result).c_str());

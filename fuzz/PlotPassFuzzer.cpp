@@ -82,12 +82,10 @@ public:
 
 // The pieces of the window's passes, wired as the window wires them.
 struct TPassUnderTest {
-  TPassUnderTest(int width, int height) : Target(width, height), Plotter(Engine, Task, View, Random, Target) {
-    SetDialogs(&Dialogs);
+  TPassUnderTest(int width, int height) : Target(width, height), Plotter(Engine, Task, View, Random, Target, Dialogs) {
     Engine.Variables() = {"x"};
-    Plotter.PreCheck = [this] { return SqrtPreCheck(Engine, Task); };
+    Plotter.PreCheck = [this] { return SqrtPreCheck(Engine, Task, Dialogs); };
   }
-  ~TPassUnderTest() { SetDialogs(nullptr); }
   // A pass as a handler of the window runs it: an evaluation error ends it (and would be
   // shown by the general error report); anything else is a fault.
   void Pass(bool compute) {
@@ -98,7 +96,7 @@ struct TPassUnderTest {
   }
 
   TAnsweringDialogs Dialogs;
-  TExprEngine Engine;
+  TExprEngine Engine{Dialogs};
   TTaskState Task;
   TViewState View;
   TRandomGenerator Random;

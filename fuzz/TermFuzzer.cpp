@@ -41,13 +41,9 @@ public:
 };
 
 struct TComponentUnderTest {
-  TComponentUnderTest() {
-    SetDialogs(&Dialogs);
-    Engine.Variables() = {"x"};
-  }
-  ~TComponentUnderTest() { SetDialogs(nullptr); }
+  TComponentUnderTest() { Engine.Variables() = {"x"}; }
   TRecordingDialogs Dialogs;
-  TExprEngine Engine;
+  TExprEngine Engine{Dialogs};
 };
 
 struct TPathsOutcome {

@@ -4,10 +4,10 @@
 
 #include "platform/Dialogs.h"
 
-std::string CommaToPoint(const std::string& text) {
+std::string CommaToPoint(const std::string& text, TDialogs& dialogs) {
   // A point typed by the user is ambiguous (thousands or decimals?), so it is refused outright.
   if (text.find('.') != std::string::npos) {
-    Dialogs().ShowError(PointAsCommaText);
+    dialogs.ShowError(PointAsCommaText);
     return "0";
   }
   std::string converted = text;

@@ -3,11 +3,13 @@
 
 #include <string>
 
+class TDialogs;
+
 inline constexpr const char* PointAsCommaText =
     "Fehler bei der Eingabe: Als Kommazeichen wurde ein Punkt verwendet.";
 
-// Every "," becomes "."; a text holding a "." is reported with the error dialog and
-// replaced by "0".
-std::string CommaToPoint(const std::string& text);
+// Every "," becomes "."; a text holding a "." is reported with the error dialog of dialogs
+// and replaced by "0".
+std::string CommaToPoint(const std::string& text, TDialogs& dialogs);
 // Every "." becomes ",".
 std::string PointToComma(const std::string& text);

@@ -25,6 +25,8 @@ double TPartitionEnds::StepLiterally() {
 // halfway between two integers; then the result is the even one of m + h and m + h + 1.
 // After one such step m is even, and from an even m the step is the even one of h and h + 1
 // every time. So from the third of three ends inside the binade, the step is constant.
+// Below the normal doubles the same holds with the binade of the 80-bit sums: there the grid of
+// the sums is fixed as well, and u = 2^-1074, a power-of-two multiple of it (at least 2^11).
 void TPartitionEnds::StartRun() {
   const double x1 = FBeforePrevious, x2 = FPrevious, x3 = FEnd;
   if (x3 == x2) {
@@ -34,7 +36,7 @@ void TPartitionEnds::StartRun() {
     FKnownEnds = 0;
     return;
   }
-  if (!std::isnormal(x1) || !std::isnormal(x3)) return;
+  if (x1 == 0 || x3 == 0 || !std::isfinite(x1) || !std::isfinite(x3)) return;
   if (std::signbit(x1) != std::signbit(x3)) return;
   int exponent1 = 0, exponent3 = 0;
   std::frexp(x1, &exponent1);
@@ -43,7 +45,7 @@ void TPartitionEnds::StartRun() {
   // Keep every end of the run, and its 80-bit sum, clear of the binade's edges.
   const long double bottom = std::ldexp(1.0L, exponent3 - 1);
   const long double top = std::ldexp(1.0L, exponent3);
-  const long double spacing = std::ldexp(1.0L, exponent3 - 53);
+  const long double spacing = std::max(std::ldexp(1.0L, exponent3 - 53), std::ldexp(1.0L, -1074));
   const long double step = static_cast<long double>(x3) - x2;
   const long double margin = 2 * std::fabs(FWidth) + 2 * std::fabs(step) + 4 * spacing;
   const long double low = bottom + margin, high = top - margin;

@@ -1,9 +1,11 @@
 #include "approximation/Sampler.h"
 
+#include <algorithm>
 #include <cmath>
 #include <span>
 
 #include "expression/ExprEngine.h"
+#include "expression/ExprProgram.h"
 
 namespace {
 
@@ -33,10 +35,9 @@ inline void TakeBest(double v, double& best, bool& found) {
   }
 }
 
-// Upper or lower height from the points left, left + step, ... with s points, each the 80-bit
-// sum of the previous point and step rounded to a double.
-template <bool Upper>
-double ExtremeOf(const TExprEngine& engine, long double& slot, double left, double right, std::int32_t samples) {
+// The distance of the sample points of an upper or lower sum: (right - left) / (s - 1) in 80
+// bits, rounded to a double.
+inline double SampleStep(double left, double right, std::int32_t samples) {
   const long double difference = static_cast<long double>(right) - left;
   // Dividing by 2 or 4 is an exact scaling, so the product is the quotient bit for bit.
   long double quotient;
@@ -46,7 +47,37 @@ double ExtremeOf(const TExprEngine& engine, long double& slot, double left, doub
   case 4: quotient = difference * 0.25L; break;
   default: quotient = difference / (samples - 1); break;
   }
-  const double step = static_cast<double>(quotient);
+  return static_cast<double>(quotient);
+}
+
+// The sample point after point: the 80-bit sum with step, rounded to a double.
+inline double NextSample(double point, double step) {
+  const double next = point + step;
+  return SumIsExact(point, step, next) ? next : static_cast<double>(point + static_cast<long double>(step));
+}
+
+// The second of two sample points, left + (right - left). Where that difference is exact in
+// double precision (as it is for the ends of a fine partition away from zero), the sum is
+// exact as well and equals right, so neither needs the x87 unit.
+inline double SecondOfTwo(double left, double right) {
+  const double step = right - left;
+  if (SumIsExact(right, -left, step)) return left + step;
+  return static_cast<double>(left + static_cast<long double>(static_cast<double>(static_cast<long double>(right) - left)));
+}
+
+inline double MidpointOf(double left, double right) {
+  return static_cast<double>((static_cast<long double>(left) + right) * 0.5L);
+}
+
+inline double RandomPointOf(long double r, double left, double right) {
+  return static_cast<double>(r * (static_cast<long double>(right) - left) + left);
+}
+
+// Upper or lower height from the points left, left + step, ... with s points, each the 80-bit
+// sum of the previous point and step rounded to a double.
+template <bool Upper>
+double ExtremeOf(const TExprEngine& engine, long double& slot, double left, double right, std::int32_t samples) {
+  const double step = SampleStep(left, right, samples);
   double best = 0;
   bool found = false;
   double point = left;
@@ -55,16 +86,12 @@ double ExtremeOf(const TExprEngine& engine, long double& slot, double left, doub
     double value;
     if (Defined(engine, slot, value)) TakeBest<Upper>(value, best, found);
     // Accumulate instead of recomputing from left: the last point is this running sum.
-    const double next = point + step;
-    point = SumIsExact(point, step, next) ? next : static_cast<double>(point + static_cast<long double>(step));
+    point = NextSample(point, step);
   }
   return best;
 }
 
 // ExtremeOf for two points, the case of every n above 100 and the hot path of large sums.
-// The step is right - left; where that difference is exact in double precision (as it is for
-// the ends of a fine partition away from zero), left + step is exact as well and equals
-// right, so neither needs the x87 unit.
 template <bool Upper>
 double ExtremeOfTwo(const TExprEngine& engine, long double& slot, double left, double right) {
   double best = 0;
@@ -72,11 +99,7 @@ double ExtremeOfTwo(const TExprEngine& engine, long double& slot, double left, d
   double value;
   slot = left;
   if (Defined(engine, slot, value)) TakeBest<Upper>(value, best, found);
-  const double step = right - left;
-  double second = left + step;
-  if (!SumIsExact(right, -left, step))
-    second = static_cast<double>(left + static_cast<long double>(static_cast<double>(static_cast<long double>(right) - left)));
-  slot = second;
+  slot = SecondOfTwo(left, right);
   if (Defined(engine, slot, value)) TakeBest<Upper>(value, best, found);
   return best;
 }
@@ -127,13 +150,13 @@ double TSampler::SubintervalHeight(double left, double right, std::int32_t& Heig
                                       : ExtremeOf<false>(Engine, slot, left, right, Task.SamplesPerPart);
     break;
   case skMidpoint:
-    slot = static_cast<double>((static_cast<long double>(left) + right) * 0.5L);
+    slot = MidpointOf(left, right);
     if (!Defined(Engine, slot, height)) height = 0;
     break;
   case skRandom: {
     // One draw per call, whether the point turns out defined or not.
     const long double r = Random.Next();
-    slot = static_cast<double>(r * (static_cast<long double>(right) - left) + left);
+    slot = RandomPointOf(r, left, right);
     if (!Defined(Engine, slot, height)) height = 0;
     break;
   }
@@ -143,6 +166,88 @@ double TSampler::SubintervalHeight(double left, double right, std::int32_t& Heig
   HeightNonNegative = height >= 0 ? 1 : 0;
   Task.SumTotal = static_cast<double>(static_cast<long double>(Task.SumTotal) + height);
   return height;
+}
+
+THeightRule TSampler::Rule() const { return {Engine.Program(), Task.SumKind, Task.SamplesPerPart}; }
+
+namespace {
+
+// The subintervals of one block of points: their sample points in the order SubintervalHeight
+// evaluates them, then each height from its points' values.
+void BlockOfHeights(const THeightRule& rule, const double* ends, std::size_t count, double* heights,
+                    TRandomGenerator& random, TBlockScratch* scratch) {
+  const bool extreme = rule.SumKind == skUpper || rule.SumKind == skLower;
+  const std::size_t samples = extreme ? static_cast<std::size_t>(rule.SamplesPerPart) : 1;
+  double points[TBlockScratch::BlockSize];
+  double values[TBlockScratch::BlockSize];
+  bool defined[TBlockScratch::BlockSize];
+  std::size_t p = 0;
+  for (std::size_t k = 0; k < count; ++k) {
+    const double left = ends[k], right = ends[k + 1];
+    if (!extreme) {
+      // One draw per subinterval, whether the point turns out defined or not.
+      points[p++] = rule.SumKind == skMidpoint ? MidpointOf(left, right) : RandomPointOf(random.Next(), left, right);
+    } else if (samples == 2) {
+      points[p++] = left;
+      points[p++] = SecondOfTwo(left, right);
+    } else {
+      const double step = SampleStep(left, right, rule.SamplesPerPart);
+      double point = left;
+      for (std::size_t i = 0; i < samples; ++i) {
+        points[p++] = point;
+        point = NextSample(point, step);
+      }
+    }
+  }
+  if (rule.Program) {
+    rule.Program->EvaluateBlock(points, p, values, defined, *scratch);
+  } else {
+    std::fill(defined, defined + p, false);  // without a term every evaluation fails
+    std::fill(values, values + p, 0.0);
+  }
+  if (!extreme) {
+    std::copy(values, values + count, heights);  // an undefined point has the value 0
+    return;
+  }
+  const double* value = values;
+  const bool* isDefined = defined;
+  for (std::size_t k = 0; k < count; ++k) {
+    double best = 0;
+    bool found = false;
+    for (std::size_t i = 0; i < samples; ++i, ++value, ++isDefined)
+      if (*isDefined) {
+        if (rule.SumKind == skUpper) TakeBest<true>(*value, best, found);
+        else TakeBest<false>(*value, best, found);
+      }
+    heights[k] = best;
+  }
+}
+
+} // namespace
+
+void SubintervalHeights(const THeightRule& rule, const double* ends, std::size_t count, double* heights,
+                        TRandomGenerator& random, TBlockScratch* scratch) {
+  const bool extreme = rule.SumKind == skUpper || rule.SumKind == skLower;
+  const std::size_t perBlock = TBlockScratch::BlockSize / (extreme ? static_cast<std::size_t>(rule.SamplesPerPart) : 1);
+  for (std::size_t from = 0; from < count; from += perBlock) {
+    const std::size_t part = std::min(perBlock, count - from);
+    BlockOfHeights(rule, ends + from, part, heights + from, random, scratch);
+  }
+}
+
+double LastSamplePoint(const THeightRule& rule, double left, double right, TRandomGenerator random) {
+  switch (rule.SumKind) {
+  case skUpper:
+  case skLower: {
+    if (rule.SamplesPerPart == 2) return SecondOfTwo(left, right);
+    const double step = SampleStep(left, right, rule.SamplesPerPart);
+    double point = left;
+    for (std::int32_t i = 1; i < rule.SamplesPerPart; ++i) point = NextSample(point, step);
+    return point;
+  }
+  case skMidpoint: return MidpointOf(left, right);
+  default: return RandomPointOf(random.Next(), left, right);
+  }
 }
 
 long double SumValue(const TTaskState& task) {

@@ -2,11 +2,14 @@
 // The numbers behind a partition sum: the guarded value of f, the bar height over one
 // subinterval, the sample-count rule, the random points and the value of the sum.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "approximation/TaskState.h"
 
 class TExprEngine;
+class TExprProgram;
+class TBlockScratch;
 
 // Linear congruential generator of the random-points sum; seed 0 at program start.
 class TRandomGenerator {
@@ -17,6 +20,24 @@ public:
   void Skip(std::uint64_t count);
   std::uint32_t Seed = 0;
 };
+
+// What the height of a subinterval depends on besides its ends, fixed for a whole pass.
+struct THeightRule {
+  const TExprProgram* Program = nullptr;  // nullptr: no term, every point is undefined
+  TSumKind SumKind = skNone;              // skUpper ... skRandom
+  std::int32_t SamplesPerPart = 2;        // 2 ... TBlockScratch::BlockSize
+};
+
+// The heights of the subintervals [ends[k]; ends[k + 1]], k = 0 ... count - 1, each exactly
+// what SubintervalHeight gives for it, without adding them up; the random kind draws one
+// value per subinterval from random. The sample points of many subintervals are evaluated
+// together, a block at a time, in scratch (made for rule.Program; unused without one).
+void SubintervalHeights(const THeightRule& rule, const double* ends, std::size_t count, double* heights,
+                        TRandomGenerator& random, TBlockScratch* scratch);
+
+// The point that SubintervalHeight evaluates last for [left; right], which it leaves in
+// XValue; random as it stands before that subinterval's draw.
+double LastSamplePoint(const THeightRule& rule, double left, double right, TRandomGenerator random);
 
 // Sample points per subinterval for upper and lower sums: 5 below 20, 3 up to 100, else 2.
 std::int32_t SamplesForPartCount(std::int64_t n);
@@ -33,6 +54,11 @@ public:
   // Height of the bar over [left; right] for Task.SumKind; adds it to Task.SumTotal and
   // sets HeightNonNegative to 1 for a height >= 0, else 0.
   double SubintervalHeight(double left, double right, std::int32_t& HeightNonNegative);
+
+  // The rule SubintervalHeight follows now (the term, the kind, the sample count), and the
+  // generator it draws from: for computing many heights at once.
+  THeightRule Rule() const;
+  TRandomGenerator& Generator() { return Random; }
 
   // Moves the random generator on as count random-points heights would.
   void SkipRandomDraws(std::uint64_t count) { Random.Skip(count); }

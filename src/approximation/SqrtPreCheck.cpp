@@ -20,19 +20,19 @@ std::size_t FindSqrt(const std::string& text) { return AsciiLowerCase(text).find
 
 } // namespace
 
-bool SqrtPreCheck(TExprEngine& engine, TTaskState& task) {
+bool SqrtPreCheck(TExprEngine& engine, TTaskState& task, TDialogs& dialogs) {
   std::string text = task.Term;
   std::size_t position = FindSqrt(text);
   while (position != std::string::npos) {
     const std::size_t open = position + 4;
     if (open >= text.size() || text[open] != '(') {
-      Dialogs().ShowError(SqrtNoBracketText);
+      dialogs.ShowError(SqrtNoBracketText);
       return false;
     }
     std::string remainder = text.substr(open + 1);
     const std::size_t close = remainder.find(')');
     if (close == std::string::npos) {
-      Dialogs().ShowError(SqrtNoClosingBracketText);
+      dialogs.ShowError(SqrtNoClosingBracketText);
       return false;
     }
     // The argument ends at the first ")", even when it opened brackets of its own.
@@ -45,7 +45,7 @@ bool SqrtPreCheck(TExprEngine& engine, TTaskState& task) {
       task.XValue = point;
       const long double value = engine.Evaluate(std::span<const long double>(&task.XValue, 1));
       if (!(value < NegativeTolerance)) return true;
-      refused = !Dialogs().ConfirmWarning(SqrtNegativeText + FloatToStr(value));
+      refused = !dialogs.ConfirmWarning(SqrtNegativeText + FloatToStr(value));
       return false; // "OK": one warning per square root is enough
     };
     if (task.PartCount >= 0 && tested(task.IntervalA) && task.PartCount > 0) {

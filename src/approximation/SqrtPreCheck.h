@@ -4,6 +4,7 @@
 
 #include "approximation/TaskState.h"
 
+class TDialogs;
 class TExprEngine;
 
 inline constexpr const char* SqrtNoBracketText =
@@ -15,6 +16,7 @@ inline constexpr const char* SqrtNegativeText =
     "Unlogische Wahl der Intervallgrenzen:\n\rWurzel wird aus einer negativen Zahl gezogen!\n\r";
 
 // Checks every square root of task.Term at the n + 1 partition points of [a; b]; false when
-// the pass must end (a malformed "sqrt", or "Abbrechen" in the warning). Leaves the last
-// argument tested in engine's Formula. Evaluation errors propagate (EEvalError).
-bool SqrtPreCheck(TExprEngine& engine, TTaskState& task);
+// the pass must end (a malformed "sqrt", or "Abbrechen" in the warning), both shown through
+// dialogs. Leaves the last argument tested in engine's Formula. Evaluation errors propagate
+// (EEvalError).
+bool SqrtPreCheck(TExprEngine& engine, TTaskState& task, TDialogs& dialogs);

@@ -60,43 +60,43 @@ struct TCheckedArith {
 
 } // namespace
 
-bool TExprProgram::RunChecked(std::span<const long double> values, long double& result,
-                              TEvalFault& fault) const noexcept {
+bool TExprProgram::RunChecked(std::span<const long double> values, long double& result, TEvalFault& fault,
+                              long double* scratch) const noexcept {
   TCheckedArith m;
-  long double* top = FCheckedStack.data() - 1; // the topmost value
+  long double* end = scratch; // one past the topmost value; end[-1] is the top
   for (const TCheckedInstr& in : FChecked) {
     switch (in.Op) {
-    case TCheckedOp::Number: *++top = in.Value; break;
+    case TCheckedOp::Number: *end++ = in.Value; break;
     case TCheckedOp::Variable:
       if (in.Count < 0 || static_cast<std::size_t>(in.Count) >= values.size()) {
         fault = {TFaultKind::BadVariable, {}};
         return false;
       }
-      *++top = values[static_cast<std::size_t>(in.Count)];
+      *end++ = values[static_cast<std::size_t>(in.Count)];
       break;
     case TCheckedOp::BadLiteral:
       fault = {TFaultKind::BadLiteral, FBadLiterals[static_cast<std::size_t>(in.Count)]};
       return false;
     case TCheckedOp::InvalidExponent: fault = {TFaultKind::InvalidOp, {}}; return false;
-    case TCheckedOp::Plus: --top; *top = m.Add(top[0], top[1]); break;
-    case TCheckedOp::Minus: --top; *top = m.Sub(top[0], top[1]); break;
-    case TCheckedOp::Mul: --top; *top = m.Mul(top[0], top[1]); break;
-    case TCheckedOp::Div: --top; *top = m.Div(top[0], top[1]); break;
-    case TCheckedOp::Negate: *top = -*top; break;
+    case TCheckedOp::Plus: --end; end[-1] = m.Add(end[-1], end[0]); break;
+    case TCheckedOp::Minus: --end; end[-1] = m.Sub(end[-1], end[0]); break;
+    case TCheckedOp::Mul: --end; end[-1] = m.Mul(end[-1], end[0]); break;
+    case TCheckedOp::Div: --end; end[-1] = m.Div(end[-1], end[0]); break;
+    case TCheckedOp::Negate: end[-1] = -end[-1]; break;
 #define STREIFEN_FUNCTION_CASE(Op, ...)                                                       \
-  case TCheckedOp::Op: *top = FunctionKernel::Op##Kernel(*top, m); break;
+  case TCheckedOp::Op: end[-1] = FunctionKernel::Op##Kernel(end[-1], m); break;
       STREIFEN_FUNCTIONS(STREIFEN_FUNCTION_CASE)
 #undef STREIFEN_FUNCTION_CASE
-    case TCheckedOp::PowZero: *top = 1.0L; break;
+    case TCheckedOp::PowZero: end[-1] = 1.0L; break;
     case TCheckedOp::PowOne: break;
-    case TCheckedOp::PowInt: *top = PowerIntWith(*top, in.Count, m); break;
-    case TCheckedOp::PowReal: *top = PowerRealWith(*top, in.Value, m); break;
+    case TCheckedOp::PowInt: end[-1] = PowerIntWith(end[-1], in.Count, m); break;
+    case TCheckedOp::PowReal: end[-1] = PowerRealWith(end[-1], in.Value, m); break;
     }
     if (m.Failed) {
       fault = {m.Kind, {}};
       return false;
     }
   }
-  result = *top;
+  result = end[-1];
   return true;
 }

@@ -7,14 +7,9 @@
 // None of them raises anything: a fault shows as an infinity or a NaN in the result, and
 // the checked evaluator classifies it. Faults use the x87 defaults (all exceptions masked).
 
-#include <cfloat>
 #include <cmath>
 
-static_assert(LDBL_MANT_DIG == 64, "the evaluator needs the x87 80-bit long double");
-
-#if !defined(__i386__) && !defined(__x86_64__)
-#error "the elementary functions are written for the x87 unit"
-#endif
+#include "platform/FloatEnvironment.h" // x86-64 with the x87 80-bit format, checked at compile time
 
 namespace Elementary {
 

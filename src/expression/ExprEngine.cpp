@@ -6,13 +6,13 @@
 #include "platform/AsciiCase.h"
 #include "platform/Dialogs.h"
 
-TExprEngine::TExprEngine() { SetFormula("0"); }
+TExprEngine::TExprEngine(TDialogs& dialogs) : FDialogs(dialogs) { SetFormula("0"); }
 
 TExprEngine::~TExprEngine() = default;
 
 void TExprEngine::SetFormula(const std::string& value) {
   if (SetFormulaQuietly(value)) return;
-  Dialogs().ShowMessage(TermErrorText);
+  FDialogs.ShowMessage(TermErrorText);
   // While the box was open a repaint may have set another term: release whatever is held now.
   FProgram.reset();
   FTree.reset();
@@ -36,12 +36,30 @@ void TExprEngine::SetVariables(const std::vector<std::string>& list) {
   SetFormula(std::string(FFormula));
 }
 
+namespace {
+
+// Scratch of the component's entry points, which any thread may call: on the caller's stack
+// for every usual term, else memory of the calling thread that grows to the largest term.
+constexpr std::size_t StackScratch = 64;
+
+long double* ThreadScratch(std::size_t count) {
+  thread_local std::vector<long double> scratch;
+  if (scratch.size() < count) scratch.resize(count);
+  return scratch.data();
+}
+
+} // namespace
+
 long double TExprEngine::EvaluateFast(std::span<const long double> values, bool& vouched) const noexcept {
   if (!FProgram) {
     vouched = false;
     return 0;
   }
-  return FProgram->RunFast(values, vouched);
+  if (FProgram->ScratchSize() <= StackScratch) {
+    long double scratch[StackScratch];
+    return FProgram->RunFast(values, vouched, scratch);
+  }
+  return FProgram->RunFast(values, vouched, ThreadScratch(FProgram->ScratchSize()));
 }
 
 bool TExprEngine::TryEvaluateChecked(std::span<const long double> values, long double& result,
@@ -51,7 +69,9 @@ bool TExprEngine::TryEvaluateChecked(std::span<const long double> values, long d
     return false;
   }
   TEvalFault fault;
-  if (FProgram->RunChecked(values, result, fault)) return true;
+  long double stack[StackScratch];
+  long double* scratch = FProgram->ScratchSize() <= StackScratch ? stack : ThreadScratch(FProgram->ScratchSize());
+  if (FProgram->RunChecked(values, result, fault, scratch)) return true;
   kind = fault.Kind;
   return false;
 }
@@ -60,7 +80,9 @@ long double TExprEngine::Evaluate(std::span<const long double> values) const {
   if (!FProgram) throw EEvalError(TFaultKind::NoTerm, NoTermText);
   long double result = 0;
   TEvalFault fault;
-  if (FProgram->Evaluate(values, result, fault)) return result;
+  long double stack[StackScratch];
+  long double* scratch = FProgram->ScratchSize() <= StackScratch ? stack : ThreadScratch(FProgram->ScratchSize());
+  if (FProgram->Evaluate(values, result, fault, scratch)) return result;
   switch (fault.Kind) {
   case TFaultKind::BadLiteral: throw EEvalError(fault.Kind, BadLiteralText(std::string(fault.Literal)));
   case TFaultKind::BadVariable: throw EEvalError(fault.Kind, BadVariableText);

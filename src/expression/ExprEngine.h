@@ -11,12 +11,14 @@
 #include "expression/ExprNode.h"
 #include "platform/FloatFault.h"
 
+class TDialogs;
 class TExprProgram; // the tree compiled to a flat instruction list for fast evaluation
 
 class TExprEngine {
 public:
-  // A new component: Formula "0" with its tree, empty Variables, no error.
-  TExprEngine();
+  // A new component: Formula "0" with its tree, empty Variables, no error. A refused term
+  // is reported through dialogs, which must outlive the component.
+  explicit TExprEngine(TDialogs& dialogs);
   ~TExprEngine();
   TExprEngine(const TExprEngine&) = delete;
   TExprEngine& operator=(const TExprEngine&) = delete;
@@ -50,6 +52,9 @@ public:
     return TryEvaluateChecked(values, result, kind);
   }
 
+  // The compiled term, or nullptr after a failed parse; valid until the next parse.
+  const TExprProgram* Program() const { return FProgram.get(); }
+
   // The parsed tree, or nullptr after a failed parse.
   const TExprNode* Tree() const { return FTree.get(); }
   // True when a syntax error was recorded by the last parse.
@@ -63,6 +68,7 @@ private:
 
   // The scan state and bracket depth of a parse live in the parser of that one parse
   // (Parser.h), so a SetFormula nested in the message box of another finds them free.
+  TDialogs& FDialogs;
   bool FError = false;
   std::string FFormula;
   TExprTree FTree;

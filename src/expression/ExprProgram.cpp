@@ -140,7 +140,7 @@ void TExprProgram::CompileChecked(const TExprNode& tree) {
     }
     FChecked.push_back(in);
   }
-  FCheckedStack.assign(std::max<std::size_t>(maxDepth, 1), 0.0L);
+  FScratchSize = std::max(FScratchSize, maxDepth);
 }
 
 namespace {
@@ -317,7 +317,9 @@ void TExprProgram::CompileFast(const TExprNode& tree) {
   std::size_t slots = 0, maxSlots = 0;
   std::int64_t maxVariable = -1;
   while (!pending.empty()) {
-    TFrame& frame = pending.back();
+    // A copy: the pushes below may move the frames. Its next stage is written back by index.
+    const TFrame frame = pending.back();
+    const std::size_t at = pending.size() - 1;
     const TExprNode& node = *frame.Node;
     if (IsLeaf(node)) {
       const TLeaf leaf = LeafOf(node);
@@ -338,7 +340,7 @@ void TExprProgram::CompileFast(const TExprNode& tree) {
     }
     if (!IsBinary(node.Kind)) {
       if (frame.Stage == Start) {
-        frame.Stage = Finish;
+        pending[at].Stage = Finish;
         pending.push_back({node.Left.get(), Start});
         continue;
       }
@@ -365,13 +367,13 @@ void TExprProgram::CompileFast(const TExprNode& tree) {
     switch (frame.Stage) {
     case Start:
       if (IsLeaf(*right)) {
-        frame.Stage = LeafRight;
+        pending[at].Stage = LeafRight;
         pending.push_back({left, Start});
       } else if (IsLeaf(*left)) {
-        frame.Stage = LeafLeft;
+        pending[at].Stage = LeafLeft;
         pending.push_back({right, Start});
       } else {
-        frame.Stage = PushLeft;
+        pending[at].Stage = PushLeft;
         pending.push_back({left, Start});
       }
       break;
@@ -390,7 +392,7 @@ void TExprProgram::CompileFast(const TExprNode& tree) {
       push.Index = static_cast<std::int32_t>(slots >= 1 ? slots - 1 : 0);
       FFast.push_back(push);
       maxSlots = std::max(maxSlots, ++slots);
-      frame.Stage = CombineSlot;
+      pending[at].Stage = CombineSlot;
       pending.push_back({right, Start});
       break;
     }
@@ -407,5 +409,6 @@ void TExprProgram::CompileFast(const TExprNode& tree) {
   FFast.push_back(TFastInstr{TFastOp::End});
   MergePushes(FFast);
   FVariableCount = static_cast<std::size_t>(maxVariable + 1);
-  FFastSpill.assign(maxSlots > 1 ? maxSlots - 1 : 1, 0.0L);
+  FSpillSlots = maxSlots > 1 ? maxSlots - 1 : 0;
+  FScratchSize = std::max(FScratchSize, std::max<std::size_t>(FSpillSlots, 1));
 }

@@ -8,7 +8,9 @@
 // an operation could turn an infinity or a NaN back into a finite value (divisors, sin and
 // cos of huge arguments, arctg, arcctg, sgn, heaviside, x^0). A fault therefore always
 // leaves a non-finite result or a refusal, and only then does the checked list run.
-// Neither list recurses, allocates or throws while it runs.
+// Neither list recurses, allocates or throws while it runs. A program writes nothing of its
+// own while it evaluates: the caller lends the scratch memory (ScratchSize values), so one
+// program can evaluate on several threads at once, each with its own scratch.
 
 #include <cstddef>
 #include <cstdint>
@@ -92,19 +94,49 @@ struct TCheckedInstr {
   long double Value = 0;   // constant or real exponent
 };
 
+class TExprProgram;
+
+// Working memory of block evaluations on one thread, sized for one program: the running
+// values, slot 0 and the spilled slots of a block of points, and the checked list's stack.
+class TBlockScratch {
+public:
+  // Points evaluated together; the registers of a block stay in the first-level cache.
+  static constexpr std::size_t BlockSize = 256;
+  explicit TBlockScratch(const TExprProgram& program);
+
+private:
+  friend class TExprProgram;
+  std::vector<long double> FRegisters;
+  std::vector<long double> FScalar;
+};
+
 class TExprProgram {
 public:
   // Compiles a tree that parsed; the tree may be freed afterwards.
   explicit TExprProgram(const TExprNode& tree);
 
+  // Values of scratch memory that an evaluation needs (the checked list's stack, the fast
+  // list's spilled pushes; the two never run at once).
+  std::size_t ScratchSize() const { return FScratchSize; }
+
   // The value of the term for the variable values; false with the first fault otherwise.
-  bool Evaluate(std::span<const long double> values, long double& result, TEvalFault& fault) const noexcept;
+  // scratch holds at least ScratchSize() values, here and below.
+  bool Evaluate(std::span<const long double> values, long double& result, TEvalFault& fault,
+                long double* scratch) const noexcept;
 
   // The fast list alone: vouched false when it cannot vouch for the value (a possible
   // fault, a literal that does not convert, too few values) and the checked list decides.
-  long double RunFast(std::span<const long double> values, bool& vouched) const noexcept;
+  long double RunFast(std::span<const long double> values, bool& vouched, long double* scratch) const noexcept;
   // The checked list alone.
-  bool RunChecked(std::span<const long double> values, long double& result, TEvalFault& fault) const noexcept;
+  bool RunChecked(std::span<const long double> values, long double& result, TEvalFault& fault,
+                  long double* scratch) const noexcept;
+
+  // The term at count points (count <= BlockSize) of the first variable, each the only value
+  // of its list, as the sampler needs them: values[i] is the result rounded to a double and
+  // defined[i] true, or values[i] 0 and defined[i] false where the evaluation faults or the
+  // rounded result lies beyond the double range. Bit for bit what Evaluate gives point by point.
+  void EvaluateBlock(const double* points, std::size_t count, double* values, bool* defined,
+                     TBlockScratch& scratch) const noexcept;
 
 private:
   void CompileChecked(const TExprNode& tree);
@@ -115,7 +147,8 @@ private:
   std::vector<TFastInstr> FFast;          // empty when a literal or an exponent always faults
   std::size_t FVariableCount = 0;         // values the fast list needs: highest index + 1
   bool FCheckXRange = false;              // SinX or CosX present: X must lie below 2^63
-  // Scratch of the two runners, sized at compile time; evaluation is single-threaded.
-  mutable std::vector<long double> FCheckedStack;
-  mutable std::vector<long double> FFastSpill;
+  std::size_t FScratchSize = 1;           // the deeper of the checked stack and the spill slots
+  std::size_t FSpillSlots = 0;            // pushed values beyond slot 0 that the fast list spills
+
+  friend class TBlockScratch;
 };

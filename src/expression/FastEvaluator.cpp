@@ -31,11 +31,12 @@ inline long double Opaque(long double a) {
 
 // Kept to one function with the running value, the first variable and the first pushed
 // value in locals, which the compiler holds in x87 registers across the whole loop.
-long double TExprProgram::RunFast(std::span<const long double> values, bool& vouched) const noexcept {
+long double TExprProgram::RunFast(std::span<const long double> values, bool& vouched,
+                                  long double* scratch) const noexcept {
   vouched = false;
   if (FFast.empty() || values.size() < FVariableCount) return 0;
   const long double* v = values.data();
-  long double* spill = FFastSpill.data();
+  long double* spill = scratch;
   const long double X = values.empty() ? 0.0L : v[0];
   // sin and cos of X need no check of their own once X is known to lie below 2^63 (which
   // also rules out infinities and NaN).
@@ -173,13 +174,13 @@ long double TExprProgram::RunFast(std::span<const long double> values, bool& vou
   }
 }
 
-bool TExprProgram::Evaluate(std::span<const long double> values, long double& result,
-                            TEvalFault& fault) const noexcept {
+bool TExprProgram::Evaluate(std::span<const long double> values, long double& result, TEvalFault& fault,
+                            long double* scratch) const noexcept {
   bool vouched = false;
-  const long double value = RunFast(values, vouched);
+  const long double value = RunFast(values, vouched, scratch);
   if (vouched) {
     result = value;
     return true;
   }
-  return RunChecked(values, result, fault);
+  return RunChecked(values, result, fault, scratch);
 }

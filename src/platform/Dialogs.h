@@ -1,7 +1,9 @@
 #pragma once
 // The seam through which the core talks to the user: four kinds of modal dialog.
-// The core never opens a window itself; the window installs a Qt implementation,
-// tests install a fake that records every dialog and answers from a queue.
+// The core never opens a window itself: whoever shows dialogs is handed in where it is
+// needed (the component, the decimal comma, the square-root check, the plotter). The window
+// hands down a Qt implementation, tests a fake that records every dialog and answers from a
+// queue; there is no default, so code that would show a dialog cannot run without one.
 
 #include <string>
 
@@ -24,12 +26,6 @@ public:
   // error symbol, one "OK"; shows GeneralErrorText(message).
   virtual void ShowGeneralError(const std::string& message) = 0;
 };
-
-// The installed implementation; a silent one (warnings answered "Abbrechen") until
-// SetDialogs installs another.
-TDialogs& Dialogs();
-// Installs dialogs (not owned); nullptr brings back the silent default.
-void SetDialogs(TDialogs* dialogs);
 
 // The text of the general error report: the message with a full stop appended when its
 // last character comes after "." in code order (bytes compared unsigned).

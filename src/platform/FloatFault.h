@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/FloatEnvironment.h"
 #include "platform/PlatformTexts.h"
 
 enum class TFaultKind {

@@ -3,22 +3,10 @@
 #include <cstdint>
 
 #include "expression/ExprEngine.h"
+#include "platform/FloatEnvironment.h"
 #include "plot/PassStages.h"
 
 namespace {
-
-// Marks a pass as running for its whole extent, however it ends (a pre-check error leaves
-// through here).
-class TActivePass {
-public:
-  explicit TActivePass(bool& active) : Active(active) { Active = true; }
-  ~TActivePass() { Active = false; }
-  TActivePass(const TActivePass&) = delete;
-  TActivePass& operator=(const TActivePass&) = delete;
-
-private:
-  bool& Active;
-};
 
 // Subintervals at least 3.5 pixels wide get separator lines.
 bool SeparatorsFit(const TTaskState& task, const TViewState& view) {
@@ -32,29 +20,16 @@ bool SeparatorsFit(const TTaskState& task, const TViewState& view) {
 } // namespace
 
 TPlotter::TPlotter(TExprEngine& engine, TTaskState& task, TViewState& view, TRandomGenerator& random,
-                   TPlotTarget& target)
-    : Engine(engine), Task(task), View(view), Target(target), Sampler(engine, task, random) {}
+                   TPlotTarget& target, TDialogs& dialogs)
+    : Engine(engine), Task(task), View(view), Target(target), Dialogs(dialogs), Sampler(engine, task, random) {}
 
 void TPlotter::DrawPlot(bool Compute) {
-  // A pass waiting in a dialog owns SumTotal and the picture: a request arriving meanwhile
-  // (a repaint from the dialog's event loop) is answered once that pass has finished.
-  if (Active) {
-    RedrawRequested = true;
-    return;
-  }
-  RedrawRequested = false;
-  RunPass(Compute);
-  while (RedrawRequested) {
-    RedrawRequested = false;
-    RunPass(false);
-  }
-}
-
-void TPlotter::RunPass(bool Compute) {
-  TActivePass active(Active);
+  EnsureFloatEnvironment(); // once per pass: a library may have changed the control words
 
   // Stage 1: edited fields first, so the pass draws what the user sees typed.
   if (Task.InputsChanged && TakeOverInputs) {
+    // A field taken over here neither resets the sum kind nor starts a pass of its own.
+    Task.RedrawOnEnter = false;
     TakeOverInputs();
     Task.InputsChanged = false;
     Task.RedrawOnEnter = true;
@@ -79,7 +54,8 @@ void TPlotter::RunPass(bool Compute) {
   canvas.SetBrushColor(clWhite);
   canvas.FillRect(0, 0, width, height);
   DeriveScales(View, width, height);
-  const TPass pass{Task, View, Sampler, Target, canvas, Compute, AxisRowOf(View), SeparatorsFit(Task, View), Progress};
+  const TPass pass{Task, View, Sampler, Target, canvas, Compute, AxisRowOf(View), SeparatorsFit(Task, View), Progress,
+                   Dialogs, HeightThreads};
   canvas.SetPenWidth(1);
 
   DrawBars(pass);   // stage 5

@@ -11,6 +11,7 @@
 #include "plot/Canvas.h"
 #include "plot/ViewState.h"
 
+class TDialogs;
 class TExprEngine;
 
 // What the pass draws on and writes to; the window implements it, tests fake it.
@@ -30,12 +31,14 @@ public:
 
 class TPlotter {
 public:
+  // The large-n warning is shown through dialogs.
   TPlotter(TExprEngine& engine, TTaskState& task, TViewState& view, TRandomGenerator& random,
-           TPlotTarget& target);
+           TPlotTarget& target, TDialogs& dialogs);
 
   // Stage 1, take-over of edited inputs (the window plugs it in), called only while
-  // Task.InputsChanged is true; afterwards the pass sets InputsChanged false and
-  // RedrawOnEnter true. Unset: nothing to take over.
+  // Task.InputsChanged is true. The pass owns both flags: RedrawOnEnter is false while the
+  // hook runs; afterwards InputsChanged is false and RedrawOnEnter true. Unset: nothing to
+  // take over.
   std::function<void()> TakeOverInputs;
   // Stage 3, compute passes only: false ends the pass before anything is drawn.
   std::function<bool()> PreCheck;
@@ -43,21 +46,21 @@ public:
   // far and n; false cancels: no value, the bars drawn so far are wiped, and the pass goes
   // on with axes, curve and frame.
   std::function<bool(std::int64_t done, std::int64_t total)> Progress;
+  // Threads that compute the heights of a compute pass, the pass's own included; 0: one per
+  // core. The result is the same for every count.
+  std::int32_t HeightThreads = 0;
 
-  // One complete pass. A call while a pass waits in a dialog does not disturb it: it is
-  // answered by one redraw pass once the waiting pass has finished.
+  // One complete pass, stages 1 to 8, and nothing else. Whoever calls it decides when a pass
+  // may run: a call from inside a dialog of a running pass would reset the total that pass
+  // goes on adding to (the window's TPassScheduler keeps that from happening).
   void DrawPlot(bool Compute);
-  bool PassActive() const { return Active; }
 
 private:
-  // Stages 1 to 8; Active is true throughout.
-  void RunPass(bool Compute);
 
   TExprEngine& Engine;
   TTaskState& Task;
   TViewState& View;
   TPlotTarget& Target;
+  TDialogs& Dialogs;
   TSampler Sampler;
-  bool Active = false;
-  bool RedrawRequested = false;
 };

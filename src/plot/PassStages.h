@@ -7,6 +7,7 @@
 
 #include "approximation/Sampler.h"
 #include "approximation/TaskState.h"
+#include "platform/Dialogs.h"
 #include "plot/Canvas.h"
 #include "plot/DrawPlot.h"
 #include "plot/ViewState.h"
@@ -22,6 +23,8 @@ struct TPass {
   std::int32_t AxisRow;
   bool DrawSeparators;
   const std::function<bool(std::int64_t done, std::int64_t total)>& Progress;
+  TDialogs& Dialogs;  // the large-n warning
+  std::int32_t HeightThreads = 0;  // threads of a compute pass's heights; 0: one per core
 };
 
 // Compute passes call Progress after every so many subintervals.
@@ -31,6 +34,9 @@ inline constexpr std::int64_t ProgressInterval = 16384;
 // value in the kind's result line at the end. A warning or progress cancel leaves the plot
 // area white and the result lines as they were.
 void DrawBars(const TPass& pass);
+// The bar loop of a compute pass, heights computed on all cores and every bar and the total
+// as the sequential loop gives them; false when the progress hook cancelled it.
+bool DrawComputedBars(const TPass& pass);
 // Stage 6: x- and y-axis with arrow heads, ticks, labels and the names "x" and "y".
 void DrawAxes(const TPass& pass);
 // Stage 7: the graph of f, one point per pixel column, in a pen 3 pixels wide.

@@ -17,14 +17,24 @@ bool Saturated(std::int64_t column) {
   return column == std::numeric_limits<std::int64_t>::min() || column == std::numeric_limits<std::int64_t>::max();
 }
 
+// Distance of the pixel position s*x + M - P of x, in 80 bits as ColumnOf forms it, from the
+// nearest half pixel.
+long double HalfPixelDistance(const TViewState& view, double x) {
+  long double position = static_cast<long double>(view.XPixPerUnit) * x;
+  position = position + view.MarginX;
+  position = position - static_cast<long double>(std::int64_t{view.XPixPerUnit} * view.XLeft);
+  return std::fabs(position - std::floor(position) - 0.5L);
+}
+
 // How many of the next count ends lie on another column than the end before them, the first
 // compared with column (that of ends.Current()): the number of bars the plain loop would draw
 // over them. Inside a run the pixel positions s*x + M - P of the ends step by d = |s * step|,
 // computed with an error below eta each. Steps that move the computed position by less than
 // one pixel change the rounded column by at most one, so the changes are the distance between
 // the first and the last column; steps of more than one pixel change it every time, but where it
-// stays saturated at an end of the 64-bit range. Only runs with d within the error of one pixel
-// go end by end.
+// stays saturated at an end of the 64-bit range. Runs with d within the error of one pixel
+// change it every time as well unless their positions come near a half pixel; only those go
+// end by end.
 std::uint64_t ColumnChanges(const TViewState& view, TPartitionEnds ends, std::int64_t column, std::int64_t count) {
   const long double scale = view.XPixPerUnit;
   const long double offset = std::fabs(static_cast<long double>(view.MarginX)) +
@@ -65,6 +75,12 @@ std::uint64_t ColumnChanges(const TViewState& view, TPartitionEnds ends, std::in
         if (Saturated(column)) stepping -= firstWhere([&](std::int64_t c) { return c != column; }) - 1;
         if (Saturated(lastColumn)) stepping -= run - firstWhere([&](std::int64_t c) { return c == lastColumn; });
         changes += static_cast<std::uint64_t>(stepping);
+      } else if (HalfPixelDistance(view, ends.Current()) >
+                 run * (std::fabs(d - 1) + std::ldexp(d, -59)) + 8 * eta) {
+        // About one pixel per step: the column stays put only where the position meets a half
+        // pixel twice in a row; the positions drift from a half pixel by |d - 1| per step, too
+        // little to reach one within the run.
+        changes += static_cast<std::uint64_t>(run);
       } else {
         std::int64_t previous = column;
         for (std::int64_t j = 1; j <= run; ++j) {

@@ -160,18 +160,6 @@ void Settle() {
   for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
 }
 
-// Installs dialogs for as long as it lives, then brings back what was there before.
-class TDialogsScope {
-public:
-  explicit TDialogsScope(TDialogs& dialogs) : Previous(&Dialogs()) { SetDialogs(&dialogs); }
-  ~TDialogsScope() { SetDialogs(Previous); }
-  TDialogsScope(const TDialogsScope&) = delete;
-  TDialogsScope& operator=(const TDialogsScope&) = delete;
-
-private:
-  TDialogs* Previous;
-};
-
 // Makes a window the program's main window for as long as it lives.
 class TMainFormScope {
 public:
@@ -289,10 +277,8 @@ std::string HelpText() {
          "2 bei einer falschen Option oder Eingabe (dann wird keine Datei geschrieben).\n";
 }
 
-int RunPicture(const TCommandLine& line, std::ostream& out, std::ostream& err) {
-  TConsoleDialogs dialogs(err);
-  TDialogsScope dialogsScope(dialogs);
-  TForm1 form;
+int RunPicture(const TCommandLine& line, TConsoleDialogs& dialogs, std::ostream& out, std::ostream& err) {
+  TForm1 form(dialogs);
   TMainFormScope mainForm(form);
   // The plot area is the client area without the right-hand column.
   const int columnWidth = form.width() - form.Shape1->width();
@@ -352,10 +338,11 @@ std::optional<int> RunWithoutWindow(int argc, char** argv, TCommandLine& line) {
   qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
     if (type == QtCriticalMsg || type == QtFatalMsg) std::cerr << message.toStdString() << '\n';
   });
+  TConsoleDialogs dialogs(std::cerr);
   int applicationArgc = 1;
-  TGuardedApplication application(applicationArgc, argv);
+  TGuardedApplication application(applicationArgc, argv, dialogs);
   QApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
-  return RunPicture(line, std::cout, std::cerr);
+  return RunPicture(line, dialogs, std::cout, std::cerr);
 }
 
 void QuitAfterFirstPaint(TForm1& form, const TCommandLine& line) {

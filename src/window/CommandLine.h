@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class TConsoleDialogs;
 class TForm1;
 
 // What the command line asks for.
@@ -41,9 +42,10 @@ std::string VersionText();
 std::string HelpText();
 
 // The picture run on the running application: drives a window offscreen like a user (fields,
-// sum button), writes its plot area to the PNG file and the sum's value to out. Messages go
-// to err. Gives the exit code: 0, 1 when the file cannot be written, 2 when an input is wrong.
-int RunPicture(const TCommandLine& line, std::ostream& out, std::ostream& err);
+// sum button), writes its plot area to the PNG file and the sum's value to out. The window's
+// messages go through dialogs, a failed write to err. Gives the exit code: 0, 1 when the file
+// cannot be written, 2 when an input is wrong.
+int RunPicture(const TCommandLine& line, TConsoleDialogs& dialogs, std::ostream& out, std::ostream& err);
 
 // Everything the command line asks for that opens no window: --help, --version, an error
 // and the picture run. Gives their exit code; nothing when the window is to be started.

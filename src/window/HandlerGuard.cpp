@@ -5,14 +5,14 @@
 #include "platform/Dialogs.h"
 #include "window/FormTexts.h"
 
-void ReportUnhandled(std::exception_ptr error) noexcept {
+void ReportUnhandled(TDialogs& dialogs, std::exception_ptr error) noexcept {
   try {
     try {
       std::rethrow_exception(error);
     } catch (const std::exception& e) {
-      Dialogs().ShowGeneralError(e.what());
+      dialogs.ShowGeneralError(e.what());
     } catch (...) {
-      Dialogs().ShowGeneralError(UnknownErrorText);
+      dialogs.ShowGeneralError(UnknownErrorText);
     }
   } catch (...) {
     // The report itself failed; there is nobody left to tell.
@@ -21,6 +21,6 @@ void ReportUnhandled(std::exception_ptr error) noexcept {
 
 bool TGuardedApplication::notify(QObject* receiver, QEvent* event) {
   bool handled = false;
-  RunGuarded([&] { handled = QApplication::notify(receiver, event); });
+  RunGuarded(*Reports, [&] { handled = QApplication::notify(receiver, event); });
   return handled;
 }

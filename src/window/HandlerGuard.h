@@ -7,24 +7,33 @@
 #include <exception>
 #include <utility>
 
+class TDialogs;
+
 // Shows the general error report for an exception caught at a handler's entry point:
 // the message of a std::exception, a generic German text for anything else.
-void ReportUnhandled(std::exception_ptr error) noexcept;
+void ReportUnhandled(TDialogs& dialogs, std::exception_ptr error) noexcept;
 
 // Runs a handler; an exception ends it at that point and is shown as the general error
-// report, and the program goes on.
+// report through dialogs, and the program goes on.
 template <class THandler>
-void RunGuarded(THandler&& handler) noexcept {
+void RunGuarded(TDialogs& dialogs, THandler&& handler) noexcept {
   try {
     std::forward<THandler>(handler)();
   } catch (...) {
-    ReportUnhandled(std::current_exception());
+    ReportUnhandled(dialogs, std::current_exception());
   }
 }
 
-// The application object; its notify is the last net for exceptions out of any event.
+// The application object; its notify is the last net for exceptions out of any event,
+// reported through the dialogs it is given (which must outlive it, or be replaced first).
 class TGuardedApplication : public QApplication {
 public:
-  TGuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+  TGuardedApplication(int& argc, char** argv, TDialogs& dialogs) : QApplication(argc, argv), Reports(&dialogs) {}
   bool notify(QObject* receiver, QEvent* event) override;
+
+  TDialogs& ReportTarget() const { return *Reports; }
+  void SetReportTarget(TDialogs& dialogs) { Reports = &dialogs; }
+
+private:
+  TDialogs* Reports;
 };

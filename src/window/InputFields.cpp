@@ -7,77 +7,73 @@
 std::string FieldText(const QLineEdit* field) { return field->text().toUtf8().toStdString(); }
 
 void TForm1::Edit1KeyPress(QObject*, char& Key) {
-  if (Key != EnterKey) return;
-  const std::string field = FieldText(Edit1);
-  if (field.empty()) return;
-  const std::string text = CommaToPoint(field);
-  if (text == Task.Term) return;
-  Task.Term = text;
-  // A malformed term is reported by the component and taken over all the same.
-  ExprEngine1.SetFormula(Task.Term);
-  FinishEnter();
+  if (Key == EnterKey && TakeOverField(Edit1) == TTakeOver::Taken) FinishEnter(Edit1);
 }
 
 void TForm1::Edit2KeyPress(QObject*, char& Key) {
-  if (Key == EnterKey) TakeOverBound(Edit2, BadLeftBoundText, Task.IntervalA);
+  if (Key == EnterKey && TakeOverField(Edit2) == TTakeOver::Taken) FinishEnter(Edit2);
 }
 
 void TForm1::Edit3KeyPress(QObject*, char& Key) {
-  if (Key == EnterKey) TakeOverBound(Edit3, BadRightBoundText, Task.IntervalB);
-}
-
-void TForm1::TakeOverBound(const QLineEdit* field, const char* failureText, double& bound) {
-  const std::string text = FieldText(field);
-  if (text.empty()) return;
-  double value = 0;
-  if (!TryStrToFloat(CommaToPoint(text), value)) {
-    Dialogs().ShowError(failureText);
-    return;
-  }
-  bound = value;
-  FinishEnter();
-}
-
-// The common end of a successful Enter: the value lines are emptied, and outside the
-// take-over stage the sum kind is reset and the plot redrawn.
-void TForm1::FinishEnter() {
-  ClearResultLines();
-  if (Task.RedrawOnEnter) {
-    Task.SumKind = skNone;
-    DrawPlot(false);
-  }
+  if (Key == EnterKey && TakeOverField(Edit3) == TTakeOver::Taken) FinishEnter(Edit3);
 }
 
 void TForm1::Edit4KeyPress(QObject*, char& Key) {
-  if (Key != EnterKey) return;
-  const std::string field = FieldText(Edit4);
-  if (field.empty()) return;
-  std::int32_t n = 0;
-  if (!TryStrToInt(field, n)) {
-    Dialogs().ShowError(BadPartCountText);
-    return;
-  }
-  if (n <= 1) {
-    Dialogs().ShowError(IllogicalPartCountText);
-    return;
-  }
-  Task.PartCount = n;
-  ShowPartCountIndex(Edit4->text());
-  FinishEnter();
+  if (Key == EnterKey && TakeOverField(Edit4) == TTakeOver::Taken) FinishEnter(Edit4);
 }
 
 void TForm1::EditChange(QObject*) { Task.InputsChanged = true; }
 
+TForm1::TTakeOver TForm1::TakeOverField(const QLineEdit* field) {
+  const std::string text = FieldText(field);
+  // An empty field keeps its value, without a message.
+  if (text.empty()) return TTakeOver::Skipped;
+  if (field == Edit1) {
+    const std::string term = CommaToPoint(text, FDialogs);
+    if (term == Task.Term) return TTakeOver::Skipped;
+    Task.Term = term;
+    // A malformed term is reported by the component and taken over all the same.
+    ExprEngine1.SetFormula(Task.Term);
+  } else if (field == Edit2 || field == Edit3) {
+    double value = 0;
+    if (!TryStrToFloat(CommaToPoint(text, FDialogs), value)) {
+      FDialogs.ShowError(field == Edit2 ? BadLeftBoundText : BadRightBoundText);
+      return TTakeOver::Refused;
+    }
+    (field == Edit2 ? Task.IntervalA : Task.IntervalB) = value;
+  } else {
+    std::int32_t n = 0;
+    if (!TryStrToInt(text, n)) {
+      FDialogs.ShowError(BadPartCountText);
+      return TTakeOver::Refused;
+    }
+    if (n <= 1) {
+      FDialogs.ShowError(IllogicalPartCountText);
+      return TTakeOver::Refused;
+    }
+    Task.PartCount = n;
+    ShowPartCountIndex(Edit4->text());
+  }
+  ClearResultLines();
+  return TTakeOver::Taken;
+}
+
+void TForm1::FinishEnter(const QLineEdit* field) {
+  if (!Task.RedrawOnEnter) return;
+  Task.SumKind = skNone;
+  // The pass's take-over stage leaves this field alone: it has just been taken over, and
+  // taking it over again would only show its message a second time for one key press.
+  EnteredField = field;
+  struct TEntered {
+    const QLineEdit*& Field;
+    ~TEntered() { Field = nullptr; }
+  } entered{EnteredField};
+  DrawPlot(false);
+}
+
 void TForm1::TakeOverInputs() {
-  if (!Task.InputsChanged) return;
-  char key = EnterKey;
-  Task.RedrawOnEnter = false;
-  Edit1KeyPress(Edit1, key);
-  Edit2KeyPress(Edit2, key);
-  Edit3KeyPress(Edit3, key);
-  Edit4KeyPress(Edit4, key);
-  Task.RedrawOnEnter = true;
-  Task.InputsChanged = false;
+  for (const QLineEdit* field : {Edit1, Edit2, Edit3, Edit4})
+    if (field != EnteredField) TakeOverField(field);
 }
 
 void TForm1::ShowPartCountIndex(const QString& text) {

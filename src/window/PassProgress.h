@@ -17,6 +17,13 @@ public:
   TPassProgress(const TPassProgress&) = delete;
   TPassProgress& operator=(const TPassProgress&) = delete;
 
+  // From the next pass on: the delay before the dialog shows and the least time between two
+  // updates, in milliseconds (tests shorten both to cancel a pass through the dialog).
+  void SetTiming(int delayMs, int intervalMs) {
+    DelayMs = delayMs;
+    IntervalMs = intervalMs;
+  }
+
   // A pass begins: starts the clock.
   void Begin();
   // done of total subintervals computed; false once the user has cancelled.

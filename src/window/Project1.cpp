@@ -12,13 +12,14 @@ int main(int argc, char** argv) {
   TCommandLine commandLine;
   if (const std::optional<int> exitCode = RunWithoutWindow(argc, argv, commandLine)) return *exitCode;
 
-  TGuardedApplication application(argc, argv);
+  // Holds no Qt object until a box opens, so it may come before the application object.
+  TQtDialogs dialogs;
+  TGuardedApplication application(argc, argv, dialogs);
   // Only the name, not a display name: Qt would append a display name to every caption.
   QApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
   QApplication::setWindowIcon(ProgramIcon());
-  TQtDialogsScope dialogs;
 
-  TForm1 form;
+  TForm1 form(dialogs);
   Form1 = &form;
   form.show();
   QuitAfterFirstPaint(form, commandLine);

@@ -83,7 +83,3 @@ bool TQtDialogs::ConfirmWarning(const std::string& text) {
 void TQtDialogs::ShowGeneralError(const std::string& message) {
   RunBox(QMessageBox::Critical, ApplicationTitle, GeneralErrorText(message), false);
 }
-
-TQtDialogsScope::TQtDialogsScope() : Previous(&Dialogs()) { SetDialogs(&QtDialogs); }
-
-TQtDialogsScope::~TQtDialogsScope() { SetDialogs(Previous); }

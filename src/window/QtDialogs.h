@@ -12,16 +12,3 @@ public:
   bool ConfirmWarning(const std::string& text) override;
   void ShowGeneralError(const std::string& message) override;
 };
-
-// Installs the Qt dialogs for as long as it lives, then brings back what was there before.
-class TQtDialogsScope {
-public:
-  TQtDialogsScope();
-  ~TQtDialogsScope();
-  TQtDialogsScope(const TQtDialogsScope&) = delete;
-  TQtDialogsScope& operator=(const TQtDialogsScope&) = delete;
-
-private:
-  TQtDialogs QtDialogs;
-  TDialogs* Previous;
-};

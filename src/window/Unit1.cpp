@@ -41,7 +41,10 @@ QRegion ExposedScreenRegion(const QWindow& window, const QEvent& event) {
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent), FProgress(this) {
+TForm1::TForm1(TDialogs& dialogs, QWidget* parent)
+    : QWidget(parent),
+      Scheduler([this] { FormPaint(this); }, [this](std::exception_ptr error) { ReportUnhandled(FDialogs, error); }),
+      FDialogs(dialogs, Scheduler), ExprEngine1(FDialogs), FProgress(this) {
   setWindowTitle(QString::fromUtf8(FormCaption));
   setWindowIcon(ProgramIcon());
   setFont(BaseFont());
@@ -60,10 +63,13 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), FProgress(this) {
     Surface->SetTextColor(RgbColor(text.red(), text.green(), text.blue()));
   }
   PlotTarget = std::make_unique<TFormPlotTarget>(*this, *Surface);
-  Plotter = std::make_unique<TPlotter>(ExprEngine1, Task, View, Random, *PlotTarget);
+  Plotter = std::make_unique<TPlotter>(ExprEngine1, Task, View, Random, *PlotTarget, FDialogs);
   Plotter->TakeOverInputs = [this] { TakeOverInputs(); };
-  Plotter->PreCheck = [this] { return SqrtPreCheck(ExprEngine1, Task); };
-  Plotter->Progress = [this](std::int64_t done, std::int64_t total) { return FProgress.Report(done, total); };
+  Plotter->PreCheck = [this] { return SqrtPreCheck(ExprEngine1, Task, FDialogs); };
+  // The progress dialog lets the event loop run: the pass waits as in any other dialog.
+  Plotter->Progress = [this](std::int64_t done, std::int64_t total) {
+    return Scheduler.Wait([&] { return FProgress.Report(done, total); });
+  };
   ConnectHandlers();
   WatchClosingPopups();
   InstallClassroomExtras(*this);
@@ -81,7 +87,7 @@ void TForm1::FormActivate(QObject* Sender) {
   Shape1->setGeometry(0, 0, width() - RightColumnWidth, height());
   // The decimal mark: every conversion of this program uses "." and never the locale, so
   // there is nothing to set here.
-  Task.Term = CommaToPoint(FieldText(Edit1));
+  Task.Term = CommaToPoint(FieldText(Edit1), FDialogs);
   ExprEngine1.SetFormula(Task.Term);
   Task.IntervalA = StrToFloat(FieldText(Edit2));
   Task.IntervalB = StrToFloat(FieldText(Edit3));
@@ -116,44 +122,27 @@ void TForm1::BitBtn8Click(QObject*) { StretchY(View); DrawPlot(false); }
 void TForm1::BitBtn9Click(QObject*) { SqueezeY(View); DrawPlot(false); }
 
 void TForm1::DrawPlot(bool Compute) {
-  const bool outermost = !Plotter->PassActive();
-  if (outermost) {
+  Scheduler.Pass([&] {
     // The surface follows the client area; between passes only, so a waiting pass keeps
     // the image it draws on.
     if (Surface->Width() != width() || Surface->Height() != height()) Surface->Resize(width(), height());
     FProgress.Begin();
-  }
-  struct TPassEnd {
-    TForm1& Form;
-    bool Outermost;
-    ~TPassEnd() {
-      if (Outermost) Form.FProgress.End();
-      Form.update();
-    }
-  } passEnd{*this, outermost};
-  Plotter->DrawPlot(Compute);
+    struct TPassEnd {
+      TForm1& Form;
+      ~TPassEnd() {
+        Form.FProgress.End();
+        Form.update();
+      }
+    } passEnd{*this};
+    Plotter->DrawPlot(Compute);
+  });
 }
 
-void TForm1::RunHandler(const std::function<void()>& handler) {
-  ++HandlerDepth;
-  RunGuarded(handler);
-  --HandlerDepth;
-  while (HandlerDepth == 0 && RedrawPending) {
-    RedrawPending = false;
-    ++HandlerDepth;
-    RunGuarded([this] { FormPaint(this); });
-    --HandlerDepth;
-  }
-}
+void TForm1::RunHandler(const std::function<void()>& handler) { Scheduler.Handle(handler); }
 
 void TForm1::RequestRedraw(bool resize) {
   if (!FActivated) return;
-  if (HandlerDepth > 0) {
-    // Another entry point waits in a dialog: its pass finishes first, one redraw follows.
-    RedrawPending = true;
-    return;
-  }
-  RunHandler([this, resize] {
+  Scheduler.RequestRedraw([this, resize] {
     if (resize)
       FormResize(this);
     else
@@ -177,40 +166,45 @@ bool TForm1::event(QEvent* event) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == WatchedWindow) {
-    switch (event->type()) {
-    case QEvent::Expose:
-      // What one of the program's own dialogs or popups uncovered shows the latest picture.
-      if (windowHandle() && windowHandle()->isExposed() &&
-          !UncoveredByClosedDialogs(ExposedScreenRegion(*windowHandle(), *event)))
-        QueueRepaint();
-      break;
-    case QEvent::MouseButtonPress:
-    case QEvent::KeyPress:
-      ForgetClosedDialogs();
-      break;
-    default:
-      break;
-    }
-    return false;
-  }
-  if (event->type() != QEvent::KeyPress) return false;
-  const auto* keyEvent = static_cast<const QKeyEvent*>(event);
-  char key = 0;
-  if (keyEvent->key() == Qt::Key_Return || keyEvent->key() == Qt::Key_Enter)
-    key = EnterKey;
-  else if (!keyEvent->text().isEmpty())
-    key = keyEvent->text().toLatin1().front();
-  // The handler sees the key first; returning false lets it reach the field as usual.
-  if (watched == Edit1)
-    RunHandler([&] { Edit1KeyPress(Edit1, key); });
-  else if (watched == Edit2)
-    RunHandler([&] { Edit2KeyPress(Edit2, key); });
-  else if (watched == Edit3)
-    RunHandler([&] { Edit3KeyPress(Edit3, key); });
-  else if (watched == Edit4)
-    RunHandler([&] { Edit4KeyPress(Edit4, key); });
+  if (watched == WatchedWindow)
+    WindowEvent(*event);
+  else if (event->type() == QEvent::KeyPress)
+    FieldKeyPress(watched, static_cast<const QKeyEvent&>(*event));
+  // The event goes on as usual: the key reaches the field, the expose the window.
   return false;
+}
+
+void TForm1::WindowEvent(const QEvent& event) {
+  switch (event.type()) {
+  case QEvent::Expose:
+    // What one of the program's own dialogs or popups uncovered shows the latest picture.
+    if (windowHandle() && windowHandle()->isExposed() &&
+        !UncoveredByClosedDialogs(ExposedScreenRegion(*windowHandle(), event)))
+      QueueRepaint();
+    break;
+  case QEvent::MouseButtonPress:
+  case QEvent::KeyPress:
+    ForgetClosedDialogs();
+    break;
+  default:
+    break;
+  }
+}
+
+void TForm1::FieldKeyPress(QObject* field, const QKeyEvent& event) {
+  char key = 0;
+  if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter)
+    key = EnterKey;
+  else if (!event.text().isEmpty())
+    key = event.text().toLatin1().front();
+  if (field == Edit1)
+    RunHandler([&] { Edit1KeyPress(Edit1, key); });
+  else if (field == Edit2)
+    RunHandler([&] { Edit2KeyPress(Edit2, key); });
+  else if (field == Edit3)
+    RunHandler([&] { Edit3KeyPress(Edit3, key); });
+  else if (field == Edit4)
+    RunHandler([&] { Edit4KeyPress(Edit4, key); });
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {

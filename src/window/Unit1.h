@@ -24,7 +24,9 @@
 #include "plot/ViewState.h"
 #include "window/BitBtn.h"
 #include "window/PassProgress.h"
+#include "window/PassScheduler.h"
 
+class QKeyEvent;
 class TImageCanvas;
 class TFormPlotTarget;
 
@@ -33,8 +35,15 @@ inline constexpr char EnterKey = 13;
 
 class TForm1 : public QWidget {
   Q_OBJECT
+  // First, since ExprEngine1 keeps the dialogs: when passes run, and the dialogs as the core
+  // sees them, each opening in the scheduler's Waiting state.
+  TPassScheduler Scheduler;
+  TWaitingDialogs FDialogs;
+
 public:
-  explicit TForm1(QWidget* parent = nullptr);
+  // Every dialog of the window and of the core it drives goes through dialogs, which must
+  // outlive the window.
+  explicit TForm1(TDialogs& dialogs, QWidget* parent = nullptr);
   ~TForm1() override;
 
   // The controls, in declared order; the window owns them.
@@ -110,11 +119,17 @@ public:
   // One drawing pass on the window's surface image; the widget then shows the new picture.
   void DrawPlot(bool Compute);
 
+  // The dialogs this window reports through; its extras use them as well.
+  TDialogs& FormDialogs() const { return FDialogs; }
+
   // The latest picture of the client area; the widget shows it as it is.
   const QImage& SurfaceImage() const;
+  // The progress dialog of long compute passes.
+  TPassProgress& PassProgress() { return FProgress; }
 
 protected:
   bool event(QEvent* event) override;
+  // Dispatches by the object served: the window's platform window, or an input field.
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
@@ -127,28 +142,38 @@ private:
   // Anchored controls keep their distance to the right edge of the client area.
   void FollowRightEdge();
 
-  // InputFields.cpp: stage 1 of every pass; the index labels and the value labels' left edge.
+  // InputFields.cpp. What taking a field over came to: its value stored (and the result
+  // lines emptied), refused with the field's message, or skipped (an empty field, or the
+  // term as it is).
+  enum class TTakeOver { Taken, Refused, Skipped };
+  // The one take-over of a field, for Enter and for stage 1 alike, with its messages.
+  TTakeOver TakeOverField(const QLineEdit* field);
+  // After Enter took its field over: the sum kind reset and a pass, unless stage 1 runs.
+  void FinishEnter(const QLineEdit* field);
+  // Stage 1 of every pass: all four fields in order, but the one whose Enter started the pass.
   void TakeOverInputs();
   void ShowPartCountIndex(const QString& text);
   void ClearResultLines();
-  // The a and b fields on Enter: the bound taken over, or the field's message.
-  void TakeOverBound(const QLineEdit* field, const char* failureText, double& bound);
-  void FinishEnter();
 
-  // Runs an entry point from Qt: no exception leaves it, and a pass asked for by a repaint
-  // or resize while another entry point waits in a dialog runs once that one has finished.
+  // An entry point from Qt, run by the scheduler's rules: no exception leaves it.
   void RunHandler(const std::function<void()>& handler);
+  // The platform asks for a repaint or, with resize, after a resize.
   void RequestRedraw(bool resize);
+  // A repaint request from outside a paint event, on the next round of the event loop.
   void QueueRepaint();
+  // The platform window: exposes that are repaint requests, and the user acting again.
+  void WindowEvent(const QEvent& event);
+  // An input field: its key presses reach its KeyPress handler first.
+  void FieldKeyPress(QObject* field, const QKeyEvent& event);
 
   std::unique_ptr<TImageCanvas> Surface;
   std::unique_ptr<TFormPlotTarget> PlotTarget;
   std::unique_ptr<TPlotter> Plotter;
   TPassProgress FProgress;
   bool FActivated = false;
-  int HandlerDepth = 0;
-  bool RedrawPending = false;
   bool RepaintQueued = false;
+  // The field whose Enter started the pass now running, if one did.
+  const QLineEdit* EnteredField = nullptr;
   QObject* WatchedWindow = nullptr;
   // Controls anchored to the top and right edges, with their distance to the right edge.
   std::vector<std::pair<QWidget*, int>> RightAnchored;

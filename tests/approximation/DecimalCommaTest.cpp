@@ -1,5 +1,6 @@
 #include "approximation/DecimalComma.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include "platform/NumberText.h"
@@ -23,17 +24,26 @@ TEST(CommaToPointTest, EveryCommaBecomesAPointAndNothingElseChanges) {
       {"4-x^2", "4-x^2"},
   };
   TFakeDialogs dialogs;
-  for (const auto& c : Cases) EXPECT_EQ(CommaToPoint(c.Text), c.Expected) << c.Text;
+  for (const auto& c : Cases) EXPECT_EQ(CommaToPoint(c.Text, dialogs), c.Expected) << c.Text;
   EXPECT_TRUE(dialogs.Shown.empty());
 }
 
 TEST(CommaToPointTest, APointIsReportedOnceAndGivesZero) {
   for (const char* text : {"1.5", "1,5.2", ".", "x.", "1..2"}) {
     TFakeDialogs dialogs;
-    EXPECT_EQ(CommaToPoint(text), "0") << text;
+    EXPECT_EQ(CommaToPoint(text, dialogs), "0") << text;
     const std::vector<TRecordedDialog> expected = {{TDialogKind::Error, "Fehler", PointMessage}};
     EXPECT_EQ(dialogs.Shown, expected) << text;
   }
+}
+
+// There is no default for the dialogs: a report where a test expects none fails that test
+// instead of being answered silently.
+TEST(CommaToPointTest, AReportThatNoTestAwaitsFailsTheTest) {
+  TUnexpectedDialogs none;
+  std::string converted;
+  EXPECT_NONFATAL_FAILURE(converted = CommaToPoint("1.5", none), "unexpected error dialog: Fehler bei der Eingabe");
+  EXPECT_EQ(converted, "0");
 }
 
 TEST(CommaToPointTest, BoundTextsAsTheUserTypesThem) {
@@ -44,9 +54,10 @@ TEST(CommaToPointTest, BoundTextsAsTheUserTypesThem) {
   } Cases[] = {
       {",", 0}, {" , ", 0}, {"1,5", 1.5}, {"-,5", -0.5}, {" 2 ", 2}, {"1e2", 100}, {"2,5e-1", 0.25},
   };
-  for (const auto& c : Cases) EXPECT_EQ(StrToFloat(CommaToPoint(c.Text)), c.Expected) << c.Text;
+  TUnexpectedDialogs none;
+  for (const auto& c : Cases) EXPECT_EQ(StrToFloat(CommaToPoint(c.Text, none)), c.Expected) << c.Text;
   double value = 9;
-  EXPECT_FALSE(TryStrToFloat(CommaToPoint("2,5,1"), value));
+  EXPECT_FALSE(TryStrToFloat(CommaToPoint("2,5,1", none), value));
 }
 
 TEST(PointToCommaTest, EveryPointBecomesAComma) {

@@ -53,6 +53,11 @@ TEST(PartitionEndsTest, AgreeWithTheLiteralSumsOnChosenCases) {
       {2, 0, 100000},                // leftwards, toward zero
       {-1, 1, 99999},                // through zero
       {-3e-300, 5e-300, 1000},       // down into the subnormals
+      {1e-310, 2e-310, 100000},      // subnormal ends all the way
+      {-1e-310, -3e-310, 99999},
+      {2e-310, -1e-310, 30001},      // subnormal, through zero
+      {0, 3e-308, 200000},           // from zero up across the smallest normal binade
+      {4.9e-324, 1e-320, 1000},      // steps of a few spacings
       {1, 1 + 1.5 * 3000 * u, 3000}, // each sum halfway between two doubles: parity rules
       {1 + u, 1 + u + 1.5 * 3000 * u, 3000},
       {1 + u, 1 + u + 0.5 * 3000 * u, 3000},  // halfway below: the ends stand still
@@ -199,6 +204,7 @@ TEST(PartitionEndsTest, SkipBeforeStopsAtTheFirstEndAtOrPastTheThreshold) {
   const struct { double A, B; std::int64_t N; } Cases[] = {
       {0, 2, 200000},  {2, 0, 200000},  {-1, 1, 99999},   {1e15, 1e15 + 100, 3000}, {1.5, 1.5, 1000},
       {1, 1 + 1.5 * 3000 * u, 3000},    {0, 1e4, 500000}, {-3e-300, 5e-300, 1000},  {-1.7e308, 1.7e308, 1001},
+      {1e-310, 2e-310, 100000},         {0, 3e-308, 200000},
   };
   std::mt19937_64 random(11);
   for (const auto& c : Cases) {

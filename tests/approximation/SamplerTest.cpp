@@ -49,7 +49,7 @@ protected:
   }
 
   TFakeDialogs Dialogs;  // nothing here may show a dialog
-  TExprEngine Engine;
+  TExprEngine Engine{Dialogs};
   TTaskState Task;
   TRandomGenerator Random;
   TSampler Sampler{Engine, Task, Random};

@@ -34,11 +34,11 @@ protected:
     Task.IntervalA = a;
     Task.IntervalB = b;
     Task.PartCount = n;
-    return SqrtPreCheck(Engine, Task);
+    return SqrtPreCheck(Engine, Task, Dialogs);
   }
 
   TFakeDialogs Dialogs;
-  TExprEngine Engine;
+  TExprEngine Engine{Dialogs};
   TTaskState Task;
 };
 

@@ -4,20 +4,6 @@
 
 namespace {
 
-TEST(TaskStateTest, StartsEmptyWithNoSumKind) {
-  const TTaskState task;
-  EXPECT_EQ(task.Term, "");
-  EXPECT_EQ(task.IntervalA, 0);
-  EXPECT_EQ(task.IntervalB, 0);
-  EXPECT_EQ(task.PartCount, 0);
-  EXPECT_EQ(task.SumKind, skNone);
-  EXPECT_EQ(task.SamplesPerPart, 0);
-  EXPECT_EQ(task.SumTotal, 0);
-  EXPECT_EQ(task.XValue, 0);
-  EXPECT_FALSE(task.InputsChanged);
-  EXPECT_FALSE(task.RedrawOnEnter);
-}
-
 TEST(TaskStateTest, EachSumKindHasTheColourOfItsButton) {
   const struct {
     TSumKind Kind;

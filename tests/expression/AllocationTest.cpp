@@ -15,7 +15,7 @@ namespace {
 
 TEST(EvaluationAllocations, NoneOnAnyPath) {
   TFakeDialogs dialogs;
-  TExprEngine engine;
+  TExprEngine engine{dialogs};
   engine.Variables() = {"x"};
   // Values, faults on the fast path's refusal, deep stacks, big powers, bad literals.
   const char* Terms[] = {

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "expression/ExprEngine.h"
@@ -58,7 +63,7 @@ struct EvaluatorTest : ::testing::Test {
     return Outcome(Engine, {&x, 1});
   }
   TFakeDialogs Dialogs;
-  TExprEngine Engine;
+  TExprEngine Engine{Dialogs};
 };
 
 TEST_F(EvaluatorTest, ExactValues) {
@@ -335,7 +340,7 @@ TEST_F(EvaluatorTest, TheFirstFaultInEvaluationOrderDecides) {
 
 TEST(Evaluator, VariablesWithoutAValue) {
   TFakeDialogs dialogs;
-  TExprEngine engine;
+  TExprEngine engine{dialogs};
   engine.Variables() = {"x", "y"};
   const char* BadVariable = "Für eine Variable des Funktionsterms fehlt der Wert";
   const struct {
@@ -366,7 +371,7 @@ TEST(Evaluator, VariablesWithoutAValue) {
 // the unit's rules and fault only where it would.
 TEST(Evaluator, NonFiniteValuesInTheList) {
   TFakeDialogs dialogs;
-  TExprEngine engine;
+  TExprEngine engine{dialogs};
   engine.Variables() = {"x"};
   const long double inf = std::numeric_limits<long double>::infinity();
   const long double nan = std::numeric_limits<long double>::quiet_NaN();
@@ -468,7 +473,7 @@ TEST_F(EvaluatorTest, SignedZeros) {
 
 TEST(Evaluator, FastAndCheckedPathsAgree) {
   TFakeDialogs dialogs;
-  TExprEngine engine;
+  TExprEngine engine{dialogs};
   engine.Variables() = {"x"};
   TTermGenerator generator(20240501);
   const long double inf = std::numeric_limits<long double>::infinity();
@@ -488,12 +493,13 @@ TEST(Evaluator, FastAndCheckedPathsAgree) {
     engine.SetFormula(term);
     ASSERT_NE(engine.Tree(), nullptr) << term;
     const TExprProgram program(*engine.Tree());
+    std::vector<long double> scratch(program.ScratchSize());
     for (const long double x : Points) {
       long double checked = 0;
       TEvalFault fault;
       bool fastOk = false;
-      const long double fast = program.RunFast({&x, 1}, fastOk);
-      const bool checkedOk = program.RunChecked({&x, 1}, checked, fault);
+      const long double fast = program.RunFast({&x, 1}, fastOk, scratch.data());
+      const bool checkedOk = program.RunChecked({&x, 1}, checked, fault, scratch.data());
       if (fastOk) {
         ++vouched;
         EXPECT_TRUE(checkedOk) << term << " at " << static_cast<double>(x);
@@ -505,6 +511,117 @@ TEST(Evaluator, FastAndCheckedPathsAgree) {
   // Both outcomes are well represented, or the comparison above proves little.
   EXPECT_GT(vouched, 10000);
   EXPECT_GT(faults, 3000);
+}
+
+} // namespace
+
+namespace {
+
+// One engine evaluated from two threads at once, as the parallel sums do: each result must
+// be the one a single thread gets. Terms deep enough to spill pushed values and to fill the
+// checked list's stack, with points where they are defined and points where they fault.
+TEST(Evaluator, ConstEvaluationOnTwoThreadsAtOnce) {
+  TFakeDialogs dialogs;
+  TExprEngine engine;
+  engine.Variables() = {"x"};
+  const char* Terms[] = {
+      "((x+1)*((x+2)*((x+3)*(x+4))))/(x-(x-(x-(x-1))))",
+      "ln((x+1)*((x+2)*((x+3)*((x-4)*(x+5)))))+sqrt((x+1)*((x-2)*((x+3)*(x-4))))",
+  };
+  constexpr int Count = 20000;
+  for (const char* term : Terms) {
+    engine.SetFormula(term);
+    ASSERT_NE(engine.Tree(), nullptr) << term;
+    std::vector<long double> points(Count), expected(Count);
+    std::vector<char> expectedOk(Count);
+    for (int i = 0; i < Count; ++i) {
+      points[i] = -6 + 12.0L * i / Count;
+      TFaultKind kind;
+      expectedOk[i] = engine.TryEvaluate({&points[i], 1}, expected[i], kind);
+    }
+    std::atomic<int> mismatches = 0;
+    auto run = [&](int first) {
+      for (int round = 0; round < 20; ++round)
+        for (int i = first; i < Count; i += 2) {
+          long double value = 0;
+          TFaultKind kind;
+          const bool ok = engine.TryEvaluate({&points[i], 1}, value, kind);
+          if (ok != static_cast<bool>(expectedOk[i]) || (ok && !SameBits(value, expected[i]))) ++mismatches;
+        }
+    };
+    std::thread other(run, 1);
+    run(0);
+    other.join();
+    EXPECT_EQ(mismatches, 0) << term;
+    // Both outcomes occur, or the check above proves little.
+    EXPECT_GT(std::count(expectedOk.begin(), expectedOk.end(), 1), Count / 10) << term;
+    if (term == Terms[1]) {
+      EXPECT_GT(std::count(expectedOk.begin(), expectedOk.end(), 0), Count / 10);
+    }
+  }
+}
+
+} // namespace
+
+namespace {
+
+// What the sampler makes of one point: the result rounded to a double, or undefined.
+struct TRounded {
+  bool Defined = false;
+  double Value = 0;
+};
+
+TRounded RoundedAt(const TExprEngine& engine, double x) {
+  const long double point = x;
+  long double result = 0;
+  TFaultKind kind;
+  if (!engine.TryEvaluate({&point, 1}, result, kind)) return {};
+  const double value = static_cast<double>(result);
+  if (!std::isfinite(value)) return {};
+  return {true, value};
+}
+
+// The block runner gives, point for point, what the point runner gives: random and fused
+// terms at points that fault, overflow, meet the 2^63 bound of sin and cos, or are not finite.
+TEST(Evaluator, BlockAgreesWithPointByPoint) {
+  TFakeDialogs dialogs;
+  TExprEngine engine;
+  engine.Variables() = {"x", "y"};
+  const double inf = std::numeric_limits<double>::infinity();
+  std::vector<double> points = {0,     -0.0,  1,      -1,    2,       -2,      0.5,    -0.5,  1e-30,  3,
+                                -3.7,  7.25,  20000,  -20000, 1e19,   -1e19,   9.3e18, 1e300, -1e300, 1.7e308,
+                                5e-324, inf,  -inf,   std::numeric_limits<double>::quiet_NaN(), 11356.5, -11356.5};
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> near(-4, 4);
+  while (points.size() < TBlockScratch::BlockSize + 37) points.push_back(near(random));
+  const char* FixedTerms[] = {
+      "4-x^2", "1/(1+x^2)", "x^5-3*x^3+x", "sin(x)*exp(-x/3)", "sin(x)*exp(-x/3)+sqrt(abs(x))", "-(x/3)", "-(3/x)",
+      "(x+1)*(2-x)", "(x*x)-(2/x)", "ln(x)+sqrt(x)", "exp(x)*cos(x)", "(x+1)*tg(x)", "(x-2)/ctg(x)", "(x+1)*x^3",
+      "(x+1)-arcsin(x)", "(x+1)*h(x)", "(x+1)*sgn(x)", "(1/x)*(-2)", "(x+1)*(x+1e4000)", "(x+1)/(x*1e-4940)",
+      "((x+1)*((x+2)*((x+3)*(x+4))))/(x-(x-(x-(x-1))))", "x^2000", "x^0", "(1/x)^0", "x^7", "x^0.5", "x^5000",
+      "sin(x*1e19)", "cos(x+1e19)", "x+y", "y", "1e5000+x", "x^1e19", "arctg(1/x)", "arcctg(x*1e4000)",
+  };
+  TTermGenerator generator(99);
+  for (int t = 0; t < 600 + static_cast<int>(std::size(FixedTerms)); ++t) {
+    const std::string term = t < static_cast<int>(std::size(FixedTerms)) ? FixedTerms[t] : generator.Term(1 + t % 5);
+    engine.SetFormula(term);
+    ASSERT_NE(engine.Tree(), nullptr) << term;
+    const TExprProgram program(*engine.Tree());
+    TBlockScratch scratch(program);
+    // A full block, then the rest as a shorter one.
+    for (std::size_t from = 0; from < points.size(); from += TBlockScratch::BlockSize) {
+      const std::size_t count = std::min(TBlockScratch::BlockSize, points.size() - from);
+      double values[TBlockScratch::BlockSize];
+      bool defined[TBlockScratch::BlockSize];
+      program.EvaluateBlock(points.data() + from, count, values, defined, scratch);
+      for (std::size_t i = 0; i < count; ++i) {
+        const TRounded expected = RoundedAt(engine, points[from + i]);
+        ASSERT_EQ(defined[i], expected.Defined) << term << " at " << points[from + i];
+        ASSERT_TRUE(std::bit_cast<std::uint64_t>(values[i]) == std::bit_cast<std::uint64_t>(expected.Value))
+            << term << " at " << points[from + i] << ": " << values[i] << " vs " << expected.Value;
+      }
+    }
+  }
 }
 
 } // namespace

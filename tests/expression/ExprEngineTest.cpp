@@ -15,7 +15,7 @@ long double EvaluateAt(const TExprEngine& engine, long double x) { return engine
 
 TEST(ExprEngine, NewComponentHoldsZero) {
   TFakeDialogs dialogs;
-  TExprEngine engine;
+  TExprEngine engine{dialogs};
   EXPECT_EQ(engine.Formula(), "0");
   EXPECT_EQ(TreeShape(engine.Tree()), "0");
   EXPECT_EQ(engine.Tree()->Kind, tkNumber);
@@ -27,7 +27,7 @@ TEST(ExprEngine, NewComponentHoldsZero) {
 
 TEST(ExprEngine, NamesNeedAnEntryInVariables) {
   TFakeDialogs dialogs;
-  TExprEngine engine;
+  TExprEngine engine{dialogs};
   engine.SetFormula("x"); // a new component knows no names yet
   EXPECT_EQ(engine.Tree(), nullptr);
   EXPECT_EQ(dialogs.Texts(TDialogKind::Message), std::vector<std::string>{TermError});
@@ -43,7 +43,7 @@ TEST(ExprEngine, NamesNeedAnEntryInVariables) {
 
 TEST(ExprEngine, FormulaReadsBackLowerCased) {
   TFakeDialogs dialogs;
-  TExprEngine engine;
+  TExprEngine engine{dialogs};
   engine.Variables() = {"x"};
   engine.SetFormula("SIN(X)");
   EXPECT_EQ(engine.Formula(), "sin(x)");
@@ -59,7 +59,7 @@ TEST(ExprEngine, FormulaReadsBackLowerCased) {
 
 TEST(ExprEngine, EveryFailingSetShowsTheMessageAgain) {
   TFakeDialogs dialogs;
-  TExprEngine engine;
+  TExprEngine engine{dialogs};
   engine.Variables() = {"x"};
   engine.SetFormula("x+");
   engine.SetFormula("x+");
@@ -74,7 +74,7 @@ TEST(ExprEngine, EveryFailingSetShowsTheMessageAgain) {
 
 TEST(ExprEngine, SetFormulaQuietlyShowsNothing) {
   TFakeDialogs dialogs;
-  TExprEngine engine;
+  TExprEngine engine{dialogs};
   engine.Variables() = {"x"};
   EXPECT_FALSE(engine.SetFormulaQuietly("x+"));
   EXPECT_EQ(engine.Tree(), nullptr);
@@ -86,7 +86,7 @@ TEST(ExprEngine, SetFormulaQuietlyShowsNothing) {
 
 TEST(ExprEngine, SetVariablesRenumbersAndParsesAgain) {
   TFakeDialogs dialogs;
-  TExprEngine engine;
+  TExprEngine engine{dialogs};
   std::vector<std::string> names{"x"};
   engine.SetVariables(names);
   engine.SetFormula("x-t");
@@ -108,7 +108,7 @@ TEST(ExprEngine, SetVariablesRenumbersAndParsesAgain) {
 
 TEST(ExprEngine, EvaluateWithoutATermFails) {
   TFakeDialogs dialogs;
-  TExprEngine engine;
+  TExprEngine engine{dialogs};
   engine.Variables() = {"x"};
   engine.SetFormula("sin(");
   const long double x = 1;
@@ -129,7 +129,7 @@ TEST(ExprEngine, EvaluateWithoutATermFails) {
 // The message box runs a nested event loop in which a repaint sets the term again.
 TEST(ExprEngine, SetFormulaNestedInItsMessageBox) {
   TFakeDialogs dialogs;
-  TExprEngine engine;
+  TExprEngine engine{dialogs};
   engine.Variables() = {"x"};
 
   // A good term set while the box is open is released when the box closes.

@@ -24,7 +24,7 @@ struct ParserTest : ::testing::Test {
     return Engine.Tree() ? TreeShape(Engine.Tree()) : "no tree";
   }
   TFakeDialogs Dialogs;
-  TExprEngine Engine;
+  TExprEngine Engine{Dialogs};
 };
 
 TEST_F(ParserTest, ShapesOfWellFormedTerms) {
@@ -182,7 +182,8 @@ TEST(FunctionTable, NamesParseAndCarryAMeaning) {
     EXPECT_FALSE(row.Meaning.empty()) << row.Name;
     for (std::string_view name : {row.Name, row.Alias}) {
       if (name.empty()) continue;
-      TExprEngine engine;
+      TFakeDialogs dialogs;
+      TExprEngine engine(dialogs);
       engine.Variables() = {"x"};
       ASSERT_TRUE(engine.SetFormulaQuietly(std::string(name) + "(x)")) << name;
       EXPECT_EQ(engine.Tree()->Kind, row.Token) << name;

@@ -130,7 +130,9 @@ TEST_F(InstallTreeTest, IconsAreTheProgramsOwnIconAtEverySize) {
         ASSERT_EQ(image.pixel(offset + x * factor, offset + y * factor), icon.pixel(x, y)) << x << "," << y;
         ASSERT_EQ(image.pixel(offset + x * factor + factor - 1, offset + y * factor + factor - 1), icon.pixel(x, y));
       }
-    if (offset > 0) EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
+    if (offset > 0) {
+      EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
+    }
   }
 }
 

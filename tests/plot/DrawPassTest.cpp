@@ -1,8 +1,10 @@
 // The drawing pass as a whole: the order of its stages, its hooks, the term handed to the
-// component, passes requested while another one waits in a dialog, and errors.
+// component, and errors. When a pass may run is the window's scheduler's concern.
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -63,7 +65,6 @@ TEST_F(DrawPassTest, UpperSumOfTheStartTaskDrawsItsStagesInOrder) {
   EXPECT_EQ(Setup.Engine.Formula(), "4-x^2");
   EXPECT_EQ(Setup.Target.Writes, std::vector<std::string>{"= 6,25"});
   EXPECT_TRUE(Setup.Dialogs.Shown.empty());
-  EXPECT_FALSE(Setup.Plotter.PassActive());
 }
 
 TEST_F(DrawPassTest, HooksRunBeforeAnythingIsDrawnAndThePreCheckOnlyInComputePasses) {
@@ -113,7 +114,7 @@ TEST_F(DrawPassTest, AFailedPreCheckKeepsThePictureTheTotalAndTheResultLines) {
   EXPECT_EQ(Setup.Task.SamplesPerPart, 3);  // stage 2 ran before the check
 }
 
-TEST_F(DrawPassTest, AnErrorOfThePreCheckReachesTheCallerAndLeavesNoPassActive) {
+TEST_F(DrawPassTest, AnErrorOfThePreCheckReachesTheCaller) {
   Setup.Plotter.PreCheck = []() -> bool { RaiseFault(TFaultKind::InvalidOp); };
   Setup.Task.SumKind = skUpper;
   try {
@@ -122,9 +123,8 @@ TEST_F(DrawPassTest, AnErrorOfThePreCheckReachesTheCallerAndLeavesNoPassActive) 
   } catch (const EEvalError& error) {
     EXPECT_STREQ(error.what(), "Ungültige Gleitkommaoperation");
   }
-  EXPECT_FALSE(Setup.Plotter.PassActive());
   EXPECT_TRUE(Canvas.Calls.empty());
-  Setup.Redraw();  // the next pass is not mistaken for a nested one
+  Setup.Redraw();
   EXPECT_EQ(Passes(), 1);
 }
 
@@ -141,78 +141,6 @@ TEST_F(DrawPassTest, ARefusedTermIsReportedByComputePassesOnly) {
   EXPECT_EQ(Setup.Target.Lines[skUpper], "= 0");
 }
 
-TEST_F(DrawPassTest, RepaintsDuringTheLargeNWarningWaitForTheComputePass) {
-  // A constant term keeps a million evaluations cheap; the total is exactly n.
-  Setup.Task4("1", 0, 2, 1000001);
-  int nestedCalls = 0;
-  Setup.Dialogs.WhileOpen = [&] {
-    for (int i = 0; i < 3; ++i) {
-      Setup.Redraw();
-      ++nestedCalls;
-      EXPECT_TRUE(Setup.Plotter.PassActive());
-    }
-  };
-  Setup.Sum(skUpper);
-  EXPECT_EQ(nestedCalls, 3);
-  EXPECT_EQ(Setup.Dialogs.Texts(TDialogKind::Warning).size(), 1u);
-  // Had a nested pass run, its bars would have been added to the waiting pass's total.
-  EXPECT_EQ(Setup.Target.Writes, std::vector<std::string>{"= 2"});
-  // The compute pass drew undisturbed, then one redraw answered the three requests.
-  EXPECT_EQ(Passes(), 2);
-  const auto first = Canvas.Between("FillRect(0,0,665,665)", "FrameRect(0,0,665,665)");
-  EXPECT_EQ(std::count(first.begin(), first.end(), "FillRect(0,0,665,665)"), 0);
-  EXPECT_FALSE(Setup.Plotter.PassActive());
-}
-
-TEST_F(DrawPassTest, ARepaintWhileTheTermMessageIsOpenDoesNotShowItAgain) {
-  Setup.Task.Term = "sin(";
-  // Stops after a few rounds, so that a message shown by every repaint fails instead of
-  // repeating without end.
-  Setup.Dialogs.WhileOpen = [&] {
-    if (Setup.Dialogs.Shown.size() < 5) Setup.Redraw();
-  };
-  Setup.Sum(skMidpoint);
-  EXPECT_EQ(Setup.Dialogs.Texts(TDialogKind::Message), std::vector<std::string>{TermErrorText});
-  EXPECT_EQ(Passes(), 2);
-  Setup.Redraw();
-  Setup.Redraw();
-  EXPECT_EQ(Setup.Dialogs.Shown.size(), 1u);
-  EXPECT_EQ(Passes(), 4);
-}
-
-TEST_F(DrawPassTest, ARepaintInsideTheProgressHookLeavesTheValueAsWithout) {
-  TRecordingCanvas quietCanvas;
-  TPlotSetup quiet(quietCanvas);
-  quiet.Task.PartCount = 40000;
-  quiet.Sum(skLower);
-
-  Setup.Task.PartCount = 40000;
-  std::vector<std::int64_t> done;
-  Setup.Plotter.Progress = [&](std::int64_t k, std::int64_t n) {
-    done.push_back(k);
-    EXPECT_EQ(n, 40000);
-    Setup.Redraw();
-    return true;
-  };
-  Setup.Sum(skLower);
-  EXPECT_EQ(done, (std::vector<std::int64_t>{16384, 32768}));
-  ASSERT_EQ(quiet.Target.Writes.size(), 1u);
-  EXPECT_EQ(Setup.Target.Writes, quiet.Target.Writes);
-  EXPECT_EQ(Passes(), 2);
-}
-
-TEST_F(DrawPassTest, ARepaintDuringTheTakeOverIsAnsweredAfterThePass) {
-  int takeOvers = 0;
-  Setup.Plotter.TakeOverInputs = [&] {
-    ++takeOvers;
-    Setup.Redraw();  // a message of the take-over is open
-  };
-  Setup.Task.InputsChanged = true;
-  Setup.Redraw();
-  EXPECT_EQ(takeOvers, 1);
-  EXPECT_EQ(Passes(), 2);
-}
-
 TEST_F(DrawPassTest, AnEditWithoutEnterIsTakenOverAndDrawnInTheKindShownBefore) {
   Setup.Sum(skUpper);
   Setup.Plotter.TakeOverInputs = [&] { Setup.Task.PartCount = 8; };
@@ -221,6 +149,30 @@ TEST_F(DrawPassTest, AnEditWithoutEnterIsTakenOverAndDrawnInTheKindShownBefore) 
   Setup.Redraw();
   EXPECT_EQ(Canvas.Between("BrushColor(800000)", "BrushColor(ffffff)").size(), 1u + 8u * 5u);
   EXPECT_EQ(Setup.Target.Writes, std::vector<std::string>{"= 6,25"});  // no new value
+}
+
+// A library that leaves the x87 unit at double precision (or anything else) must not change
+// a pass: the pass puts the control word right before it evaluates anything. The term keeps
+// x * 10^-17 next to 1 only at the 64-bit significand; at 53 bits every height would be 0.
+TEST(DrawPassFloatEnvironment, APassAfterAChangedControlWordGivesTodaysValue) {
+  auto upperSum = [](std::uint16_t controlWord) {
+    TRecordingCanvas canvas;
+    TPlotSetup setup{canvas};
+    setup.Task4("((1+x*1e-17)-1)*1e17", 0, 2, 4);
+    asm volatile("fnclex\n\tfldcw %0" : : "m"(controlWord));
+    setup.Sum(skUpper);
+    std::uint16_t after = 0;
+    asm volatile("fnstcw %0" : "=m"(after));
+    EXPECT_EQ(after, 0x037F);
+    return std::make_pair(setup.Task.SumTotal, setup.Target.Lines[skUpper]);
+  };
+  const auto today = upperSum(0x037F);
+  EXPECT_GT(today.first, 4.9);  // about 0.5 + 1 + 1.5 + 2
+  for (std::uint16_t corrupted : {0x027F, 0x007F, 0x0F7F, 0x0372}) {
+    const auto value = upperSum(corrupted);
+    EXPECT_EQ(value.first, today.first) << std::hex << corrupted;
+    EXPECT_EQ(value.second, today.second) << std::hex << corrupted;
+  }
 }
 
 }  // namespace

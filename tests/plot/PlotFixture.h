@@ -41,7 +41,7 @@ private:
 };
 
 struct TPlotSetup {
-  explicit TPlotSetup(TCanvas& canvas) : Target(canvas), Plotter(Engine, Task, View, Random, Target) {
+  explicit TPlotSetup(TCanvas& canvas) : Target(canvas), Plotter(Engine, Task, View, Random, Target, Dialogs) {
     Engine.Variables() = {"x"};
     Task.Term = "4-x^2";
     Task.IntervalA = 0;
@@ -65,7 +65,7 @@ struct TPlotSetup {
   void Redraw() { Plotter.DrawPlot(false); }
 
   TFakeDialogs Dialogs;
-  TExprEngine Engine;
+  TExprEngine Engine{Dialogs};
   TTaskState Task;
   TViewState View;
   TRandomGenerator Random;

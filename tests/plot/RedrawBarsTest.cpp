@@ -113,7 +113,7 @@ public:
   }
 
   TPass Pass() {
-    return TPass{Setup.Task, Setup.View, Sampler, Setup.Target, Canvas, false, AxisRowOf(Setup.View), SeparatorsFit(), Progress};
+    return TPass{Setup.Task, Setup.View, Sampler, Setup.Target, Canvas, false, AxisRowOf(Setup.View), SeparatorsFit(), Progress, Setup.Dialogs};
   }
 
   // As the drawing pass decides it: subintervals at least 3.5 pixels wide.
@@ -231,6 +231,9 @@ TEST(RedrawBarsTest, DrawTheSamePixelsAsThePlainLoopAtAnyPixelsPerEnd) {
        skRandom, {}, 665, 665, 64},
       {"exactly a pixel per end beyond the edge", "x", -3 + 1.0 / 128, -3 + 1.0 / 128 + 100000.0 / 64, 100000,
        skUpper, {}, 665, 665, 64},
+      {"exactly a pixel per end on whole pixels beyond the edge, random", "x", -3, -3 + 100000.0 / 64, 100000, skRandom,
+       {}, 665, 665, 64},
+      {"exactly a pixel per end, leftwards, random", "x", 1000, 1000 - 100001.0 / 64, 100001, skRandom, {}, 665, 665, 64},
   };
   for (const auto& c : Cases) ExpectSameAsThePlainLoop(c);
 }

@@ -1,8 +1,6 @@
 #include "support/FakeDialogs.h"
 
-TFakeDialogs::TFakeDialogs() : Previous(&Dialogs()) { SetDialogs(this); }
-
-TFakeDialogs::~TFakeDialogs() { SetDialogs(Previous == this ? nullptr : Previous); }
+#include <gtest/gtest.h>
 
 void TFakeDialogs::Record(TDialogKind kind, const char* caption, const std::string& text) {
   Shown.push_back({kind, caption, text});
@@ -33,4 +31,17 @@ std::vector<std::string> TFakeDialogs::Texts(TDialogKind kind) const {
   for (const auto& dialog : Shown)
     if (dialog.Kind == kind) texts.push_back(dialog.Text);
   return texts;
+}
+
+void TUnexpectedDialogs::ShowMessage(const std::string& text) { ADD_FAILURE() << "unexpected message: " << text; }
+
+void TUnexpectedDialogs::ShowError(const std::string& text) { ADD_FAILURE() << "unexpected error dialog: " << text; }
+
+bool TUnexpectedDialogs::ConfirmWarning(const std::string& text) {
+  ADD_FAILURE() << "unexpected warning: " << text;
+  return true;
+}
+
+void TUnexpectedDialogs::ShowGeneralError(const std::string& message) {
+  ADD_FAILURE() << "unexpected general error report: " << message;
 }

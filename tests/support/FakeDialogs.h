@@ -1,6 +1,6 @@
 #pragma once
-// A scripted stand-in for the dialog seam: records every dialog and answers warnings from
-// a queue. Installing it is scoped: the destructor brings back what was installed before.
+// Stand-ins for the dialog seam. TFakeDialogs records every dialog and answers warnings from
+// a queue; TUnexpectedDialogs is for code that must show none: each dialog fails the test.
 
 #include <deque>
 #include <functional>
@@ -20,9 +20,6 @@ struct TRecordedDialog {
 
 class TFakeDialogs final : public TDialogs {
 public:
-  TFakeDialogs();   // installs itself
-  ~TFakeDialogs() override;
-
   void ShowMessage(const std::string& text) override;
   void ShowError(const std::string& text) override;
   bool ConfirmWarning(const std::string& text) override;
@@ -41,5 +38,13 @@ public:
 
 private:
   void Record(TDialogKind kind, const char* caption, const std::string& text);
-  TDialogs* Previous;
+};
+
+class TUnexpectedDialogs final : public TDialogs {
+public:
+  void ShowMessage(const std::string& text) override;
+  void ShowError(const std::string& text) override;
+  // Fails the test and answers "OK", so the failure shows where the warning was asked.
+  bool ConfirmWarning(const std::string& text) override;
+  void ShowGeneralError(const std::string& message) override;
 };

@@ -9,7 +9,6 @@
 
 #include "FormFixture.h"
 #include "approximation/SqrtPreCheck.h"
-#include "window/QtDialogs.h"
 #include "window/UncoveredAreas.h"
 
 namespace {
@@ -60,7 +59,7 @@ protected:
 
 TEST_F(ClosedDialogTest, RefusedFieldIsReportedOnceWhenItsMessageCloses) {
   Click(Form->BitBtn10);
-  TQtDialogsScope qtDialogs;
+  UseQtDialogs();
   TBoxUser user("OK");
   Type(Form->Edit3, "1");
   Enter(Form->Edit4, "1");
@@ -88,7 +87,7 @@ TEST_F(ClosedDialogTest, CancelledSumKeepsItsPictureWhenTheWarningCloses) {
   Enter(Form->Edit1, "sqrt(x*x-x+0,24)");
   ASSERT_TRUE(Fake.Shown.empty());
   const QImage picture = Form->SurfaceImage().copy();
-  TQtDialogsScope qtDialogs;
+  UseQtDialogs();
   TBoxUser user("Abbrechen");
   Click(Form->BitBtn10);
   ASSERT_EQ(user.Texts.size(), 1u);

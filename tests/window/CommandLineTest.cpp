@@ -191,7 +191,9 @@ protected:
     EXPECT_EQ(run.ExitCode, 0) << run.Err;
     EXPECT_EQ(run.Err, c.Err);
     EXPECT_EQ(run.Out, windowLine.substr(2) + "\n");
-    if (c.Value) EXPECT_EQ(run.Out, std::string(c.Value) + "\n");
+    if (c.Value) {
+      EXPECT_EQ(run.Out, std::string(c.Value) + "\n");
+    }
     const QImage picture(path, "PNG");
     ASSERT_EQ(picture.size(), QSize(665, 665));
     EXPECT_TRUE(picture.convertToFormat(QImage::Format_RGB32) == window) << "the pictures differ";

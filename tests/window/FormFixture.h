@@ -15,7 +15,20 @@
 
 #include "support/FakeDialogs.h"
 #include "window/FormPlotTarget.h"
+#include "window/QtDialogs.h"
 #include "window/Unit1.h"
+
+// The dialogs a test window talks to: the scripted fake, or the real Qt boxes once a test
+// asks for them.
+class TRelayDialogs final : public TDialogs {
+public:
+  explicit TRelayDialogs(TDialogs& target) : Target(&target) {}
+  void ShowMessage(const std::string& text) override { Target->ShowMessage(text); }
+  void ShowError(const std::string& text) override { Target->ShowError(text); }
+  bool ConfirmWarning(const std::string& text) override { return Target->ConfirmWarning(text); }
+  void ShowGeneralError(const std::string& message) override { Target->ShowGeneralError(message); }
+  TDialogs* Target;
+};
 
 // Dialogs print as their kind, caption and text in failure messages.
 inline void PrintTo(const TRecordedDialog& dialog, std::ostream* out) {
@@ -30,7 +43,8 @@ protected:
   // A new window, shown and settled, with no dialog recorded.
   void Start() {
     Form.reset();
-    Form = std::make_unique<TForm1>();
+    Relay.Target = &Fake;
+    Form = std::make_unique<TForm1>(Relay);
     Form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
     Settle();
@@ -86,6 +100,11 @@ protected:
     return {Caption(Form->Label10), Caption(Form->Label11), Caption(Form->Label12), Caption(Form->Label13)};
   }
 
+  // From here on the window shows real Qt message boxes instead of asking the fake.
+  void UseQtDialogs() { Relay.Target = &QtDialogs; }
+
   TFakeDialogs Fake;
+  TQtDialogs QtDialogs;
+  TRelayDialogs Relay{Fake};
   std::unique_ptr<TForm1> Form;
 };

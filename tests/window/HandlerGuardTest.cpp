@@ -14,10 +14,10 @@ namespace {
 
 TEST(HandlerGuardTest, ExceptionsBecomeTheGeneralErrorReport) {
   TFakeDialogs fake;
-  RunGuarded([] { throw std::runtime_error("Gleitkommaüberlauf"); });
-  RunGuarded([] { throw 42; });
-  RunGuarded([] { throw std::runtime_error("'4 ' ist kein gültiger Integerwert"); });
-  RunGuarded([] {});
+  RunGuarded(fake, [] { throw std::runtime_error("Gleitkommaüberlauf"); });
+  RunGuarded(fake, [] { throw 42; });
+  RunGuarded(fake, [] { throw std::runtime_error("'4 ' ist kein gültiger Integerwert"); });
+  RunGuarded(fake, [] {});
   EXPECT_EQ(fake.Shown, (std::vector<TRecordedDialog>{
                             {TDialogKind::GeneralError, "Streifenflaeche", "Gleitkommaüberlauf."},
                             {TDialogKind::GeneralError, "Streifenflaeche", "Unbekannter Fehler."},
@@ -33,9 +33,13 @@ public:
 
 TEST(HandlerGuardTest, ApplicationCatchesWhatAHandlerLetsThrough) {
   TFakeDialogs fake;
+  auto& application = *static_cast<TGuardedApplication*>(QCoreApplication::instance());
+  TDialogs& before = application.ReportTarget();
+  application.SetReportTarget(fake);
   TThrowingObject receiver;
   QEvent event(QEvent::User);
   EXPECT_FALSE(QCoreApplication::sendEvent(&receiver, &event));
+  application.SetReportTarget(before);
   EXPECT_EQ(fake.Shown, (std::vector<TRecordedDialog>{
                             {TDialogKind::GeneralError, "Streifenflaeche", "Ungültige Gleitkommaoperation."}}));
 }

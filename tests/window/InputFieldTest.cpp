@@ -66,15 +66,16 @@ TEST_F(EnterTest, TermField) {
       {fTerm, "0,5*x^2", {}, true, "0.5*x^2", 0, 2, 4},
       {fTerm, "4-x^2", {}, false, "4-x^2", 0, 2, 4},  // unchanged term: nothing happens
       {fTerm, "4-x^", {TermMessage}, true, "4-x^", 0, 2, 4},  // refused by the parser, kept all the same
-      // The handler reports the point, and the pass it starts takes all fields over again.
-      {fTerm, "1.5*x", {PointMessage, PointMessage}, true, "0", 0, 2, 4},
+      // The handler reports the point once; the pass it starts does not take the field over
+      // a second time (it used to report the point twice for one key press).
+      {fTerm, "1.5*x", {PointMessage}, true, "0", 0, 2, 4},
   });
 }
 
 TEST_F(EnterTest, BoundFields) {
   Check({
       {fA, "1,5", {}, true, "4-x^2", 1.5, 2, 4},
-      {fA, "1.5", {PointMessage, PointMessage}, true, "4-x^2", 0, 2, 4},
+      {fA, "1.5", {PointMessage}, true, "4-x^2", 0, 2, 4},  // one message for one key press
       {fA, ",", {}, true, "4-x^2", 0, 2, 4},
       {fA, " , ", {}, true, "4-x^2", 0, 2, 4},
       {fA, "1e2", {}, true, "4-x^2", 100, 2, 4},
@@ -203,6 +204,19 @@ TEST_F(InputFieldTest, RestoringTheWindowTakesPendingTextOver) {
   EXPECT_EQ(Form->Task.IntervalB, 1.0);
   EXPECT_EQ(Captions(), (std::vector<std::string>{"", "", "", ""}));
   EXPECT_EQ(Pixel(345, 300), clMaroon);
+}
+
+TEST_F(InputFieldTest, OneEnterShowsTheFieldsMessageOnceAndThePendingFieldsInOrder) {
+  Type(Form->Edit4, "1");
+  Type(Form->Edit3, "b");
+  Enter(Form->Edit2, "1.5");
+  // The a field's point by its handler; then the pass takes the other fields over.
+  EXPECT_EQ(Fake.Shown, (std::vector<TRecordedDialog>{PointMessage, RightMessage, IllogicalMessage}));
+  EXPECT_EQ(Form->Task.IntervalA, 0.0);
+  EXPECT_EQ(Form->Task.IntervalB, 2.0);
+  EXPECT_EQ(Form->Task.PartCount, 4);
+  EXPECT_FALSE(Form->Task.InputsChanged);
+  EXPECT_TRUE(Form->Task.RedrawOnEnter);
 }
 
 TEST_F(InputFieldTest, EnterInTheTermFieldTakesPendingFieldsOverToo) {

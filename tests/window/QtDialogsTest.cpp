@@ -94,13 +94,4 @@ TEST(QtDialogsTest, WarningIsOkOnlyForOk) {
   }
 }
 
-TEST(QtDialogsTest, ScopeInstallsAndRestores) {
-  TDialogs* before = &Dialogs();
-  {
-    TQtDialogsScope scope;
-    EXPECT_NE(dynamic_cast<TQtDialogs*>(&Dialogs()), nullptr);
-  }
-  EXPECT_EQ(&Dialogs(), before);
-}
-
 } // namespace

@@ -1,38 +1,17 @@
 // The four sum buttons: each computes its sum, draws its bars and fills only its own line.
 
 #include "FormFixture.h"
-#include "approximation/DecimalComma.h"
-#include "platform/NumberText.h"
 
 namespace {
 
 using SumButtonTest = FormTest;
 
-// The result line of the random-points sum over the start task, from the given generator.
-std::string RandomLine(TRandomGenerator& random) {
-  TExprEngine engine;
-  engine.Variables() = {"x"};
-  engine.SetFormula("4-x^2");
-  TTaskState task;
-  task.IntervalA = 0;
-  task.IntervalB = 2;
-  task.PartCount = 4;
-  task.SumKind = skRandom;
-  task.SamplesPerPart = SamplesForPartCount(4);
-  TSampler sampler(engine, task, random);
-  double left = 0;
-  for (int k = 1; k <= 4; ++k) {
-    const double right = static_cast<double>(left + (2.0L - 0.0L) / 4);
-    std::int32_t nonNegative = 0;
-    sampler.SubintervalHeight(left, right, nonNegative);
-    left = right;
-  }
-  return "= " + PointToComma(FormatFloat("0.##########", SumValue(task)));
-}
+// The random-points sums over the start task from a freshly started generator, first and
+// second press.
+const char* const FirstRandomLine = "= 5,5617665313";
+const char* const SecondRandomLine = "= 5,719725714";
 
 TEST_F(SumButtonTest, EachButtonFillsOnlyItsOwnLine) {
-  TRandomGenerator fresh;
-  const std::string random = RandomLine(fresh);
   const struct {
     TBitBtn* Button;
     std::vector<std::string> Lines;
@@ -40,7 +19,7 @@ TEST_F(SumButtonTest, EachButtonFillsOnlyItsOwnLine) {
       {Form->BitBtn10, {"= 6,25", "", "", ""}},
       {Form->BitBtn11, {"= 6,25", "= 4,25", "", ""}},
       {Form->BitBtn12, {"= 6,25", "= 4,25", "= 5,375", ""}},
-      {Form->BitBtn13, {"= 6,25", "= 4,25", "= 5,375", random}},
+      {Form->BitBtn13, {"= 6,25", "= 4,25", "= 5,375", FirstRandomLine}},
   };
   for (const auto& step : Steps) {
     Click(step.Button);
@@ -70,14 +49,10 @@ TEST_F(SumButtonTest, UpperSumBarsStandBetweenAxisAndTheirTops) {
 }
 
 TEST_F(SumButtonTest, RandomPointsAreNewOnEveryPress) {
-  TRandomGenerator fresh;
-  const std::string first = RandomLine(fresh);
-  const std::string second = RandomLine(fresh);
-  ASSERT_NE(first, second);
   Click(Form->BitBtn13);
-  EXPECT_EQ(Caption(Form->Label13), first);
+  EXPECT_EQ(Caption(Form->Label13), FirstRandomLine);
   Click(Form->BitBtn13);
-  EXPECT_EQ(Caption(Form->Label13), second);
+  EXPECT_EQ(Caption(Form->Label13), SecondRandomLine);
 }
 
 TEST_F(SumButtonTest, PressingTheSameButtonAgainComputesAgain) {

@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/Dialogs.h"
+#include "support/FakeDialogs.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
-  TGuardedApplication application(argc, argv);
+  // An error that slips past a window's own guard fails the test that caused it.
+  TUnexpectedDialogs unexpected;
+  TGuardedApplication application(argc, argv, unexpected);
   QApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
   return RUN_ALL_TESTS();
 }

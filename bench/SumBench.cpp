@@ -1,0 +1,251 @@
+// Speed of the compute pass of upper sums on [0; 2] with n = 10^7, through the real pass
+// (TPlotter::DrawPlot on a canvas that draws nothing), against a native inline long double
+// loop over the same sample points in the same run: the same ends, the same two points per
+// subinterval, the same 80-bit running total. Both must give the same SumTotal bit for bit.
+// Prints pass / native with one thread, and the pass on two threads against one.
+//
+// Run: build/bench/SumBench            (add --huge for one pass at n = 2^31 - 1)
+
+#include <benchmark/benchmark.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "approximation/ParallelHeights.h"
+#include "approximation/Sampler.h"
+#include "approximation/TaskState.h"
+#include "expression/ElementaryFunctions.h"
+#include "expression/ExprEngine.h"
+#include "platform/Dialogs.h"
+#include "plot/DrawPlot.h"
+#include "approximation/PartitionEnds.h"
+#include "plot/ViewState.h"
+
+namespace {
+
+using namespace Elementary;
+
+constexpr std::int64_t PartCount = 10000000;
+
+class TNullCanvas final : public TCanvas {
+public:
+  void SetPenColor(TColor) override {}
+  void SetPenWidth(int) override {}
+  void SetBrushColor(TColor) override {}
+  void SetFontSize(int) override {}
+  void SetFontBold(bool) override {}
+  void MoveTo(int, int) override {}
+  void LineTo(int, int) override {}
+  void FillRect(int, int, int, int) override {}
+  void FrameRect(int, int, int, int) override {}
+  void TextOut(int, int, const std::string&) override {}
+  int TextWidth(const std::string& text) override { return 6 * static_cast<int>(text.size()); }
+  int TextHeight(const std::string&) override { return 13; }
+};
+
+class TBenchTarget final : public TPlotTarget {
+public:
+  TCanvas& Canvas() override { return Surface; }
+  int PlotWidth() override { return 665; }
+  int PlotHeight() override { return 665; }
+  int ClientWidth() override { return 834; }
+  int ClientHeight() override { return 665; }
+  TColor WindowColor() override { return RgbColor(240, 240, 240); }
+  void SetResultLine(std::int32_t, const std::string&) override {}
+
+private:
+  TNullCanvas Surface;
+};
+
+// Answers the large-n warning with "OK".
+class TGoAheadDialogs final : public TDialogs {
+public:
+  void ShowMessage(const std::string&) override {}
+  void ShowError(const std::string&) override {}
+  bool ConfirmWarning(const std::string&) override { return true; }
+  void ShowGeneralError(const std::string&) override {}
+};
+
+struct TTerm {
+  const char* Name;
+  const char* Text;
+};
+
+const TTerm Terms[] = {
+    {"parabola", "4-x^2"},
+    {"bell", "1/(1+x^2)"},
+    {"polynomial", "x^5-3*x^3+x"},
+    {"damped", "sin(x)*exp(-x/3)"},
+};
+
+// The native terms, inlined into the loop; the same operations in the same order as the terms.
+template <int Term> inline long double Native(long double x) {
+  if constexpr (Term == 0) return 4 - x * x;
+  if constexpr (Term == 1) return 1 / (1 + x * x);
+  if constexpr (Term == 2) return x * x * x * x * x - 3 * (x * x * x) + x;
+  return Sin(x) * Exp(-(x / 3));
+}
+
+// The totals of the last runs, to compare bit for bit.
+std::map<std::string, double> Totals;
+
+// The upper sum written out by hand: the partition's ends, the two sample points of each
+// subinterval (left, and left + (right - left) in 80 bits, which is right where that
+// difference is exact), the larger value, the running total in 80 bits rounded to a double.
+template <int Term> double NativeUpperSum(double a, double b, std::int64_t n) {
+  TPartitionEnds ends(a, (static_cast<long double>(b) - a) / static_cast<long double>(n));
+  double left = a, total = 0;
+  ends.ForEach(n, [&](std::int64_t, double right) {
+    // right - left is exact when subtracting it back from right gives left again.
+    const double step = right - left;
+    double second = left + step;
+    if (!(step - right == -left && step + left == right))
+      second = static_cast<double>(left + static_cast<long double>(static_cast<double>(static_cast<long double>(right) - left)));
+    const double first = static_cast<double>(Native<Term>(left));
+    const double last = static_cast<double>(Native<Term>(second));
+    const double best = last > first ? last : first;
+    total = static_cast<double>(static_cast<long double>(total) + best);
+    left = right;
+    return true;
+  });
+  return total;
+}
+
+template <int Term> void BM_Native(benchmark::State& state) {
+  double total = 0;
+  for (auto _ : state) {
+    total = NativeUpperSum<Term>(0, 2, PartCount);
+    benchmark::DoNotOptimize(total);
+  }
+  Totals[std::string("native ") + Terms[Term].Name] = total;
+}
+
+struct TPassSetup {
+  explicit TPassSetup(const char* term, std::int64_t n, std::int32_t threads)
+      : Plotter(Engine, Task, View, Random, Target) {
+    Engine.Variables() = {"x"};
+    Task.Term = term;
+    Task.IntervalA = 0;
+    Task.IntervalB = 2;
+    Task.PartCount = n;
+    Task.SumKind = skUpper;
+    ResetView(View);
+    Plotter.HeightThreads = threads;
+  }
+  TExprEngine Engine;
+  TTaskState Task;
+  TViewState View;
+  TRandomGenerator Random;
+  TBenchTarget Target;
+  TPlotter Plotter;
+};
+
+void BM_Pass(benchmark::State& state) {
+  const TTerm& term = Terms[state.range(0)];
+  const auto threads = static_cast<std::int32_t>(state.range(1));
+  TGoAheadDialogs dialogs;
+  SetDialogs(&dialogs);
+  TPassSetup setup(term.Text, PartCount, threads);
+  for (auto _ : state) setup.Plotter.DrawPlot(true);
+  SetDialogs(nullptr);
+  Totals[std::string("pass ") + term.Name + " " + std::to_string(threads)] = setup.Task.SumTotal;
+}
+
+void BM_HugePass(benchmark::State& state) {
+  TGoAheadDialogs dialogs;
+  SetDialogs(&dialogs);
+  TPassSetup setup("4-x^2", 2147483647, static_cast<std::int32_t>(state.range(0)));
+  for (auto _ : state) setup.Plotter.DrawPlot(true);
+  SetDialogs(nullptr);
+  std::cout << "SumTotal at n = 2^31 - 1: " << setup.Task.SumTotal << "\n";
+}
+
+constexpr int Repetitions = 5;
+BENCHMARK(BM_Native<0>)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(Repetitions);
+BENCHMARK(BM_Native<1>)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(Repetitions);
+BENCHMARK(BM_Native<2>)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(Repetitions);
+BENCHMARK(BM_Native<3>)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(Repetitions);
+BENCHMARK(BM_Pass)
+    ->ArgsProduct({{0, 1, 2, 3}, {1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(Repetitions)
+    ->UseRealTime();
+
+// Keeps the fastest real time of every benchmark over its repetitions (a busy machine slows
+// runs, never speeds them up), then prints the ratios.
+class TRatioReporter final : public benchmark::ConsoleReporter {
+public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const auto& run : runs) {
+      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+      const std::string name = run.run_name.function_name + "/" + run.run_name.args;
+      const double time = run.GetAdjustedRealTime();
+      const auto found = Milliseconds.find(name);
+      if (found == Milliseconds.end() || time < found->second) Milliseconds[name] = time;
+    }
+  }
+  void Summary() const {
+    std::cout << "\nupper sums on [0; 2], n = " << PartCount << ", fastest of " << Repetitions << " each:\n";
+    for (int t = 0; t < 4; ++t) {
+      const double native = Time("BM_Native<" + std::to_string(t) + ">/");
+      const double one = Time("BM_Pass/" + std::to_string(t) + "/1");
+      const double two = Time("BM_Pass/" + std::to_string(t) + "/2");
+      if (native <= 0 || one <= 0) continue;
+      const std::string name = Terms[t].Name;
+      const bool same = SameBits("native " + name, "pass " + name + " 1") && SameBits("native " + name, "pass " + name + " 2");
+      std::cout << "  " << Terms[t].Text << ": pass 1 thread / native = " << one << " ms / " << native
+                << " ms = " << one / native << " (target <= " << (t == 3 ? "1.15" : "2.0") << ")";
+      if (two > 0) std::cout << "; 2 threads / 1 thread = " << two / one << " (target <= 0.6)";
+      std::cout << (same ? "; SumTotal bit-identical\n" : "; SumTotal DIFFERS\n");
+    }
+  }
+
+private:
+  double Time(const std::string& name) const {
+    const auto found = Milliseconds.find(name);
+    return found == Milliseconds.end() ? 0 : found->second;
+  }
+  static bool SameBits(const std::string& a, const std::string& b) {
+    const auto x = Totals.find(a), y = Totals.find(b);
+    return x != Totals.end() && y != Totals.end() &&
+           std::bit_cast<std::uint64_t>(x->second) == std::bit_cast<std::uint64_t>(y->second);
+  }
+  std::map<std::string, double> Milliseconds;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+  std::vector<char*> arguments;
+  bool huge = false;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--huge") == 0) huge = true;
+    else arguments.push_back(argv[i]);
+  }
+  if (huge) {
+    // One pass of the upper sum of 4-x^2 on [0; 2] with n = 2^31 - 1 on all cores, timed alone.
+    benchmark::RegisterBenchmark("BM_HugePass", BM_HugePass)
+        ->Arg(DefaultHeightThreads())
+        ->Unit(benchmark::kSecond)
+        ->Iterations(1)
+        ->UseRealTime();
+  }
+  std::string interleave = "--benchmark_enable_random_interleaving=true";
+  std::string hugeOnly = "--benchmark_filter=BM_HugePass";
+  arguments.insert(arguments.begin() + 1, huge ? hugeOnly.data() : interleave.data());
+  int count = static_cast<int>(arguments.size());
+  benchmark::Initialize(&count, arguments.data());
+  TRatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.Summary();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,95 @@
+#include <algorithm>
+#include <cstdint>
+
+#include "approximation/ParallelHeights.h"
+#include "plot/ColumnWalk.h"
+#include "approximation/PartitionEnds.h"
+#include "plot/PassStages.h"
+#include "plot/PixelClamp.h"
+
+// The heights come from worker threads, chunk by chunk in order; everything the pass shows
+// or keeps is done here on the pass's thread in the order of k: the running total, the bars,
+// the progress report and its cancel, the generator and XValue left behind.
+bool DrawComputedBars(const TPass& pass) {
+  TTaskState& task = pass.Task;
+  TCanvas& canvas = pass.Canvas;
+  const std::int64_t n = task.PartCount;
+  if (n <= 0) return true;
+  const double a = task.IntervalA;
+  const long double width = (static_cast<long double>(task.IntervalB) - a) / static_cast<long double>(n);
+  const int height = pass.Target.PlotHeight();
+  const int columnExtent = std::max(pass.Target.PlotWidth(), pass.Target.ClientWidth());
+  const int rowExtent = std::max(height, pass.Target.ClientHeight());
+  const int axisRow = ClampPixel(pass.AxisRow, rowExtent);
+
+  canvas.SetBrushColor(SumKindColor(task.SumKind));
+  canvas.SetPenColor(clGray);
+  const THeightRule rule = pass.Sampler.Rule();
+  TRandomGenerator& random = pass.Sampler.Generator();
+  const TRandomGenerator start = random;
+  // The ends are the running sums of the width, not a + k * width: the bars must meet the
+  // sampled ends.
+  TPartitionEnds ends(a, width);
+  TParallelHeights heights(
+      rule, a, n,
+      [&ends](double* out, std::int64_t count) {
+        ends.ForEach(count, [&out](std::int64_t, double end) {
+          *out++ = end;
+          return true;
+        });
+      },
+      random, pass.HeightThreads > 0 ? pass.HeightThreads : DefaultHeightThreads());
+
+  TColumnWalk walk(pass.View, a, width >= 0);
+  std::int64_t leftColumn = walk.Column();
+  std::int64_t countdown = ProgressInterval;
+  double total = task.SumTotal;
+  // Where the pass stops (after all n subintervals, or cancelled after k of them): the total,
+  // the generator and XValue as the sequential pass leaves them.
+  auto stopAt = [&](std::int64_t k, double left, double right) {
+    heights.Finish(k);
+    task.SumTotal = total;
+    TRandomGenerator beforeLast = start;
+    if (rule.SumKind == skRandom) beforeLast.Skip(static_cast<std::uint64_t>(k - 1));
+    task.XValue = LastSamplePoint(rule, left, right, beforeLast);
+  };
+  TParallelHeights::TChunk chunk;
+  while (heights.Next(chunk)) {
+    for (std::int64_t j = 0; j < chunk.Count; ++j) {
+      const double right = chunk.Ends[j + 1];
+      const double barHeight = chunk.Heights[j];
+      total = static_cast<double>(static_cast<long double>(total) + barHeight);
+      if (walk.Leaves(right)) {
+        walk.Advance(right);
+        const std::int64_t column = walk.Column();
+        const std::int32_t heightNonNegative = barHeight >= 0 ? 1 : 0;
+        std::int64_t top = RowOf(pass.View, barHeight);
+        // Row 0 is the frame and rows from H on lie below the plot.
+        if (top < 1) top = 1;
+        if (top > height - 1) top = height - 1;
+        const int from = ClampPixel(leftColumn, columnExtent);
+        const int to = ClampPixel(column, columnExtent);
+        const int topRow = static_cast<int>(top);
+        canvas.FillRect(from, axisRow, to, topRow);
+        if (pass.DrawSeparators) {
+          canvas.MoveTo(from, axisRow);
+          canvas.LineTo(from, topRow - heightNonNegative);
+          canvas.MoveTo(to, axisRow);
+          canvas.LineTo(to, topRow - heightNonNegative);
+        }
+        leftColumn = column;
+      }
+      if (--countdown == 0) {
+        countdown = ProgressInterval;
+        const std::int64_t k = chunk.First + j + 1;
+        task.SumTotal = total;
+        if (pass.Progress && !pass.Progress(k, n)) {
+          stopAt(k, chunk.Ends[j], right);
+          return false;
+        }
+      }
+    }
+    if (chunk.First + chunk.Count == n) stopAt(n, chunk.Ends[chunk.Count - 1], chunk.Ends[chunk.Count]);
+  }
+  return true;
+}
