@@ -12,6 +12,7 @@
 #include <limits>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "FuzzCheck.h"
 #include "expression/ExprEngine.h"
@@ -56,10 +57,11 @@ struct TPathsOutcome {
 
 TPathsOutcome RunBothPaths(const TExprNode& tree, long double x) {
   const TExprProgram program(tree);
+  std::vector<long double> scratch(program.ScratchSize() + 1);
   TPathsOutcome outcome;
-  outcome.Fast = program.RunFast({&x, 1}, outcome.Vouched);
+  outcome.Fast = program.RunFast({&x, 1}, outcome.Vouched, scratch.data());
   TEvalFault fault;
-  outcome.CheckedOk = program.RunChecked({&x, 1}, outcome.Checked, fault);
+  outcome.CheckedOk = program.RunChecked({&x, 1}, outcome.Checked, fault, scratch.data());
   outcome.Fault = fault.Kind;
   return outcome;
 }
