@@ -21,51 +21,10 @@
 #include "platform/Dialogs.h"
 #include "plot/DrawPlot.h"
 #include "plot/ViewState.h"
+#include "BenchPlotTarget.h"
 #include "window/ImageCanvas.h"
 
 namespace {
-
-// Draws nothing: the pass's own cost without any pixels.
-class TNullCanvas final : public TCanvas {
-public:
-  void SetPenColor(TColor) override {}
-  void SetPenWidth(int) override {}
-  void SetBrushColor(TColor) override {}
-  void SetFontSize(int) override {}
-  void SetFontBold(bool) override {}
-  void MoveTo(int, int) override {}
-  void LineTo(int, int) override {}
-  void FillRect(int, int, int, int) override {}
-  void FrameRect(int, int, int, int) override {}
-  void TextOut(int, int, const std::string&) override {}
-  int TextWidth(const std::string& text) override { return 6 * static_cast<int>(text.size()); }
-  int TextHeight(const std::string&) override { return 13; }
-};
-
-class TBenchTarget final : public TPlotTarget {
-public:
-  explicit TBenchTarget(TCanvas& canvas) : Surface(canvas) {}
-  TCanvas& Canvas() override { return Surface; }
-  int PlotWidth() override { return 665; }
-  int PlotHeight() override { return 665; }
-  int ClientWidth() override { return 834; }
-  int ClientHeight() override { return 665; }
-  TColor WindowColor() override { return RgbColor(240, 240, 240); }
-  void SetResultLine(std::int32_t, const std::string& text) override { Result = text; }
-  std::string Result;
-
-private:
-  TCanvas& Surface;
-};
-
-// Answers the large-n warning with "OK".
-class TGoAheadDialogs final : public TDialogs {
-public:
-  void ShowMessage(const std::string&) override {}
-  void ShowError(const std::string&) override {}
-  bool ConfirmWarning(const std::string&) override { return true; }
-  void ShowGeneralError(const std::string&) override {}
-};
 
 struct TStartTask {
   explicit TStartTask(TCanvas& canvas, std::int64_t n)

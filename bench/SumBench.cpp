@@ -26,51 +26,13 @@
 #include "plot/DrawPlot.h"
 #include "approximation/PartitionEnds.h"
 #include "plot/ViewState.h"
+#include "BenchPlotTarget.h"
 
 namespace {
 
 using namespace Elementary;
 
 constexpr std::int64_t PartCount = 10000000;
-
-class TNullCanvas final : public TCanvas {
-public:
-  void SetPenColor(TColor) override {}
-  void SetPenWidth(int) override {}
-  void SetBrushColor(TColor) override {}
-  void SetFontSize(int) override {}
-  void SetFontBold(bool) override {}
-  void MoveTo(int, int) override {}
-  void LineTo(int, int) override {}
-  void FillRect(int, int, int, int) override {}
-  void FrameRect(int, int, int, int) override {}
-  void TextOut(int, int, const std::string&) override {}
-  int TextWidth(const std::string& text) override { return 6 * static_cast<int>(text.size()); }
-  int TextHeight(const std::string&) override { return 13; }
-};
-
-class TBenchTarget final : public TPlotTarget {
-public:
-  TCanvas& Canvas() override { return Surface; }
-  int PlotWidth() override { return 665; }
-  int PlotHeight() override { return 665; }
-  int ClientWidth() override { return 834; }
-  int ClientHeight() override { return 665; }
-  TColor WindowColor() override { return RgbColor(240, 240, 240); }
-  void SetResultLine(std::int32_t, const std::string&) override {}
-
-private:
-  TNullCanvas Surface;
-};
-
-// Answers the large-n warning with "OK".
-class TGoAheadDialogs final : public TDialogs {
-public:
-  void ShowMessage(const std::string&) override {}
-  void ShowError(const std::string&) override {}
-  bool ConfirmWarning(const std::string&) override { return true; }
-  void ShowGeneralError(const std::string&) override {}
-};
 
 struct TTerm {
   const char* Name;
@@ -128,7 +90,7 @@ template <int Term> void BM_Native(benchmark::State& state) {
 
 struct TPassSetup {
   explicit TPassSetup(const char* term, std::int64_t n, std::int32_t threads)
-      : Plotter(Engine, Task, View, Random, Target, Dialogs) {
+      : Target(Canvas), Plotter(Engine, Task, View, Random, Target, Dialogs) {
     Engine.Variables() = {"x"};
     Task.Term = term;
     Task.IntervalA = 0;
@@ -143,6 +105,7 @@ struct TPassSetup {
   TTaskState Task;
   TViewState View;
   TRandomGenerator Random;
+  TNullCanvas Canvas;
   TBenchTarget Target;
   TPlotter Plotter;
 };
