@@ -78,7 +78,8 @@ public:
 
 // The pieces of the window's passes, wired as the window wires them.
 struct TPassUnderTest {
-  TPassUnderTest(int width, int height) : Target(width, height), Plotter(Engine, Task, View, Random, Target, Dialogs) {
+  TPassUnderTest(int width, int height)
+      : Engine(Dialogs), Target(width, height), Plotter(Engine, Task, View, Random, Target, Dialogs) {
     Engine.Variables() = {"x"};
     Plotter.PreCheck = [this] { return SqrtPreCheck(Engine, Task, Dialogs); };
   }

@@ -9,10 +9,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <vector>
 #include <limits>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "FuzzCheck.h"
 #include "expression/ExprEngine.h"
@@ -57,8 +57,8 @@ struct TPathsOutcome {
 
 TPathsOutcome RunBothPaths(const TExprNode& tree, long double x) {
   const TExprProgram program(tree);
+  std::vector<long double> scratch(program.ScratchSize() + 1);
   TPathsOutcome outcome;
-  std::vector<long double> scratch(program.ScratchSize());
   outcome.Fast = program.RunFast({&x, 1}, outcome.Vouched, scratch.data());
   TEvalFault fault;
   outcome.CheckedOk = program.RunChecked({&x, 1}, outcome.Checked, fault, scratch.data());

@@ -95,7 +95,7 @@ TKeyboardShortcuts::TKeyboardShortcuts(TForm1& form, TPictureExport& picture) : 
   const auto addShortcut = [&](const QKeySequence& keys, std::function<void()> action) {
     auto* shortcut = new QShortcut(keys, &Form);
     shortcut->setContext(Qt::WindowShortcut);
-    connect(shortcut, &QShortcut::activated, this, [this, action] { RunGuarded(Form.FormDialogs(), action); });
+    connect(shortcut, &QShortcut::activated, this, [this, action] { Form.RunHandler(action); });
   };
 
   for (const TNavigationKey& key : NavigationKeys()) {

@@ -104,7 +104,7 @@ bool TPictureExport::eventFilter(QObject* watched, QEvent* event) {
   QAction* copy = menu.addAction(QString::fromUtf8(CopyPictureText));
   QAction* save = menu.addAction(QString::fromUtf8(SavePictureText));
   QAction* chosen = menu.exec(menuEvent->globalPos());
-  RunGuarded(Form.FormDialogs(), [&] {
+  Form.RunHandler([&] {
     if (chosen == copy)
       CopyPicture();
     else if (chosen == save)

@@ -119,13 +119,14 @@ public:
   // One drawing pass on the window's surface image; the widget then shows the new picture.
   void DrawPlot(bool Compute);
 
-  // The dialogs this window reports through; its extras use them as well.
-  TDialogs& FormDialogs() { return FDialogs; }
-
   // The latest picture of the client area; the widget shows it as it is.
   const QImage& SurfaceImage() const;
   // The progress dialog of long compute passes.
   TPassProgress& PassProgress() { return FProgress; }
+
+  // Runs an entry point from Qt by the scheduler's rules (PassScheduler.h): no exception
+  // leaves it; one that ends it is shown as the general error report.
+  void RunHandler(const std::function<void()>& handler);
 
 protected:
   bool event(QEvent* event) override;
@@ -155,8 +156,6 @@ private:
   void ShowPartCountIndex(const QString& text);
   void ClearResultLines();
 
-  // An entry point from Qt, run by the scheduler's rules: no exception leaves it.
-  void RunHandler(const std::function<void()>& handler);
   // The platform asks for a repaint or, with resize, after a resize.
   void RequestRedraw(bool resize);
   // A repaint request from outside a paint event, on the next round of the event loop.

@@ -182,8 +182,8 @@ TEST(FunctionTable, NamesParseAndCarryAMeaning) {
     EXPECT_FALSE(row.Meaning.empty()) << row.Name;
     for (std::string_view name : {row.Name, row.Alias}) {
       if (name.empty()) continue;
-      TFakeDialogs dialogs;
-      TExprEngine engine(dialogs);
+      TUnexpectedDialogs none;
+      TExprEngine engine(none);
       engine.Variables() = {"x"};
       ASSERT_TRUE(engine.SetFormulaQuietly(std::string(name) + "(x)")) << name;
       EXPECT_EQ(engine.Tree()->Kind, row.Token) << name;
