@@ -64,10 +64,6 @@ public:
   // or, from 10^18 on, the scientific form with 15 significant digits.
   static bool IsResultText(const std::string& text) {
     if (text.empty()) return true;
-    // Known open fault, fuzz/regressions/open/plot_pass-sum-overflow: a running total beyond
-    // the double range shows "= INF" (or "= NAN"). Allowed until it is fixed, so that a run
-    // can still find everything else.
-    if (text == "= INF" || text == "= -INF" || text == "= NAN") return true;
     if (text.rfind("= ", 0) != 0 || text.find('.') != std::string::npos) return false;
     std::string number = text.substr(2);
     for (char& c : number)

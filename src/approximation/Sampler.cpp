@@ -6,6 +6,7 @@
 
 #include "expression/ExprEngine.h"
 #include "expression/ExprProgram.h"
+#include "platform/FloatFault.h"
 
 namespace {
 
@@ -135,7 +136,26 @@ double TSampler::EvalAt(double x, bool& failed) {
   return failed ? 0 : value;
 }
 
+double AddToSumTotal(double total, double height) {
+  const double sum = static_cast<double>(static_cast<long double>(total) + height);
+  // Both operands are finite, so an infinite sum is an overflow of the rounding.
+  if (std::isinf(sum) && std::isfinite(total)) RaiseFault(TFaultKind::Overflow);
+  return sum;
+}
+
 double TSampler::SubintervalHeight(double left, double right, std::int32_t& HeightNonNegative) {
+  const double height = HeightOf(left, right, HeightNonNegative);
+  Task.SumTotal = AddToSumTotal(Task.SumTotal, height);
+  return height;
+}
+
+double TSampler::SubintervalHeightQuietly(double left, double right, std::int32_t& HeightNonNegative) {
+  const double height = HeightOf(left, right, HeightNonNegative);
+  Task.SumTotal = static_cast<double>(static_cast<long double>(Task.SumTotal) + height);
+  return height;
+}
+
+double TSampler::HeightOf(double left, double right, std::int32_t& HeightNonNegative) {
   // The value list lives in a register-friendly local during the call; XValue gets the x of
   // the latest evaluation at the end, which is all anyone can see of it.
   long double slot = Task.XValue;
@@ -164,7 +184,6 @@ double TSampler::SubintervalHeight(double left, double right, std::int32_t& Heig
   }
   Task.XValue = slot;
   HeightNonNegative = height >= 0 ? 1 : 0;
-  Task.SumTotal = static_cast<double>(static_cast<long double>(Task.SumTotal) + height);
   return height;
 }
 

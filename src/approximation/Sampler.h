@@ -52,8 +52,13 @@ public:
   double EvalAt(double x, bool& failed);
 
   // Height of the bar over [left; right] for Task.SumKind; adds it to Task.SumTotal and
-  // sets HeightNonNegative to 1 for a height >= 0, else 0.
+  // sets HeightNonNegative to 1 for a height >= 0, else 0. A total beyond the double range
+  // is an overflow: it throws EEvalError (TFaultKind::Overflow) and leaves Task.SumTotal as
+  // it was, with XValue and the generator moved on as for any other height.
   double SubintervalHeight(double left, double right, std::int32_t& HeightNonNegative);
+  // SubintervalHeight for a redraw pass, whose total nobody sees: an overflowing total
+  // becomes infinite instead of throwing.
+  double SubintervalHeightQuietly(double left, double right, std::int32_t& HeightNonNegative);
 
   // The rule SubintervalHeight follows now (the term, the kind, the sample count), and the
   // generator it draws from: for computing many heights at once.
@@ -64,10 +69,17 @@ public:
   void SkipRandomDraws(std::uint64_t count) { Random.Skip(count); }
 
 private:
+  // The height alone, without adding it to the total.
+  double HeightOf(double left, double right, std::int32_t& HeightNonNegative);
+
   TExprEngine& Engine;
   TTaskState& Task;
   TRandomGenerator& Random;
 };
+
+// total + height in 80 bits, rounded to a double; throws EEvalError (TFaultKind::Overflow)
+// where that rounding overflows, as it does beyond the double range.
+double AddToSumTotal(double total, double height);
 
 // The value of the sum, (b - a) * SumTotal / n in 80 bits, in that order.
 long double SumValue(const TTaskState& task);

@@ -6,6 +6,7 @@
 #include "approximation/PartitionEnds.h"
 #include "plot/PassStages.h"
 #include "plot/PixelClamp.h"
+#include "platform/FloatFault.h"
 
 // The heights come from worker threads, chunk by chunk in order; everything the pass shows
 // or keeps is done here on the pass's thread in the order of k: the running total, the bars,
@@ -58,7 +59,15 @@ bool DrawComputedBars(const TPass& pass) {
     for (std::int64_t j = 0; j < chunk.Count; ++j) {
       const double right = chunk.Ends[j + 1];
       const double barHeight = chunk.Heights[j];
-      total = static_cast<double>(static_cast<long double>(total) + barHeight);
+      double sum;
+      try {
+        sum = AddToSumTotal(total, barHeight);
+      } catch (const EEvalError&) {
+        // The pass ends at this subinterval, its total as before the addition.
+        stopAt(chunk.First + j + 1, chunk.Ends[j], right);
+        throw;
+      }
+      total = sum;
       if (walk.Leaves(right)) {
         walk.Advance(right);
         const std::int64_t column = walk.Column();

@@ -123,8 +123,10 @@ void RedrawBars(const TPass& pass) {
   const std::int64_t lowGuard = -PixelGuard, highGuard = std::max(columnExtent, 0) + PixelGuard;
   const std::int64_t behindGuard = growth > 0 ? lowGuard : highGuard;
   const std::int64_t aheadGuard = growth > 0 ? highGuard : lowGuard;
-  auto behind = [&](std::int64_t column) { return growth * column <= growth * behindGuard; };
-  auto ahead = [&](std::int64_t column) { return growth * column >= growth * aheadGuard; };
+  // Compared by the direction, not by multiplying with growth: a saturated column times -1
+  // would overflow.
+  auto behind = [&](std::int64_t column) { return growth > 0 ? column <= behindGuard : column >= behindGuard; };
+  auto ahead = [&](std::int64_t column) { return growth > 0 ? column >= aheadGuard : column <= aheadGuard; };
   // Empty bars show nothing; only the random draws they would take are taken.
   auto skipEmptyBars = [&](const TPartitionEnds& from, std::int64_t column, std::int64_t count) {
     if (task.SumKind == skRandom && count > 0)
@@ -168,7 +170,7 @@ void RedrawBars(const TPass& pass) {
     --remaining;
     walk.Advance(right);
     const std::int64_t column = walk.Column();
-    const double barHeight = pass.Sampler.SubintervalHeight(left, right, heightNonNegative);
+    const double barHeight = pass.Sampler.SubintervalHeightQuietly(left, right, heightNonNegative);
     std::int64_t top = RowOf(pass.View, barHeight);
     // Row 0 is the frame and rows from H on lie below the plot.
     if (top < 1) top = 1;

@@ -14,6 +14,7 @@
 
 #include "approximation/PartitionEnds.h"
 #include "expression/ExprEngine.h"
+#include "platform/FloatFault.h"
 #include "platform/NumberText.h"
 #include "support/FakeDialogs.h"
 
@@ -145,6 +146,51 @@ TEST_F(SamplerTest, WhereFIsUndefinedEverywhereTheHeightIsZero) {
   }
   SetTerm("1/x");
   EXPECT_EQ(Bars(skMidpoint, -1, 1, 1), std::vector<double>{0});
+}
+
+// A total beyond the double range is an overflow of its rounding: SubintervalHeight throws it
+// and keeps the total, after moving XValue and the generator on as for any height; the quiet
+// form of a redraw lets the total become infinite.
+TEST_F(SamplerTest, ATotalBeyondTheDoubleRangeOverflows) {
+  const struct { const char* Term; TSumKind Kind; double Total; double XValue; std::uint32_t Draws; } Cases[] = {
+      {"1e308", skUpper, 1e308, 1, 0},
+      {"-1e308", skLower, -1e308, 1, 0},
+      {"1e308", skMidpoint, 0.8e308, 0.5, 0},
+      {"1e308", skRandom, 1e308, -1, 1},  // XValue: the drawn point, not checked
+      {"1.7976931348623157e308", skUpper, 1e300, 1, 0},  // rounds up to 2^1024
+  };
+  for (const auto& c : Cases) {
+    SetTerm(c.Term);
+    Task.SumKind = c.Kind;
+    Task.SamplesPerPart = 3;
+    Task.SumTotal = c.Total;
+    Task.XValue = 7;
+    Random.Seed = 99;
+    std::int32_t nonNegative = -1;
+    try {
+      Sampler.SubintervalHeight(0, 1, nonNegative);
+      ADD_FAILURE() << c.Term << " kind " << c.Kind << ": no error";
+    } catch (const EEvalError& e) {
+      EXPECT_EQ(e.Kind, TFaultKind::Overflow) << c.Term;
+      EXPECT_STREQ(e.what(), "Gleitkommaüberlauf") << c.Term;
+    }
+    EXPECT_EQ(Task.SumTotal, c.Total) << c.Term << " kind " << c.Kind;
+    if (c.XValue >= 0) {
+      EXPECT_EQ(Task.XValue, c.XValue) << c.Term << " kind " << c.Kind;
+    }
+    EXPECT_EQ(Random.Seed, c.Draws == 0 ? 99u : 99u * 134775813u + 1u) << c.Term << " kind " << c.Kind;
+
+    Task.SumTotal = c.Total;
+    const double height = Sampler.SubintervalHeightQuietly(0, 1, nonNegative);
+    EXPECT_EQ(Task.SumTotal, height > 0 ? HUGE_VAL : -HUGE_VAL) << c.Term << " kind " << c.Kind;
+  }
+  // Just below the edge the sum is finite and no error.
+  SetTerm("1e308");
+  Task.SumKind = skUpper;
+  Task.SumTotal = 0.7e308;
+  std::int32_t nonNegative = -1;
+  EXPECT_EQ(Sampler.SubintervalHeight(0, 1, nonNegative), 1e308);
+  EXPECT_EQ(Task.SumTotal, static_cast<double>(static_cast<long double>(0.7e308) + 1e308));
 }
 
 TEST_F(SamplerTest, HeightNonNegativeFollowsTheSignOfTheHeight) {
@@ -421,7 +467,8 @@ TEST_F(SamplerTest, HeightsMatchTheLiteralStepsBitForBit) {
       const double right = static_cast<double>(left + width);
       std::int32_t nonNegative = -1, expectedNonNegative = -1;
       const double expected = literal.Height(kind, Task.SamplesPerPart, left, right, expectedNonNegative);
-      const double height = Sampler.SubintervalHeight(left, right, nonNegative);
+      // The quiet form: ranges at the ends of the double range carry the total beyond it.
+      const double height = Sampler.SubintervalHeightQuietly(left, right, nonNegative);
       ASSERT_TRUE(SameBits(height, expected) && nonNegative == expectedNonNegative && SameBits(Task.SumTotal, literal.SumTotal) &&
                   Task.XValue == literal.XValue && std::signbit(Task.XValue) == std::signbit(literal.XValue))
           << term << " kind " << kind << " s " << Task.SamplesPerPart << " [" << range.A << "; " << range.B << "] n "
@@ -450,7 +497,7 @@ TEST_F(SamplerTest, HeightsMatchTheLiteralStepsWhereTheyRoundTwice) {
     Task.SamplesPerPart = SampleCounts[(i / 2) % std::size(SampleCounts)];
     std::int32_t nonNegative, expectedNonNegative;
     const double expected = literal.Height(Task.SumKind, Task.SamplesPerPart, range.A, range.B, expectedNonNegative);
-    const double height = Sampler.SubintervalHeight(range.A, range.B, nonNegative);
+    const double height = Sampler.SubintervalHeightQuietly(range.A, range.B, nonNegative);
     ASSERT_TRUE(SameBits(height, expected)) << term << " kind " << Task.SumKind << " s " << Task.SamplesPerPart << " ["
                                             << range.A << "; " << range.B << "]: " << height << " vs " << expected;
   }

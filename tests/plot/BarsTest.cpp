@@ -1,6 +1,7 @@
 // The bars of a partition sum and the value in its result line: pixels on the image canvas,
 // call arguments on the recording canvas where a bar is too thin to see.
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 
 #include "PlotFixture.h"
 #include "RecordingCanvas.h"
+#include "platform/FloatFault.h"
 #include "plot/PlotTexts.h"
 #include "window/ImageCanvas.h"
 
@@ -208,6 +210,45 @@ TEST_F(BarsTest, ResultLinesShowTheValueWithACommaAndLeaveTheOthers) {
     setup.Sum(c.Kind);
     for (std::int32_t kind = skUpper; kind <= skRandom; ++kind)
       EXPECT_EQ(setup.Target.Lines[kind], kind == c.Kind ? c.Text : "old") << c.Term << " kind " << kind;
+  }
+}
+
+// Adding a height that carries the running total beyond the double range is an overflow: the
+// pass ends there with the platform's error, keeps the total from before that height and the
+// generator after its draw, and writes no result line.
+TEST_F(BarsTest, ATotalBeyondTheDoubleRangeEndsTheComputePassWithAnOverflow) {
+  // XValue: the last point evaluated, that of the failing subinterval (NaN: not checked).
+  const struct { const char* Term; TSumKind Kind; double TotalBefore; double XValue; } Cases[] = {
+      {"1e308", skUpper, 1e308, 0.2},      // the second height overflows
+      {"-1e308", skLower, -1e308, 0.2},    // downwards as well
+      {"1e308", skRandom, 1e308, NAN},     // two draws taken
+      {"1e308*x", skMidpoint, 1.25e308, 0.55},  // the sixth, at 1.8e308
+  };
+  for (const auto& c : Cases) {
+    for (std::int32_t threads : {1, 2}) {
+      const std::string where = std::string(c.Term) + " kind " + std::to_string(c.Kind) + " threads " + std::to_string(threads);
+      TRecordingCanvas recording;
+      TPlotSetup setup(recording);
+      setup.Task4(c.Term, 0, 1, 10);
+      setup.Plotter.HeightThreads = threads;
+      setup.Random.Seed = 777;
+      for (std::int32_t kind = skUpper; kind <= skRandom; ++kind) setup.Target.Lines[kind] = "old";
+      try {
+        setup.Sum(c.Kind);
+        ADD_FAILURE() << where << ": no error";
+      } catch (const EEvalError& e) {
+        EXPECT_EQ(e.Kind, TFaultKind::Overflow) << where;
+        EXPECT_STREQ(e.what(), "Gleitkommaüberlauf") << where;
+      }
+      for (std::int32_t kind = skUpper; kind <= skRandom; ++kind) EXPECT_EQ(setup.Target.Lines[kind], "old") << where;
+      EXPECT_TRUE(setup.Target.Writes.empty()) << where;
+      EXPECT_DOUBLE_EQ(setup.Task.SumTotal, c.TotalBefore) << where;
+      if (!std::isnan(c.XValue)) {
+        EXPECT_DOUBLE_EQ(static_cast<double>(setup.Task.XValue), c.XValue) << where;
+      }
+      const std::uint32_t afterTwoDraws = (777u * 134775813u + 1u) * 134775813u + 1u;
+      EXPECT_EQ(setup.Random.Seed, c.Kind == skRandom ? afterTwoDraws : 777u) << where;
+    }
   }
 }
 

@@ -69,7 +69,7 @@ TReferenceResult ReferenceRedrawBars(const TPass& pass, bool stopBeyondEdge = fa
     right = static_cast<double>(right + width);
     const std::int64_t column = ColumnOf(pass.View, right);
     if (column == leftColumn) continue;
-    const double barHeight = pass.Sampler.SubintervalHeight(left, right, heightNonNegative);
+    const double barHeight = pass.Sampler.SubintervalHeightQuietly(left, right, heightNonNegative);
     ++result.Bars;
     std::int64_t top = RowOf(pass.View, barHeight);
     if (top < 1) top = 1;
@@ -215,6 +215,9 @@ TEST(RedrawBarsTest, DrawTheSamePixelsAsThePlainLoopBeyondTheEdges) {
       {"into the saturated columns, leftwards, random", "3", 0, -1e18, 99999, skRandom},
       {"out of the saturated columns, random", "3", -1e18, 1, 100000, skRandom},
       {"out of the saturated columns, leftwards, random", "3", 1e18, -1, 99999, skRandom},
+      // The first end's column saturates at the lowest 64-bit value while the walk moves
+      // leftwards: the guard tests must not multiply it by -1.
+      {"from the lowest saturated column, leftwards", "x", 1e308, -1e308, 100, skUpper},
   };
   for (const auto& c : Cases) ExpectSameAsThePlainLoop(c);
 }

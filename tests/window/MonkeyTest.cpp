@@ -35,10 +35,6 @@ std::uint64_t MonkeySeed() {
 // Empty, or "= " and a number with a decimal comma: the fixed form with at most ten
 // decimals and no trailing zero, or the scientific form of the largest values.
 bool IsValueLine(const std::string& text) {
-  // Known open fault, fuzz/regressions/open/plot_pass-sum-overflow: a running total beyond
-  // the double range (exp(x) on [0; 2000], n = 1000) shows "= INF" or "= NAN". Allowed until
-  // it is fixed; then this line goes and the cases below turn.
-  if (text == "= INF" || text == "= -INF" || text == "= NAN") return true;
   static const std::regex Shape(R"(= -?(0|[1-9][0-9]*)(,[0-9]{0,9}[1-9])?|= -?[1-9](,[0-9]{0,13}[1-9])?E-?[1-9][0-9]*)");
   return text.empty() || (std::regex_match(text, Shape) && text != "= -0");
 }
@@ -313,7 +309,7 @@ TEST(MonkeyValueLine, ShapeOfTheValueLines) {
       {"", true},           {"= 6,25", true},         {"= 0", true},          {"= -1,3333333333", true},
       {"= 5", true},        {"= 1E20", true},         {"= -1,5E-8", true},    {"= 1,23456789012345E300", true},
       {"= 6.25", false},    {"= 6,250", false},       {"= 06", false},        {"= -0", false},
-      {"= INF", true},      {"= NAN", true},         {"= 1,12345678901", false}, {"6,25", false},
+      {"= INF", false},     {"= NAN", false},        {"= 1,12345678901", false}, {"6,25", false},
       {"= ", false},        {"= 1E+20", false},
   };
   for (const auto& c : Cases) EXPECT_EQ(IsValueLine(c.Text), c.Expected) << c.Text;

@@ -74,4 +74,21 @@ TEST_F(SumButtonTest, RepaintKeepsTaskViewAndLines) {
   EXPECT_EQ(Form->SurfaceImage(), before);
 }
 
+// A running total beyond the double range is a floating-point overflow: the general error
+// report shows it once, and the upper result line gets no value.
+TEST_F(SumButtonTest, AnUpperSumBeyondTheDoubleRangeReportsTheOverflow) {
+  Enter(Form->Edit1, "1e308");
+  Enter(Form->Edit3, "1");
+  Enter(Form->Edit4, "10");
+  Fake.Clear();
+  Click(Form->BitBtn10);
+  EXPECT_EQ(Fake.Shown, (std::vector<TRecordedDialog>{
+                            {TDialogKind::GeneralError, "Streifenflaeche", "Gleitkommaüberlauf."}}));
+  EXPECT_EQ(Captions(), (std::vector<std::string>{"", "", "", ""}));
+  // A repaint afterwards shows no dialog of its own.
+  Uncover();
+  EXPECT_EQ(Fake.Shown.size(), 1u);
+  EXPECT_EQ(Caption(Form->Label10), "");
+}
+
 } // namespace
