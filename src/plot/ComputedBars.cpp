@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "approximation/ParallelHeights.h"
+#include "plot/BarPainter.h"
 #include "plot/ColumnWalk.h"
 #include "approximation/PartitionEnds.h"
 #include "plot/PassStages.h"
@@ -13,18 +14,11 @@
 // the progress report and its cancel, the generator and XValue left behind.
 bool DrawComputedBars(const TPass& pass) {
   TTaskState& task = pass.Task;
-  TCanvas& canvas = pass.Canvas;
   const std::int64_t n = task.PartCount;
   if (n <= 0) return true;
   const double a = task.IntervalA;
   const long double width = (static_cast<long double>(task.IntervalB) - a) / static_cast<long double>(n);
-  const int height = pass.Target.PlotHeight();
-  const int columnExtent = std::max(pass.Target.PlotWidth(), pass.Target.ClientWidth());
-  const int rowExtent = std::max(height, pass.Target.ClientHeight());
-  const int axisRow = ClampPixel(pass.AxisRow, rowExtent);
-
-  canvas.SetBrushColor(SumKindColor(task.SumKind));
-  canvas.SetPenColor(clGray);
+  const TBarPainter painter(pass);
   const THeightRule rule = pass.Sampler.Rule();
   TRandomGenerator& random = pass.Sampler.Generator();
   const TRandomGenerator start = random;
@@ -72,20 +66,7 @@ bool DrawComputedBars(const TPass& pass) {
         walk.Advance(right);
         const std::int64_t column = walk.Column();
         const std::int32_t heightNonNegative = barHeight >= 0 ? 1 : 0;
-        std::int64_t top = RowOf(pass.View, barHeight);
-        // Row 0 is the frame and rows from H on lie below the plot.
-        if (top < 1) top = 1;
-        if (top > height - 1) top = height - 1;
-        const int from = ClampPixel(leftColumn, columnExtent);
-        const int to = ClampPixel(column, columnExtent);
-        const int topRow = static_cast<int>(top);
-        canvas.FillRect(from, axisRow, to, topRow);
-        if (pass.DrawSeparators) {
-          canvas.MoveTo(from, axisRow);
-          canvas.LineTo(from, topRow - heightNonNegative);
-          canvas.MoveTo(to, axisRow);
-          canvas.LineTo(to, topRow - heightNonNegative);
-        }
+        painter.Paint(leftColumn, column, barHeight, heightNonNegative);
         leftColumn = column;
       }
       if (--countdown == 0) {

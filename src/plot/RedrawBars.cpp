@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "approximation/PartitionEnds.h"
+#include "plot/BarPainter.h"
 #include "plot/ColumnWalk.h"
 #include "plot/PixelClamp.h"
 
@@ -101,18 +102,12 @@ std::uint64_t ColumnChanges(const TViewState& view, TPartitionEnds ends, std::in
 
 void RedrawBars(const TPass& pass) {
   TTaskState& task = pass.Task;
-  TCanvas& canvas = pass.Canvas;
   const std::int64_t n = task.PartCount;
   if (n <= 0) return;
   const double a = task.IntervalA;
   const long double width = (static_cast<long double>(task.IntervalB) - a) / static_cast<long double>(n);
-  const int height = pass.Target.PlotHeight();
-  const int columnExtent = std::max(pass.Target.PlotWidth(), pass.Target.ClientWidth());
-  const int rowExtent = std::max(height, pass.Target.ClientHeight());
-  const int axisRow = ClampPixel(pass.AxisRow, rowExtent);
-
-  canvas.SetBrushColor(SumKindColor(task.SumKind));
-  canvas.SetPenColor(clGray);
+  const TBarPainter painter(pass);
+  const int columnExtent = painter.ColumnExtent();
   const std::int32_t scale = pass.View.XPixPerUnit;
   // Without a scale every end lies on the column of a: no bar.
   if (scale == 0) return;
@@ -171,20 +166,7 @@ void RedrawBars(const TPass& pass) {
     walk.Advance(right);
     const std::int64_t column = walk.Column();
     const double barHeight = pass.Sampler.SubintervalHeightQuietly(left, right, heightNonNegative);
-    std::int64_t top = RowOf(pass.View, barHeight);
-    // Row 0 is the frame and rows from H on lie below the plot.
-    if (top < 1) top = 1;
-    if (top > height - 1) top = height - 1;
-    const int from = ClampPixel(leftColumn, columnExtent);
-    const int to = ClampPixel(column, columnExtent);
-    const int topRow = static_cast<int>(top);
-    canvas.FillRect(from, axisRow, to, topRow);
-    if (pass.DrawSeparators) {
-      canvas.MoveTo(from, axisRow);
-      canvas.LineTo(from, topRow - heightNonNegative);
-      canvas.MoveTo(to, axisRow);
-      canvas.LineTo(to, topRow - heightNonNegative);
-    }
+    painter.Paint(leftColumn, column, barHeight, heightNonNegative);
     leftColumn = column;
     left = right;
     if (ahead(column)) return skipEmptyBars(ends, column, remaining);
