@@ -22,6 +22,7 @@
 #include "plot/DrawPlot.h"
 #include "plot/ViewState.h"
 #include "BenchPlotTarget.h"
+#include "FastestRunReporter.h"
 #include "window/ImageCanvas.h"
 
 namespace {
@@ -147,20 +148,9 @@ BENCHMARK(BM_Redraw)
     ->Iterations(4)
     ->Repetitions(Repetitions);
 
-// Collects the fastest real time of every benchmark over its repetitions, then prints the
-// ratios.
-class TRatioReporter final : public benchmark::ConsoleReporter {
+// Prints the ratios of the fastest runs.
+class TRatioReporter final : public TFastestRunReporter {
 public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const auto& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-      const std::string name = run.run_name.function_name + "/" + run.run_name.args;
-      const double time = run.GetAdjustedRealTime();
-      const auto found = Milliseconds.find(name);
-      if (found == Milliseconds.end() || time < found->second) Milliseconds[name] = time;
-    }
-  }
   void Summary() const {
     std::cout << "\nfastest of " << Repetitions << " repetitions each:\n";
     for (const char* n : {"1000000", "10000000"}) {
@@ -195,13 +185,6 @@ public:
     }
   }
 
-private:
-  // 0 when the run was filtered out.
-  double Time(const std::string& name) const {
-    const auto found = Milliseconds.find(name);
-    return found == Milliseconds.end() ? 0 : found->second;
-  }
-  std::map<std::string, double> Milliseconds;
 };
 
 } // namespace

@@ -27,6 +27,7 @@
 #include "approximation/PartitionEnds.h"
 #include "plot/ViewState.h"
 #include "BenchPlotTarget.h"
+#include "FastestRunReporter.h"
 
 namespace {
 
@@ -136,20 +137,9 @@ BENCHMARK(BM_Pass)
     ->Repetitions(Repetitions)
     ->UseRealTime();
 
-// Keeps the fastest real time of every benchmark over its repetitions (a busy machine slows
-// runs, never speeds them up), then prints the ratios.
-class TRatioReporter final : public benchmark::ConsoleReporter {
+// Prints the ratios of the fastest runs.
+class TRatioReporter final : public TFastestRunReporter {
 public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const auto& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-      const std::string name = run.run_name.function_name + "/" + run.run_name.args;
-      const double time = run.GetAdjustedRealTime();
-      const auto found = Milliseconds.find(name);
-      if (found == Milliseconds.end() || time < found->second) Milliseconds[name] = time;
-    }
-  }
   void Summary() const {
     std::cout << "\nupper sums on [0; 2], n = " << PartCount << ", fastest of " << Repetitions << " each:\n";
     for (int t = 0; t < 4; ++t) {
@@ -167,16 +157,11 @@ public:
   }
 
 private:
-  double Time(const std::string& name) const {
-    const auto found = Milliseconds.find(name);
-    return found == Milliseconds.end() ? 0 : found->second;
-  }
   static bool SameBits(const std::string& a, const std::string& b) {
     const auto x = Totals.find(a), y = Totals.find(b);
     return x != Totals.end() && y != Totals.end() &&
            std::bit_cast<std::uint64_t>(x->second) == std::bit_cast<std::uint64_t>(y->second);
   }
-  std::map<std::string, double> Milliseconds;
 };
 
 } // namespace
