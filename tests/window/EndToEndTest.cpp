@@ -41,8 +41,10 @@ protected:
     ASSERT_FALSE(XDoTool.isEmpty()) << "xdotool is missing";
     ASSERT_FALSE(Import.isEmpty()) << "ImageMagick's import is missing";
 
-    // Xvfb picks a free display itself and writes its number to standard output.
-    Server.start(Xvfb, {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+    // Xvfb picks a free display itself and writes its number to standard output. Without
+    // -noreset the server resets whenever its last client leaves: a program connecting while
+    // one of the xdotool polls below disconnects would find no display.
+    Server.start(Xvfb, {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"});
     ASSERT_TRUE(Server.waitForStarted(5000));
     QByteArray number;
     QDeadlineTimer deadline(10000);
