@@ -136,7 +136,7 @@ double TSampler::EvalAt(double x, bool& failed) {
   return failed ? 0 : value;
 }
 
-double AddToSumTotal(double total, double height) {
+double AddToSumTotalOnTheUnit(double total, double height) {
   const double sum = static_cast<double>(static_cast<long double>(total) + height);
   // Both operands are finite, so an infinite sum is an overflow of the rounding.
   if (std::isinf(sum) && std::isfinite(total)) RaiseFault(TFaultKind::Overflow);

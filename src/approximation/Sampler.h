@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "approximation/TaskState.h"
+#include "approximation/TotalAddition.h"
 
 class TExprEngine;
 class TExprProgram;
@@ -77,9 +78,6 @@ private:
   TRandomGenerator& Random;
 };
 
-// total + height in 80 bits, rounded to a double; throws EEvalError (TFaultKind::Overflow)
-// where that rounding overflows, as it does beyond the double range.
-double AddToSumTotal(double total, double height);
 
 // The value of the sum, (b - a) * SumTotal / n in 80 bits, in that order.
 long double SumValue(const TTaskState& task);
