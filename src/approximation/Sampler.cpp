@@ -136,13 +136,6 @@ double TSampler::EvalAt(double x, bool& failed) {
   return failed ? 0 : value;
 }
 
-double AddToSumTotalOnTheUnit(double total, double height) {
-  const double sum = static_cast<double>(static_cast<long double>(total) + height);
-  // Both operands are finite, so an infinite sum is an overflow of the rounding.
-  if (std::isinf(sum) && std::isfinite(total)) RaiseFault(TFaultKind::Overflow);
-  return sum;
-}
-
 double TSampler::SubintervalHeight(double left, double right, std::int32_t& HeightNonNegative) {
   const double height = HeightOf(left, right, HeightNonNegative);
   Task.SumTotal = AddToSumTotal(Task.SumTotal, height);
@@ -151,7 +144,7 @@ double TSampler::SubintervalHeight(double left, double right, std::int32_t& Heig
 
 double TSampler::SubintervalHeightQuietly(double left, double right, std::int32_t& HeightNonNegative) {
   const double height = HeightOf(left, right, HeightNonNegative);
-  Task.SumTotal = static_cast<double>(static_cast<long double>(Task.SumTotal) + height);
+  Task.SumTotal = SumTotalQuietly(Task.SumTotal, height);
   return height;
 }
 
@@ -191,6 +184,20 @@ THeightRule TSampler::Rule() const { return {Engine.Program(), Task.SumKind, Tas
 
 namespace {
 
+// The heights of subintervals with two sample points each, as TakeBest picks them: the
+// first defined value, replaced by the second where that is larger (smaller); without a
+// branch on the values, which no predictor could learn.
+template <bool Upper>
+void ExtremesOfPairs(const double* values, const bool* defined, std::size_t count, double* heights) {
+  for (std::size_t k = 0; k < count; ++k) {
+    const double first = values[2 * k], second = values[2 * k + 1];
+    const bool firstDefined = defined[2 * k], secondDefined = defined[2 * k + 1];
+    const double better = (Upper ? second > first : second < first) ? second : first;
+    const double both = firstDefined ? better : second;
+    heights[k] = secondDefined ? both : (firstDefined ? first : 0.0);
+  }
+}
+
 // The subintervals of one block of points: their sample points in the order SubintervalHeight
 // evaluates them, then each height from its points' values.
 void BlockOfHeights(const THeightRule& rule, const double* ends, std::size_t count, double* heights,
@@ -226,6 +233,11 @@ void BlockOfHeights(const THeightRule& rule, const double* ends, std::size_t cou
   }
   if (!extreme) {
     std::copy(values, values + count, heights);  // an undefined point has the value 0
+    return;
+  }
+  if (samples == 2) {
+    if (rule.SumKind == skUpper) ExtremesOfPairs<true>(values, defined, count, heights);
+    else ExtremesOfPairs<false>(values, defined, count, heights);
     return;
   }
   const double* value = values;

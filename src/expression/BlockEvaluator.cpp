@@ -191,15 +191,8 @@ void TExprProgram::EvaluateBlock(const double* points, std::size_t count, double
 #undef STREIFEN_PUT
 #undef STREIFEN_EACH
 
-  if (runFast) {
-    const TFastInstr* in = FFast.data();
-    for (; in[1].Op != TFastOp::End; ++in) step(in, std::false_type{});
-    step(in, std::true_type{});
-  } else {
-    std::fill(open, open + n, true);
-  }
-  for (std::size_t i = 0; i < n; ++i) {
-    if (!open[i]) continue;
+  // The checked list's verdict on point i.
+  auto decide = [&](std::size_t i) {
     const long double x = points[i];
     long double result = 0;
     TEvalFault fault;
@@ -207,5 +200,24 @@ void TExprProgram::EvaluateBlock(const double* points, std::size_t count, double
     const double rounded = ok ? static_cast<double>(result) : 0.0;
     defined[i] = ok && std::isfinite(rounded);
     values[i] = defined[i] ? rounded : 0.0;
+  };
+  if (FMachineCode) {
+    // A finite result is vouched for; an infinite one (a fault, or a finite 80-bit value
+    // beyond the double range) and a refusal go to the checked list, which tells them apart.
+    FMachineCode->Run(points, n, values);
+    for (std::size_t i = 0; i < n; ++i) {
+      defined[i] = std::isfinite(values[i]);
+      if (!defined[i]) [[unlikely]] decide(i);
+    }
+    return;
   }
+  if (runFast) {
+    const TFastInstr* in = FFast.data();
+    for (; in[1].Op != TFastOp::End; ++in) step(in, std::false_type{});
+    step(in, std::true_type{});
+  } else {
+    std::fill(open, open + n, true);
+  }
+  for (std::size_t i = 0; i < n; ++i)
+    if (open[i]) decide(i);
 }

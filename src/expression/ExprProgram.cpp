@@ -76,6 +76,10 @@ std::size_t NodeCount(const TExprNode& tree) {
 
 } // namespace
 
+// Longer fast lists keep the block runner: their code would fill megabytes for a term that
+// nobody types.
+constexpr std::size_t MachineCodeLimit = 1 << 16;
+
 TExprProgram::TExprProgram(const TExprNode& tree) {
   // Sized once: a term can be hundreds of thousands of nodes long.
   const std::size_t nodes = NodeCount(tree);
@@ -86,6 +90,9 @@ TExprProgram::TExprProgram(const TExprNode& tree) {
   const bool alwaysFails =
       std::any_of(FChecked.begin(), FChecked.end(), [](const TCheckedInstr& in) { return AlwaysFails(in.Op); });
   if (!alwaysFails) CompileFast(tree);
+  // Only the first variable has a value in a block.
+  if (FFast.size() >= 2 && FVariableCount <= 1 && FFast.size() <= MachineCodeLimit)
+    FMachineCode = TMachineCode::Translate(FFast);
 }
 
 // Post-order, except that a power's exponent is classified before its base is visited:

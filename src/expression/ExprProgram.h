@@ -14,12 +14,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "expression/ExprNode.h"
+#include "expression/MachineCode.h"
 #include "platform/FloatFault.h"
 
 // Why an evaluation failed: the kind, and for TFaultKind::BadLiteral the literal's text.
@@ -137,6 +139,8 @@ public:
   // rounded result lies beyond the double range. Bit for bit what Evaluate gives point by point.
   void EvaluateBlock(const double* points, std::size_t count, double* values, bool* defined,
                      TBlockScratch& scratch) const noexcept;
+  // Whether EvaluateBlock runs the term as machine code (arithmetic terms of x).
+  bool RunsMachineCode() const { return FMachineCode != nullptr; }
 
 private:
   void CompileChecked(const TExprNode& tree);
@@ -149,6 +153,7 @@ private:
   bool FCheckXRange = false;              // SinX or CosX present: X must lie below 2^63
   std::size_t FScratchSize = 1;           // the deeper of the checked stack and the spill slots
   std::size_t FSpillSlots = 0;            // pushed values beyond slot 0 that the fast list spills
+  std::shared_ptr<const TMachineCode> FMachineCode;  // the fast list translated, where it can be
 
   friend class TBlockScratch;
 };

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "approximation/ParallelHeights.h"
 #include "plot/BarPainter.h"
@@ -48,23 +49,31 @@ bool DrawComputedBars(const TPass& pass) {
     if (rule.SumKind == skRandom) beforeLast.Skip(static_cast<std::uint64_t>(k - 1));
     task.XValue = LastSamplePoint(rule, left, right, beforeLast);
   };
+  // The running totals of a chunk, added up first in a loop that keeps the total in a
+  // register: the chain of additions is what a long pass waits for.
+  std::vector<double> totals(static_cast<std::size_t>(std::min(n, TParallelHeights::ChunkSize)));
   TParallelHeights::TChunk chunk;
   while (heights.Next(chunk)) {
+    std::int64_t added = 0;
+    double running = total;
+    for (; added < chunk.Count; ++added) {
+      const double sum = SumTotalQuietly(running, chunk.Heights[added]);
+      if (Overflowed(running, sum)) [[unlikely]] break;
+      running = sum;
+      totals[static_cast<std::size_t>(added)] = running;
+    }
     for (std::int64_t j = 0; j < chunk.Count; ++j) {
       const double right = chunk.Ends[j + 1];
-      const double barHeight = chunk.Heights[j];
-      double sum;
-      try {
-        sum = AddToSumTotal(total, barHeight);
-      } catch (const EEvalError&) {
-        // The pass ends at this subinterval, its total as before the addition.
+      if (j == added) {
+        // An overflow: the pass ends at this subinterval, its total as before the addition.
         stopAt(chunk.First + j + 1, chunk.Ends[j], right);
-        throw;
+        RaiseFault(TFaultKind::Overflow);
       }
-      total = sum;
+      total = totals[static_cast<std::size_t>(j)];
       if (walk.Leaves(right)) {
         walk.Advance(right);
         const std::int64_t column = walk.Column();
+        const double barHeight = chunk.Heights[j];
         const std::int32_t heightNonNegative = barHeight >= 0 ? 1 : 0;
         painter.Paint(leftColumn, column, barHeight, heightNonNegative);
         leftColumn = column;

@@ -33,6 +33,7 @@ TEST(TotalAdditionTest, DoubleRoundingOnAMidpointIsKept) {
       {-1.0, -(0x1p-53 + 0x1p-65), -1.0},
       {1e15, 0.0625 + 0x1p-24, 1e15},
       {1.0, 0x1p-53, 1.0},                                  // an exact tie: to even
+      {2.0, -(0x1p-53 - 0x1p-65), 2.0},                     // a tie below a power of two
       {1.0 + 0x1p-52, 0x1p-53, 1.0 + 0x1p-51},
       {0.1, 0.2, OnTheUnit(0.1, 0.2)},
       {-0.0, -0.0, -0.0},
@@ -54,7 +55,9 @@ TEST(TotalAdditionTest, AgreesWithTheUnitBitForBit) {
   std::uniform_real_distribution<double> unit(1.0, 2.0);
   std::uniform_int_distribution<int> exponent(-1000, 1000), shift(-70, 5), nudge(-1 << 12, 1 << 12);
   for (int i = 0; i < 400000; ++i) {
-    const double total = std::ldexp(unit(generator), exponent(generator)) * (i % 3 == 0 ? -1 : 1);
+    // Every fourth total a power of two, where the gap below is half the gap above.
+    const double mantissa = i % 16 < 4 ? 1.0 : unit(generator);
+    const double total = std::ldexp(mantissa, exponent(generator)) * (i % 3 == 0 ? -1 : 1);
     double height;
     if (i % 2 == 0) {
       const double halfGap = std::fabs(total - std::nextafter(total, i % 4 == 0 ? 0.0 : HUGE_VAL)) / 2;

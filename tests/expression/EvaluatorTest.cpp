@@ -600,6 +600,14 @@ TEST(Evaluator, BlockAgreesWithPointByPoint) {
       "(x+1)-arcsin(x)", "(x+1)*h(x)", "(x+1)*sgn(x)", "(1/x)*(-2)", "(x+1)*(x+1e4000)", "(x+1)/(x*1e-4940)",
       "((x+1)*((x+2)*((x+3)*(x+4))))/(x-(x-(x-(x-1))))", "x^2000", "x^0", "(1/x)^0", "x^7", "x^0.5", "x^5000",
       "sin(x*1e19)", "cos(x+1e19)", "x+y", "y", "1e5000+x", "x^1e19", "arctg(1/x)", "arcctg(x*1e4000)",
+      // Every operation of the machine code, each non-commutative one both ways round, with
+      // constants a double holds and 80-bit ones, refusals and a stack too deep for it.
+      "0.5-x", "x-0.5", "0.5/x", "x/0.5", "(x+1)-0.5", "0.5-(x+1)", "(x+1)/0.5", "0.5/(x+1)", "(x+1)*0.1",
+      "0.1-(x+1)", "(x+1)-0.1", "0.1/(x+1)", "(x+1)/0.1", "(x+1)+0.1", "0.1*x", "x-0.1", "0.1/x", "x/0.1",
+      "(x-1)/(x+1)", "(x*x)/(x-1)", "(x+1)-(x*3)", "2/(x-x)", "(x-x)^0", "-(x+1)", "-x", "abs(x)-sqrt(x)",
+      "sqrt(x+1)*abs(x-1)", "(x+1)^3", "(x-1)^5", "(x+1)^17", "(x+0.5)^1000", "x^16-x^17", "x/(1e4000*x)",
+      "(1e4000*x)-(1e4000*x)", "(x+1)*((x+2)*((x+3)*((x+4)*((x+5)*(x+6)))))",
+      "(x+1)*((x+2)*((x+3)*((x+4)*((x+5)*((x+6)*((x+7)*((x+8)*(x+9))))))))",
   };
   TTermGenerator generator(99);
   for (int t = 0; t < 600 + static_cast<int>(std::size(FixedTerms)); ++t) {
@@ -625,3 +633,38 @@ TEST(Evaluator, BlockAgreesWithPointByPoint) {
 }
 
 } // namespace
+
+namespace {
+
+// Arithmetic terms of x run as machine code; terms it cannot hold keep the block runner
+// (the table above checks both against the point runner).
+TEST(Evaluator, ArithmeticTermsRunAsMachineCode) {
+  TFakeDialogs dialogs;
+  TExprEngine engine(dialogs);
+  engine.Variables() = {"x", "y"};
+  const struct {
+    const char* Term;
+    bool Translated;
+  } Cases[] = {
+      {"4-x^2", true},
+      {"1/(1+x^2)", true},
+      {"x^5-3*x^3+x", true},
+      {"sqrt(abs(x))/(x-0.1)", true},
+      {"(x+1)*((x+2)*((x+3)*((x+4)*((x+5)*(x+6)))))", true},
+      {"(x+1)*((x+2)*((x+3)*((x+4)*((x+5)*((x+6)*((x+7)*((x+8)*(x+9))))))))", false},  // 9 values deep
+      {"sin(x)*exp(-x/3)", false},
+      {"x+y", false},
+      {"x^2000", false},
+      {"x^0.5", false},
+      {"3", true},
+      {"1e5000+x", false},  // the literal faults: the checked list alone
+  };
+  for (const auto& c : Cases) {
+    engine.SetFormula(c.Term);
+    ASSERT_NE(engine.Tree(), nullptr) << c.Term;
+    EXPECT_EQ(TExprProgram(*engine.Tree()).RunsMachineCode(), c.Translated) << c.Term;
+  }
+}
+
+} // namespace
+

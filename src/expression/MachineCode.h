@@ -1,0 +1,45 @@
+#pragma once
+// The fast list of an arithmetic term translated into x87 machine code that runs a whole
+// block of points: every value of a point stays on the unit's register stack from x to the
+// result, which is stored once, rounded to a double. The column-by-column block runner
+// has to store each intermediate value in 80 bits and load it again, and those stores cost
+// more than the arithmetic of a cheap term.
+//
+// The code executes the very instructions the C++ of the fast list compiles to (loads of
+// doubles and 80-bit constants, the four operations, fchs, fabs, fsqrt), in the same order,
+// so every value is the same bit for bit. Where the fast list refuses a point (a divisor
+// that is not finite, x^0 of a non-finite base), the code stores NaN for it instead.
+// Terms with other functions, other variables or more pushed values than the register
+// stack holds are not translated; they keep the block runner.
+
+#include <cstddef>
+#include <memory>
+#include <span>
+#include <vector>
+
+struct TFastInstr;
+
+class TMachineCode {
+public:
+  // The code for the fast list (ending in End), or nothing where it cannot be translated
+  // or the system gives no executable memory.
+  static std::unique_ptr<TMachineCode> Translate(std::span<const TFastInstr> program);
+  ~TMachineCode();
+  TMachineCode(const TMachineCode&) = delete;
+  TMachineCode& operator=(const TMachineCode&) = delete;
+
+  // values[i] = the fast list's result at x = points[i], rounded to a double; NaN where it
+  // refuses the point. Safe on several threads at once.
+  void Run(const double* points, std::size_t count, double* values) const noexcept {
+    FEntry(points, count, values, FDoubles.data(), FExtended.data());
+  }
+
+private:
+  using TEntry = void (*)(const double* points, std::size_t count, double* values, const double* doubles,
+                          const long double* extended);
+  TMachineCode() = default;
+
+  TEntry FEntry = nullptr;
+  std::vector<double> FDoubles;        // constants a double holds, read as memory operands
+  std::vector<long double> FExtended;  // the other constants, and +infinity for the checks
+};
