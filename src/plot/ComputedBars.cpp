@@ -62,10 +62,26 @@ bool DrawComputedBars(const TPass& pass) {
       running = sum;
       totals[static_cast<std::size_t>(added)] = running;
     }
-    for (std::int64_t j = 0; j < chunk.Count; ++j) {
-      const double right = chunk.Ends[j + 1];
+    // Only a few subintervals need more than their addition: where an overflow happens, a
+    // bar reaches another column or a progress report is due. The ends only move on in the
+    // walking direction, so the next column change is found by bisection.
+    const double* const rights = chunk.Ends + 1;
+    std::int64_t j = 0;  // the first subinterval of the chunk not handled yet
+    while (j < chunk.Count) {
+      const std::int64_t nextColumn =
+          std::partition_point(rights + j, rights + chunk.Count, [&walk](double end) { return !walk.Leaves(end); }) -
+          rights;
+      const std::int64_t event = std::min({nextColumn, j + countdown - 1, added, chunk.Count});
+      if (event == chunk.Count) {
+        countdown -= chunk.Count - j;
+        break;
+      }
+      countdown -= event - j + 1;
+      j = event;
+      const double right = rights[j];
       if (j == added) {
         // An overflow: the pass ends at this subinterval, its total as before the addition.
+        if (j > 0) total = totals[static_cast<std::size_t>(j - 1)];
         stopAt(chunk.First + j + 1, chunk.Ends[j], right);
         RaiseFault(TFaultKind::Overflow);
       }
@@ -78,7 +94,7 @@ bool DrawComputedBars(const TPass& pass) {
         painter.Paint(leftColumn, column, barHeight, heightNonNegative);
         leftColumn = column;
       }
-      if (--countdown == 0) {
+      if (countdown == 0) {
         countdown = ProgressInterval;
         const std::int64_t k = chunk.First + j + 1;
         task.SumTotal = total;
@@ -87,7 +103,9 @@ bool DrawComputedBars(const TPass& pass) {
           return false;
         }
       }
+      ++j;
     }
+    total = totals[static_cast<std::size_t>(chunk.Count - 1)];
     if (chunk.First + chunk.Count == n) stopAt(n, chunk.Ends[chunk.Count - 1], chunk.Ends[chunk.Count]);
   }
   return true;
