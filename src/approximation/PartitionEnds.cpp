@@ -18,6 +18,22 @@ double TPartitionEnds::StepLiterally() {
   return FEnd;
 }
 
+void TPartitionEnds::Fill(double* out, std::int64_t count) {
+  while (count > 0) {
+    if (FRun == 0) {
+      *out++ = StepLiterally();
+      --count;
+      continue;
+    }
+    const std::int64_t take = std::min(FRun, count);
+    const double base = FEnd, step = FStep;
+    for (std::int64_t j = 1; j <= take; ++j) out[j - 1] = base + static_cast<double>(j) * step;
+    JumpInRun(take);
+    out += take;
+    count -= take;
+  }
+}
+
 // Why a run is exact. Let all ends and sums involved lie in one binade [2^E; 2^(E+1)) of one
 // sign, with u = 2^(E-52) the spacing of its doubles, and x = m*u. The sum x + w, rounded to
 // 64 bits, is m*u + w' where w' is w rounded to the 64-bit grid u/2^11; w' does not depend

@@ -38,6 +38,10 @@ public:
     return going;
   }
 
+  // Writes the next count ends to out: the same as ForEach over them. Inside a run each end
+  // is computed from the run's start, without waiting for the one before.
+  void Fill(double* out, std::int64_t count);
+
   // The next end, one step on: the same as ForEach over one end.
   double Next() {
     if (FRun > 0) {

@@ -5,9 +5,10 @@
 // memory, and it gives the same bits unless the 80-bit sum lies on a midpoint between two
 // doubles.
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
+
+#include <immintrin.h>
 
 #include "platform/FloatFault.h"
 
@@ -16,10 +17,10 @@ inline double SumOnTheUnit(double total, double height) {
   return static_cast<double>(static_cast<long double>(total) + height);
 }
 
-// total + height in 80 bits, rounded to a double; infinite where that rounding overflows,
-// as it does beyond the double range.
-inline double SumTotalQuietly(double total, double height) {
-  const double sum = total + height;
+// total + height in 80 bits, rounded to a double, where the plain double addition gives
+// exactly that (true, sum set); false where only the unit can tell.
+inline bool SumInDoublePrecision(double total, double height, double& sum) {
+  sum = total + height;
   // sum + error is the exact sum (TwoSum, exact for finite operands and a finite sum).
   const double back = sum - total;
   const double error = (total - (sum - back)) + (height - back);
@@ -27,13 +28,21 @@ inline double SumTotalQuietly(double total, double height) {
   // 2^(e - 53) for sum in [2^e, 2^(e+1)). An error clearly below that keeps the 80-bit sum
   // (within 2^-11 of a gap of sum) off the midpoint above or below sum, where the second
   // rounding could go the other way, and then both roundings give sum. Below a power of two
-  // the gap is half as wide, but a tie on that midpoint goes to the power of two, to sum.
-  // Sums near the subnormal range, infinities and NaN take the unit. One branch, taken
-  // almost always: an exact sum (error 0) is no special case the predictor would have to learn.
+  // the gap is half as wide, but a tie on that midpoint goes to the power of two, to sum;
+  // above the largest double, a tie would overflow. An infinite or NaN sum has a NaN error,
+  // and sums near the subnormal range fail the bound on 2^e: both take the unit.
+  // 2^e is sum's exponent bits alone, masked in the vector register that holds sum.
   constexpr double Margin = 0x1p-53 * (1 - 0x1p-9);
-  const double magnitude = std::fabs(sum);
-  const double binade = std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) & 0x7FF0000000000000u);
-  if ((std::fabs(error) < binade * Margin) & (magnitude >= 0x1p-900) & (magnitude <= 0x1p1023)) return sum;
+  const __m128d exponentBits = _mm_castsi128_pd(_mm_set1_epi64x(0x7FF0000000000000));
+  const double binade = _mm_cvtsd_f64(_mm_and_pd(_mm_set_sd(sum), exponentBits));
+  return (std::fabs(error) < binade * Margin) & (binade >= 0x1p-900);
+}
+
+// total + height in 80 bits, rounded to a double; infinite where that rounding overflows,
+// as it does beyond the double range.
+inline double SumTotalQuietly(double total, double height) {
+  double sum;
+  if (SumInDoublePrecision(total, height, sum)) [[likely]] return sum;
   return SumOnTheUnit(total, height);
 }
 

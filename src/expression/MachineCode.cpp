@@ -45,7 +45,6 @@ class TTranslator {
 public:
   TTranslator(x86::Assembler& assembler, std::vector<double>& doubles, std::vector<long double>& extended)
       : a(assembler), FDoubles(doubles), FExtended(extended) {
-    FExtended.push_back(std::numeric_limits<long double>::infinity());  // at offset 0: the checks' bound
   }
 
   // False where the instruction has no translation or the stack would overflow.
@@ -97,18 +96,17 @@ private:
     a.fld(from);
     Grow(1);
   }
-  // Refuses the point unless st0 is finite: |st0| < infinity, which sets no exception flag
-  // for a NaN. Uses two registers above the stack for the test.
+  // Refuses the point unless st0 is finite: st0 - st0 is 0 for a finite value and NaN for
+  // an infinity or a NaN, which compares unordered with itself. Nobody reads the invalid
+  // operation that inf - inf flags.
   void RefuseUnlessFinite() {
     a.fld(x86::st0);
-    a.fabs();
-    a.fld(x86::tword_ptr(Extended, 0));
-    Grow(2);
-    a.fucomip(x86::st1);  // infinity against |st0|: above exactly when finite
-    a.fstp(x86::st0);
-    Grow(-2);
+    Grow(1);
+    a.fsub(x86::st0, x86::st0);
+    a.fucomip(x86::st0);
+    Grow(-1);
     const Label refused = a.newLabel();
-    a.jbe(refused);
+    a.jp(refused);
     Refusals.push_back({refused, FDepth});
   }
   // A = f(A) or A = f(X), with f one instruction on st0.
@@ -119,6 +117,10 @@ private:
   }
   // A = A^power by power - 1 multiplications from the left; a loop for the larger powers.
   void Power(std::int32_t power) {
+    if (power == 2) {
+      a.fmul(x86::st0, x86::st0);  // b * b
+      return;
+    }
     a.fld(x86::st0);
     Grow(1);
     if (power <= 16) {

@@ -28,12 +28,7 @@ bool DrawComputedBars(const TPass& pass) {
   TPartitionEnds ends(a, width);
   TParallelHeights heights(
       rule, a, n,
-      [&ends](double* out, std::int64_t count) {
-        ends.ForEach(count, [&out](std::int64_t, double end) {
-          *out++ = end;
-          return true;
-        });
-      },
+      [&ends](double* out, std::int64_t count) { ends.Fill(out, count); },
       random, pass.HeightThreads > 0 ? pass.HeightThreads : DefaultHeightThreads());
 
   TColumnWalk walk(pass.View, a, width >= 0);
@@ -57,8 +52,11 @@ bool DrawComputedBars(const TPass& pass) {
     std::int64_t added = 0;
     double running = total;
     for (; added < chunk.Count; ++added) {
-      const double sum = SumTotalQuietly(running, chunk.Heights[added]);
-      if (Overflowed(running, sum)) [[unlikely]] break;
+      double sum;
+      if (!SumInDoublePrecision(running, chunk.Heights[added], sum)) [[unlikely]] {
+        sum = SumOnTheUnit(running, chunk.Heights[added]);
+        if (Overflowed(running, sum)) break;
+      }
       running = sum;
       totals[static_cast<std::size_t>(added)] = running;
     }

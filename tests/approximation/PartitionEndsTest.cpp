@@ -25,13 +25,19 @@ void ExpectLiteralEnds(double a, double b, std::int64_t n) {
   }));
   ASSERT_EQ(produced.size(), static_cast<std::size_t>(n));
   ASSERT_EQ(lastIndex, n);
+  // Fill, in pieces of changing length as a pass asks for its chunks.
+  std::vector<double> filled(static_cast<std::size_t>(n));
+  TPartitionEnds filling(a, width);
+  for (std::int64_t from = 0, piece = 1; from < n; from += piece, piece = piece * 3 + 1)
+    filling.Fill(filled.data() + from, std::min(piece, n - from));
   double literal = a;
   for (std::int64_t k = 1; k <= n; ++k) {
     literal = static_cast<double>(literal + width);
-    const double end = produced[k - 1];
     // Bit for bit, so that -0 and +0 differ as well.
-    if (std::bit_cast<std::uint64_t>(end) != std::bit_cast<std::uint64_t>(literal)) {
-      FAIL() << "[" << a << "; " << b << "] n " << n << ": end " << k << " is " << end << ", not " << literal;
+    for (const double end : {produced[k - 1], filled[k - 1]}) {
+      if (std::bit_cast<std::uint64_t>(end) != std::bit_cast<std::uint64_t>(literal)) {
+        FAIL() << "[" << a << "; " << b << "] n " << n << ": end " << k << " is " << end << ", not " << literal;
+      }
     }
   }
 }
