@@ -10,19 +10,21 @@ std::int32_t DefaultHeightThreads() {
   return static_cast<std::int32_t>(std::clamp(cores, 1u, 16u));
 }
 
-// A chunk's place in the ring: its ends, its heights, the generator at its first draw.
+// A chunk's place in the ring: the walk of ends and the generator at its start, its ends
+// and its heights.
 struct TParallelHeights::TSlot {
   explicit TSlot(std::int64_t size) : Ends(static_cast<std::size_t>(size) + 1), Heights(static_cast<std::size_t>(size)) {}
+  TPartitionEnds Walk{0, 0};
+  TRandomGenerator Random;
   std::vector<double> Ends;
   std::vector<double> Heights;
-  TRandomGenerator Random;
   bool Done = false;
 };
 
-TParallelHeights::TParallelHeights(const THeightRule& rule, double a, std::int64_t n, TEndSource nextEnds,
+TParallelHeights::TParallelHeights(const THeightRule& rule, TPartitionEnds& ends, std::int64_t n,
                                    TRandomGenerator& random, std::int32_t threads)
-    : FRule(rule), FCount(std::max<std::int64_t>(n, 0)), FChunks((FCount + ChunkSize - 1) / ChunkSize),
-      FNextEnds(std::move(nextEnds)), FRandom(random), FStartSeed(random.Seed), FLastEnd(a) {
+    : FRule(rule), FCount(std::max<std::int64_t>(n, 0)), FChunks((FCount + ChunkSize - 1) / ChunkSize), FEnds(ends),
+      FRandom(random), FStartSeed(random.Seed) {
   const std::int64_t used = std::clamp<std::int64_t>(threads, 1, std::max<std::int64_t>(FChunks, 1));
   // Enough chunks in flight that no thread waits for the ends while another one is consumed.
   const std::int64_t slots = std::min<std::int64_t>(FChunks, 2 * used + 2);
@@ -61,7 +63,7 @@ void TParallelHeights::Finish(std::int64_t done) {
   }
 }
 
-// Only the pass's thread forms ends, without the lock: the slots it fills lie beyond
+// Only the pass's thread walks the ends, without the lock: the slots it fills lie beyond
 // FProduced, where no worker looks, and were handed out and given back before.
 void TParallelHeights::Produce() {
   std::int64_t from, to;
@@ -74,9 +76,8 @@ void TParallelHeights::Produce() {
   for (std::int64_t c = from; c < to; ++c) {
     TSlot& slot = *FSlots[static_cast<std::size_t>(c) % FSlots.size()];
     const std::int64_t count = std::min(ChunkSize, FCount - c * ChunkSize);
-    slot.Ends[0] = FLastEnd;
-    FNextEnds(slot.Ends.data() + 1, count);
-    FLastEnd = slot.Ends[static_cast<std::size_t>(count)];
+    slot.Walk = FEnds;
+    FEnds.Skip(count);
     slot.Random.Seed = FStartSeed;
     if (FRule.SumKind == skRandom) slot.Random.Skip(static_cast<std::uint64_t>(c * ChunkSize));
     slot.Done = false;
@@ -91,6 +92,9 @@ void TParallelHeights::Produce() {
 void TParallelHeights::Compute(std::int64_t chunk, TBlockScratch* scratch) {
   TSlot& slot = *FSlots[static_cast<std::size_t>(chunk) % FSlots.size()];
   const std::int64_t count = std::min(ChunkSize, FCount - chunk * ChunkSize);
+  TPartitionEnds walk = slot.Walk;
+  slot.Ends[0] = walk.Current();
+  walk.Fill(slot.Ends.data() + 1, count);
   TRandomGenerator random = slot.Random;
   SubintervalHeights(FRule, slot.Ends.data(), static_cast<std::size_t>(count), slot.Heights.data(), random, scratch);
 }

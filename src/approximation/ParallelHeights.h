@@ -3,19 +3,22 @@
 // and handed to the pass's thread in order, so that it adds them up and draws the bars
 // exactly as if it had computed them one after another.
 //
-// The pass's thread forms the partition's ends (a running sum, so only it can) a few chunks
-// ahead and computes chunks itself while the next one it needs is not ready. Workers only
-// read the compiled term and write heights: no Qt object, no dialog, no shared state of the
-// pass. The random sum gives each chunk the generator jumped ahead to its first draw.
+// The partition's ends are a running sum: the pass's thread walks them a few chunks ahead,
+// which inside a run of exact steps is one jump per chunk, and hands each chunk the walk as
+// it stands at the chunk's start; whoever computes the chunk writes its ends from there, so
+// that they never travel between cores. The pass's thread computes chunks itself while the
+// next one it needs is not ready. Workers only read the compiled term and write ends and
+// heights: no Qt object, no dialog, no shared state of the pass. The random sum gives each
+// chunk the generator jumped ahead to its first draw.
 
 #include <condition_variable>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include "approximation/PartitionEnds.h"
 #include "approximation/Sampler.h"
 
 class TBlockScratch;
@@ -37,13 +40,11 @@ public:
     const double* Heights = nullptr;
   };
 
-  // Writes the next count right ends of the partition, in order, into ends.
-  using TEndSource = std::function<void(double* ends, std::int64_t count)>;
-
-  // Starts on the n subintervals whose first left end is a, with threads threads counting the
-  // caller's (at most one per chunk; below 1 means 1). random stands where the first draw
-  // starts; it is left where the sequential pass would leave it once Finish is called.
-  TParallelHeights(const THeightRule& rule, double a, std::int64_t n, TEndSource nextEnds, TRandomGenerator& random,
+  // Starts on the n subintervals whose ends ends gives from its current one on, with threads
+  // threads counting the caller's (at most one per chunk; below 1 means 1); ends is left
+  // past all n of them. random stands where the first draw starts; it is left where the
+  // sequential pass would leave it once Finish is called.
+  TParallelHeights(const THeightRule& rule, TPartitionEnds& ends, std::int64_t n, TRandomGenerator& random,
                    std::int32_t threads);
   // Stops the workers (after their current chunk) and waits for them.
   ~TParallelHeights();
@@ -60,7 +61,7 @@ private:
   struct TSlot;
 
   void Work(std::size_t worker);
-  // Forms the ends of the chunks up to the ring's capacity; under the lock.
+  // Hands out the chunks up to the ring's capacity, each with the walk at its start.
   void Produce();
   void Compute(std::int64_t chunk, TBlockScratch* scratch);
   void Stop();
@@ -68,10 +69,9 @@ private:
   THeightRule FRule;
   std::int64_t FCount;
   std::int64_t FChunks;
-  TEndSource FNextEnds;
+  TPartitionEnds& FEnds;           // the walk, at the start of the next chunk to form
   TRandomGenerator& FRandom;
   std::uint32_t FStartSeed;
-  double FLastEnd;                 // the last end formed so far
 
   std::vector<std::unique_ptr<TSlot>> FSlots;  // chunk c lives in slot c mod FSlots.size()
   std::vector<std::unique_ptr<TBlockScratch>> FScratch;  // one per thread, the caller's first

@@ -44,6 +44,19 @@ void TPartitionEnds::Fill(double* out, std::int64_t count) {
   }
 }
 
+void TPartitionEnds::Skip(std::int64_t count) {
+  while (count > 0) {
+    if (FRun == 0) {
+      StepLiterally();
+      --count;
+      continue;
+    }
+    const std::int64_t take = std::min(FRun, count);
+    JumpInRun(take);
+    count -= take;
+  }
+}
+
 // Why a run is exact. Let all ends and sums involved lie in one binade [2^E; 2^(E+1)) of one
 // sign, with u = 2^(E-52) the spacing of its doubles, and x = m*u. The sum x + w, rounded to
 // 64 bits, is m*u + w' where w' is w rounded to the 64-bit grid u/2^11; w' does not depend

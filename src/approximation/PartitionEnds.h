@@ -42,6 +42,9 @@ public:
   // is computed from the run's start, without waiting for the one before.
   void Fill(double* out, std::int64_t count);
 
+  // Moves on by count ends without writing them: the same as Fill, in O(1) inside a run.
+  void Skip(std::int64_t count);
+
   // The next end, one step on: the same as ForEach over one end.
   double Next() {
     if (FRun > 0) {

@@ -26,10 +26,8 @@ bool DrawComputedBars(const TPass& pass) {
   // The ends are the running sums of the width, not a + k * width: the bars must meet the
   // sampled ends.
   TPartitionEnds ends(a, width);
-  TParallelHeights heights(
-      rule, a, n,
-      [&ends](double* out, std::int64_t count) { ends.Fill(out, count); },
-      random, pass.HeightThreads > 0 ? pass.HeightThreads : DefaultHeightThreads());
+  TParallelHeights heights(rule, ends, n, random,
+                           pass.HeightThreads > 0 ? pass.HeightThreads : DefaultHeightThreads());
 
   TColumnWalk walk(pass.View, a, width >= 0);
   std::int64_t leftColumn = walk.Column();
