@@ -25,11 +25,21 @@ void ExpectLiteralEnds(double a, double b, std::int64_t n) {
   }));
   ASSERT_EQ(produced.size(), static_cast<std::size_t>(n));
   ASSERT_EQ(lastIndex, n);
-  // Fill, in pieces of changing length as a pass asks for its chunks.
-  std::vector<double> filled(static_cast<std::size_t>(n));
-  TPartitionEnds filling(a, width);
-  for (std::int64_t from = 0, piece = 1; from < n; from += piece, piece = piece * 3 + 1)
+  // Fill, in pieces of changing length as a pass asks for its chunks; and a walk that skips
+  // every other piece, whose filled pieces must be the same.
+  std::vector<double> filled(static_cast<std::size_t>(n)), skipping(static_cast<std::size_t>(n), NAN);
+  TPartitionEnds filling(a, width), skipper(a, width);
+  bool skip = false;
+  for (std::int64_t from = 0, piece = 1; from < n; from += piece, piece = piece * 3 + 1, skip = !skip) {
     filling.Fill(filled.data() + from, std::min(piece, n - from));
+    if (skip) skipper.Skip(std::min(piece, n - from));
+    else skipper.Fill(skipping.data() + from, std::min(piece, n - from));
+  }
+  for (std::size_t i = 0; i < skipping.size(); ++i) {
+    if (!std::isnan(skipping[i])) {
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(skipping[i]), std::bit_cast<std::uint64_t>(filled[i])) << i;
+    }
+  }
   double literal = a;
   for (std::int64_t k = 1; k <= n; ++k) {
     literal = static_cast<double>(literal + width);
