@@ -4,8 +4,10 @@
 // Checked: a failed parse shows exactly one message, "Fehler im Funktionsterm.", a good one
 // none; Evaluate after a failed parse fails with the no-term error; at every hostile x and
 // at the raw one, Evaluate and TryEvaluate agree (the same bits, or the same fault), and the
-// fast path, whenever it vouches for a value, has the bits of the checked path.
+// fast path, whenever it vouches for a value, has the bits of the checked path; a block of
+// those x rounded to doubles gives, point for point, what TryEvaluate gives at each of them.
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -121,6 +123,31 @@ void CheckEvaluation(const TExprEngine& engine, const std::string& term, long do
     FUZZ_CHECK(paths.Fault == triedKind, "checked kind " + KindText(paths.Fault) + ", TryEvaluate kind " + KindText(triedKind) + ", " + where);
 }
 
+// The block runner (machine code for arithmetic terms) against TryEvaluate, point by point.
+void CheckBlock(const TExprEngine& engine, const std::string& term, std::span<const long double> xs) {
+  if (!engine.Tree()) return;
+  const TExprProgram program(*engine.Tree());
+  TBlockScratch scratch(program);
+  std::vector<double> points;
+  for (const long double x : xs) points.push_back(static_cast<double>(x));
+  std::vector<double> values(points.size());
+  bool definedFlags[TBlockScratch::BlockSize];
+  program.EvaluateBlock(points.data(), points.size(), values.data(), definedFlags, scratch);
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const long double x = points[i];
+    long double result = 0;
+    TFaultKind kind;
+    const bool ok = engine.TryEvaluate({&x, 1}, result, kind) && std::isfinite(static_cast<double>(result));
+    const std::string where = Escaped(term) + " in a block at x = " + BitsText(x);
+    FUZZ_CHECK(definedFlags[i] == ok, "block defined " + std::to_string(definedFlags[i]) + ", " + where);
+    if (ok) {
+      const double expected = static_cast<double>(result);
+      FUZZ_CHECK(std::memcmp(&values[i], &expected, sizeof(double)) == 0,
+                 "block " + BitsText(values[i]) + ", TryEvaluate " + BitsText(expected) + ", " + where);
+    }
+  }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -153,6 +180,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       FromBits(raw),
   };
   for (const long double x : HostileX) CheckEvaluation(engine, term, x);
+  CheckBlock(engine, term, HostileX);
 
   // After a failed parse the component holds no term: the no-term error, never a stale tree.
   if (!engine.Tree()) {
