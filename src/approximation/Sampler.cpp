@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <span>
 
 #include "expression/ExprEngine.h"
@@ -189,6 +190,16 @@ namespace {
 // branch on the values, which no predictor could learn.
 template <bool Upper>
 void ExtremesOfPairs(const double* values, const bool* defined, std::size_t count, double* heights) {
+  // A false is a zero byte, which the C library's vector search finds fastest.
+  if (std::memchr(defined, 0, 2 * count * sizeof(bool)) == nullptr) {
+    // Where every value is defined, as almost always: the larger (smaller) of two, the
+    // first where they are equal.
+    for (std::size_t k = 0; k < count; ++k) {
+      const double first = values[2 * k], second = values[2 * k + 1];
+      heights[k] = (Upper ? second > first : second < first) ? second : first;
+    }
+    return;
+  }
   for (std::size_t k = 0; k < count; ++k) {
     const double first = values[2 * k], second = values[2 * k + 1];
     const bool firstDefined = defined[2 * k], secondDefined = defined[2 * k + 1];
@@ -208,14 +219,19 @@ void BlockOfHeights(const THeightRule& rule, const double* ends, std::size_t cou
   double values[TBlockScratch::BlockSize];
   bool defined[TBlockScratch::BlockSize];
   std::size_t p = 0;
-  for (std::size_t k = 0; k < count; ++k) {
+  if (samples == 2) {
+    // The common case of every n above 100 in a loop of its own.
+    for (std::size_t k = 0; k < count; ++k) {
+      points[2 * k] = ends[k];
+      points[2 * k + 1] = SecondOfTwo(ends[k], ends[k + 1]);
+    }
+    p = 2 * count;
+  }
+  for (std::size_t k = 0; k < count && samples != 2; ++k) {
     const double left = ends[k], right = ends[k + 1];
     if (!extreme) {
       // One draw per subinterval, whether the point turns out defined or not.
       points[p++] = rule.SumKind == skMidpoint ? MidpointOf(left, right) : RandomPointOf(random.Next(), left, right);
-    } else if (samples == 2) {
-      points[p++] = left;
-      points[p++] = SecondOfTwo(left, right);
     } else {
       const double step = SampleStep(left, right, rule.SamplesPerPart);
       double point = left;

@@ -53,11 +53,13 @@ TEST(TotalAdditionTest, DoubleRoundingOnAMidpointIsKept) {
 TEST(TotalAdditionTest, AgreesWithTheUnitBitForBit) {
   std::mt19937_64 generator(20261216);
   std::uniform_real_distribution<double> unit(1.0, 2.0);
-  std::uniform_int_distribution<int> exponent(-1000, 1000), shift(-70, 5), nudge(-1 << 12, 1 << 12);
+  std::uniform_int_distribution<int> exponent(-1000, 1000), tiny(-1022, -1000), shift(-70, 5), nudge(-1 << 12, 1 << 12);
   for (int i = 0; i < 400000; ++i) {
     // Every fourth total a power of two, where the gap below is half the gap above.
     const double mantissa = i % 16 < 4 ? 1.0 : unit(generator);
-    const double total = std::ldexp(mantissa, exponent(generator)) * (i % 3 == 0 ? -1 : 1);
+    // Every seventh total just above the subnormal range, where the bound itself rounds.
+    const int power = i % 7 == 3 ? tiny(generator) : exponent(generator);
+    const double total = std::ldexp(mantissa, power) * (i % 3 == 0 ? -1 : 1);
     double height;
     if (i % 2 == 0) {
       const double halfGap = std::fabs(total - std::nextafter(total, i % 4 == 0 ? 0.0 : HUGE_VAL)) / 2;
