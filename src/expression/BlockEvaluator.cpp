@@ -8,6 +8,9 @@
 // non-finite operand into a finite value is one of those that refuse it. So a point whose
 // result is finite is exactly a point the point-by-point runner vouches for, with the same
 // value; every other point goes through the checked list as before.
+//
+// Arithmetic terms of x skip the column passes: their machine code keeps every value of a
+// point in the unit's registers, where the columns would store and reload each in 80 bits.
 
 #include <algorithm>
 #include <cmath>
