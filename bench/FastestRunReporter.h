@@ -31,3 +31,17 @@ protected:
 private:
   std::map<std::string, double> Milliseconds;
 };
+
+// Runs the benchmarks the command line selects, with flag put before the user's own flags
+// (which come later and win), and prints the reporter's summary of ratios.
+template <class TReporter>
+int RunAndSummarize(std::vector<char*> arguments, std::string flag) {
+  arguments.insert(arguments.begin() + 1, flag.data());
+  int count = static_cast<int>(arguments.size());
+  benchmark::Initialize(&count, arguments.data());
+  TReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.Summary();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -195,14 +195,5 @@ int main(int argc, char** argv) {
   QGuiApplication application(argc, argv);
   // Interleaving spreads a passing load over all benchmarks instead of one; a flag on the
   // command line comes later and wins.
-  std::vector<char*> arguments(argv, argv + argc);
-  std::string interleave = "--benchmark_enable_random_interleaving=true";
-  arguments.insert(arguments.begin() + 1, interleave.data());
-  int count = static_cast<int>(arguments.size());
-  benchmark::Initialize(&count, arguments.data());
-  TRatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.Summary();
-  benchmark::Shutdown();
-  return 0;
+  return RunAndSummarize<TRatioReporter>({argv, argv + argc}, "--benchmark_enable_random_interleaving=true");
 }

@@ -181,14 +181,6 @@ int main(int argc, char** argv) {
         ->Iterations(1)
         ->UseRealTime();
   }
-  std::string interleave = "--benchmark_enable_random_interleaving=true";
-  std::string hugeOnly = "--benchmark_filter=BM_HugePass";
-  arguments.insert(arguments.begin() + 1, huge ? hugeOnly.data() : interleave.data());
-  int count = static_cast<int>(arguments.size());
-  benchmark::Initialize(&count, arguments.data());
-  TRatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.Summary();
-  benchmark::Shutdown();
-  return 0;
+  return RunAndSummarize<TRatioReporter>(
+      arguments, huge ? "--benchmark_filter=BM_HugePass" : "--benchmark_enable_random_interleaving=true");
 }

@@ -18,40 +18,30 @@ double TPartitionEnds::StepLiterally() {
   return FEnd;
 }
 
-void TPartitionEnds::Fill(double* out, std::int64_t count) {
+void TPartitionEnds::Walk(double* out, std::int64_t count) {
   while (count > 0) {
     if (FRun == 0) {
-      *out++ = StepLiterally();
+      const double end = StepLiterally();
+      if (out) *out++ = end;
       --count;
       continue;
     }
     const std::int64_t take = std::min(FRun, count);
-    // The factor counts in doubles (exact up to 2^53), four ends at a time: converting an
-    // integer for every end would chain each conversion to the one before.
-    const double base = FEnd, step = FStep;
-    std::int64_t i = 0;
-    double factor = 1;
-    for (; i + 4 <= take; i += 4, factor += 4) {
-      out[i] = base + factor * step;
-      out[i + 1] = base + (factor + 1) * step;
-      out[i + 2] = base + (factor + 2) * step;
-      out[i + 3] = base + (factor + 3) * step;
+    if (out) {
+      // The factor counts in doubles (exact up to 2^53), four ends at a time: converting an
+      // integer for every end would chain each conversion to the one before.
+      const double base = FEnd, step = FStep;
+      std::int64_t i = 0;
+      double factor = 1;
+      for (; i + 4 <= take; i += 4, factor += 4) {
+        out[i] = base + factor * step;
+        out[i + 1] = base + (factor + 1) * step;
+        out[i + 2] = base + (factor + 2) * step;
+        out[i + 3] = base + (factor + 3) * step;
+      }
+      for (; i < take; ++i, factor += 1) out[i] = base + factor * step;
+      out += take;
     }
-    for (; i < take; ++i, factor += 1) out[i] = base + factor * step;
-    JumpInRun(take);
-    out += take;
-    count -= take;
-  }
-}
-
-void TPartitionEnds::Skip(std::int64_t count) {
-  while (count > 0) {
-    if (FRun == 0) {
-      StepLiterally();
-      --count;
-      continue;
-    }
-    const std::int64_t take = std::min(FRun, count);
     JumpInRun(take);
     count -= take;
   }

@@ -40,10 +40,10 @@ public:
 
   // Writes the next count ends to out: the same as ForEach over them. Inside a run each end
   // is computed from the run's start, without waiting for the one before.
-  void Fill(double* out, std::int64_t count);
+  void Fill(double* out, std::int64_t count) { Walk(out, count); }
 
   // Moves on by count ends without writing them: the same as Fill, in O(1) inside a run.
-  void Skip(std::int64_t count);
+  void Skip(std::int64_t count) { Walk(nullptr, count); }
 
   // The next end, one step on: the same as ForEach over one end.
   double Next() {
@@ -77,6 +77,8 @@ public:
   }
 
 private:
+  // Fill, or Skip where out is null.
+  void Walk(double* out, std::int64_t count);
   double StepLiterally();
   void StartRun();
 

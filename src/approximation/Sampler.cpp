@@ -226,18 +226,19 @@ void BlockOfHeights(const THeightRule& rule, const double* ends, std::size_t cou
       points[2 * k + 1] = SecondOfTwo(ends[k], ends[k + 1]);
     }
     p = 2 * count;
-  }
-  for (std::size_t k = 0; k < count && samples != 2; ++k) {
-    const double left = ends[k], right = ends[k + 1];
-    if (!extreme) {
-      // One draw per subinterval, whether the point turns out defined or not.
-      points[p++] = rule.SumKind == skMidpoint ? MidpointOf(left, right) : RandomPointOf(random.Next(), left, right);
-    } else {
-      const double step = SampleStep(left, right, rule.SamplesPerPart);
-      double point = left;
-      for (std::size_t i = 0; i < samples; ++i) {
-        points[p++] = point;
-        point = NextSample(point, step);
+  } else {
+    for (std::size_t k = 0; k < count; ++k) {
+      const double left = ends[k], right = ends[k + 1];
+      if (!extreme) {
+        // One draw per subinterval, whether the point turns out defined or not.
+        points[p++] = rule.SumKind == skMidpoint ? MidpointOf(left, right) : RandomPointOf(random.Next(), left, right);
+      } else {
+        const double step = SampleStep(left, right, rule.SamplesPerPart);
+        double point = left;
+        for (std::size_t i = 0; i < samples; ++i) {
+          points[p++] = point;
+          point = NextSample(point, step);
+        }
       }
     }
   }

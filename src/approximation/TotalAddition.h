@@ -57,3 +57,20 @@ inline double AddToSumTotal(double total, double height) {
   if (Overflowed(total, sum)) RaiseFault(TFaultKind::Overflow);
   return sum;
 }
+
+// The running totals total + heights[0], + heights[1], ... into totals, each added as
+// SumTotalQuietly adds it, until all count are added or one overflows the double range;
+// gives how many were added. The total stays in a register throughout: this chain is what
+// a long compute pass waits for.
+inline std::int64_t AddRunningTotals(double total, const double* heights, std::int64_t count, double* totals) {
+  for (std::int64_t k = 0; k < count; ++k) {
+    double sum;
+    if (!SumInDoublePrecision(total, heights[k], sum)) [[unlikely]] {
+      sum = SumOnTheUnit(total, heights[k]);
+      if (Overflowed(total, sum)) return k;
+    }
+    total = sum;
+    totals[k] = total;
+  }
+  return count;
+}

@@ -6,6 +6,7 @@
 #include "plot/BarPainter.h"
 #include "plot/ColumnWalk.h"
 #include "approximation/PartitionEnds.h"
+#include "approximation/TotalAddition.h"
 #include "plot/PassStages.h"
 #include "plot/PixelClamp.h"
 #include "platform/FloatFault.h"
@@ -42,22 +43,11 @@ bool DrawComputedBars(const TPass& pass) {
     if (rule.SumKind == skRandom) beforeLast.Skip(static_cast<std::uint64_t>(k - 1));
     task.XValue = LastSamplePoint(rule, left, right, beforeLast);
   };
-  // The running totals of a chunk, added up first in a loop that keeps the total in a
-  // register: the chain of additions is what a long pass waits for.
+  // The running totals of a chunk, added up first, all at once.
   std::vector<double> totals(static_cast<std::size_t>(std::min(n, TParallelHeights::ChunkSize)));
   TParallelHeights::TChunk chunk;
   while (heights.Next(chunk)) {
-    std::int64_t added = 0;
-    double running = total;
-    for (; added < chunk.Count; ++added) {
-      double sum;
-      if (!SumInDoublePrecision(running, chunk.Heights[added], sum)) [[unlikely]] {
-        sum = SumOnTheUnit(running, chunk.Heights[added]);
-        if (Overflowed(running, sum)) break;
-      }
-      running = sum;
-      totals[static_cast<std::size_t>(added)] = running;
-    }
+    const std::int64_t added = AddRunningTotals(total, chunk.Heights, chunk.Count, totals.data());
     // Only a few subintervals need more than their addition: where an overflow happens, a
     // bar reaches another column or a progress report is due. The ends only move on in the
     // walking direction, so the next column change is found by bisection.
