@@ -44,8 +44,7 @@ constexpr int StackRegisters = 8;
 class TTranslator {
 public:
   TTranslator(x86::Assembler& assembler, std::vector<double>& doubles, std::vector<long double>& extended)
-      : a(assembler), FDoubles(doubles), FExtended(extended) {
-  }
+      : a(assembler), FDoubles(doubles), FExtended(extended) {}
 
   // False where the instruction has no translation or the stack would overflow.
   bool Translate(const TFastInstr& in);
@@ -248,20 +247,11 @@ bool TTranslator::Translate(const TFastInstr& in) {
     else if (within(TFastOp::AddS0, TFastOp::DivS0)) WithSlot(offsetFrom(TFastOp::AddS0));
     else if (within(TFastOp::AddM, TFastOp::DivM)) WithSlot(offsetFrom(TFastOp::AddM));
     else if (within(TFastOp::XAddD, TFastOp::DDivX) || within(TFastOp::PushXAddD, TFastOp::PushDDivX)) {
+      // XAddD, XSubD, XMulD, XDivD, DSubX, DDivX: X op D, or D op X for the last two, which
+      // are A = X, then the six operations with D in their order (a divisor X checked).
       const bool push = within(TFastOp::PushXAddD, TFastOp::PushDDivX);
-      const int which = push ? offsetFrom(TFastOp::PushXAddD) : offsetFrom(TFastOp::XAddD);
-      // XAddD, XSubD, XMulD, XDivD, DSubX, DDivX: X op D, or D op X for the last two.
       Load(X(), push);
-      if (which == 5) RefuseUnlessFinite();  // D / X: X must be finite
-      const x86::Mem d = Double(in.Number);
-      switch (which) {
-      case 0: a.fadd(d); break;
-      case 1: a.fsub(d); break;
-      case 2: a.fmul(d); break;
-      case 3: a.fdiv(d); break;
-      case 4: a.fsubr(d); break;
-      default: a.fdivr(d); break;
-      }
+      WithDouble(push ? offsetFrom(TFastOp::PushXAddD) : offsetFrom(TFastOp::XAddD), Double(in.Number), false);
     } else {
       return false;  // other variables, the other functions, the large and real powers
     }

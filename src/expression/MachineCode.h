@@ -41,5 +41,5 @@ private:
 
   TEntry FEntry = nullptr;
   std::vector<double> FDoubles;        // constants a double holds, read as memory operands
-  std::vector<long double> FExtended;  // the other constants, and +infinity for the checks
+  std::vector<long double> FExtended;  // the other constants
 };
