@@ -14,6 +14,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchPlotTarget.h"
+#include "FastestRunReporter.h"
 #include "approximation/PartitionEnds.h"
 #include "approximation/Sampler.h"
 #include "approximation/TaskState.h"
@@ -21,9 +23,7 @@
 #include "platform/Dialogs.h"
 #include "plot/DrawPlot.h"
 #include "plot/ViewState.h"
-#include "BenchPlotTarget.h"
-#include "FastestRunReporter.h"
-#include "window/ImageCanvas.h"
+#include "window/form/ImageCanvas.h"
 
 namespace {
 

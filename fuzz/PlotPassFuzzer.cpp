@@ -29,7 +29,7 @@
 #include "platform/NumberText.h"
 #include "plot/DrawPlot.h"
 #include "plot/ViewState.h"
-#include "window/ImageCanvas.h"
+#include "window/form/ImageCanvas.h"
 
 namespace {
 

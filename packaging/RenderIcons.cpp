@@ -11,8 +11,8 @@
 
 #include <iostream>
 
-#include "window/ButtonGlyphs.h"
-#include "window/PictureFile.h"
+#include "window/extras/PictureFile.h"
+#include "window/form/ButtonGlyphs.h"
 
 namespace {
 

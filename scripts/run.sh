@@ -11,4 +11,4 @@ fi
 bash scripts/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build --target Project1
-exec build/src/window/Project1
+exec build/src/app/Project1

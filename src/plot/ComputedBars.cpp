@@ -3,13 +3,13 @@
 #include <vector>
 
 #include "approximation/ParallelHeights.h"
-#include "plot/BarPainter.h"
-#include "plot/ColumnWalk.h"
 #include "approximation/PartitionEnds.h"
 #include "approximation/TotalAddition.h"
+#include "platform/FloatFault.h"
+#include "plot/BarPainter.h"
+#include "plot/ColumnWalk.h"
 #include "plot/PassStages.h"
 #include "plot/PixelClamp.h"
-#include "platform/FloatFault.h"
 
 // The heights come from worker threads, chunk by chunk in order; everything the pass shows
 // or keeps is done here on the pass's thread in the order of k: the running total, the bars,

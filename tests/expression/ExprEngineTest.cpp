@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "TreeShape.h"
 #include "expression/ExprEngine.h"
 #include "support/FakeDialogs.h"
-#include "TreeShape.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "TreeShape.h"
 #include "expression/ExprEngine.h"
 #include "expression/FunctionTable.h"
 #include "expression/Parser.h"
 #include "support/FakeDialogs.h"
-#include "TreeShape.h"
 
 namespace {
 

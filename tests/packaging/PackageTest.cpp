@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "window/ButtonGlyphs.h"
+#include "window/form/ButtonGlyphs.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "RecordingCanvas.h"
 #include "platform/FloatFault.h"
 #include "plot/PlotTexts.h"
-#include "window/ImageCanvas.h"
+#include "window/form/ImageCanvas.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The image canvas without any Qt application object: lines, rectangles and frames are
 // pixel exact; text refuses to work without a QGuiApplication.
 
-#include "window/ImageCanvas.h"
+#include "window/form/ImageCanvas.h"
 
 #include <climits>
 #include <set>

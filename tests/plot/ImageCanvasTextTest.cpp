@@ -1,6 +1,6 @@
 // Text on the image canvas (needs the QGuiApplication of the test main).
 
-#include "window/ImageCanvas.h"
+#include "window/form/ImageCanvas.h"
 
 #include <climits>
 

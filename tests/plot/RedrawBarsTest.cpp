@@ -16,7 +16,7 @@
 #include "plot/PassStages.h"
 #include "plot/PixelClamp.h"
 #include "plot/RedrawBars.h"
-#include "window/ImageCanvas.h"
+#include "window/form/ImageCanvas.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "approximation/TaskState.h"
-#include "window/ButtonGlyphs.h"
+#include "window/form/ButtonGlyphs.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "FormFixture.h"
 #include "approximation/SqrtPreCheck.h"
-#include "window/UncoveredAreas.h"
+#include "window/scheduling/UncoveredAreas.h"
 
 namespace {
 

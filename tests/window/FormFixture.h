@@ -14,9 +14,10 @@
 #include <string>
 
 #include "support/FakeDialogs.h"
-#include "window/FormPlotTarget.h"
-#include "window/QtDialogs.h"
-#include "window/Unit1.h"
+#include "window/extras/ClassroomExtras.h"
+#include "window/form/FormPlotTarget.h"
+#include "window/form/Unit1.h"
+#include "window/scheduling/QtDialogs.h"
 
 // The dialogs a test window talks to: the scripted fake, or the real Qt boxes once a test
 // asks for them.
@@ -45,6 +46,7 @@ protected:
     Form.reset();
     Relay.Target = &Fake;
     Form = std::make_unique<TForm1>(Relay);
+    InstallClassroomExtras(*Form);
     Form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
     Settle();

@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "support/FakeDialogs.h"
-#include "window/HandlerGuard.h"
+#include "window/scheduling/HandlerGuard.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include "FormFixture.h"
 #include "expression/Tokenizer.h"
-#include "window/HelpWindow.h"
-#include "window/KeyboardShortcuts.h"
-#include "window/TermLanguage.h"
+#include "window/extras/HelpWindow.h"
+#include "window/extras/KeyboardShortcuts.h"
+#include "window/extras/TermLanguage.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <QApplication>
 
 #include "FormFixture.h"
-#include "window/FocusFrame.h"
-#include "window/KeyboardShortcuts.h"
+#include "window/extras/FocusFrame.h"
+#include "window/extras/KeyboardShortcuts.h"
 
 namespace {
 

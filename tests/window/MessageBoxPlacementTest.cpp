@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "window/QtDialogs.h"
+#include "window/scheduling/QtDialogs.h"
 
 namespace {
 

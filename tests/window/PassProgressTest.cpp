@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "window/PassProgress.h"
-#include "window/UncoveredAreas.h"
+#include "window/scheduling/PassProgress.h"
+#include "window/scheduling/UncoveredAreas.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "window/PassScheduler.h"
+#include "window/scheduling/PassScheduler.h"
 
 namespace {
 

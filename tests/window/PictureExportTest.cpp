@@ -11,7 +11,7 @@
 
 #include "FormFixture.h"
 #include "MenuAnswer.h"
-#include "window/PictureExport.h"
+#include "window/extras/PictureExport.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "window/PictureFile.h"
+#include "window/extras/PictureFile.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "window/QtDialogs.h"
+#include "window/scheduling/QtDialogs.h"
 
 namespace {
 

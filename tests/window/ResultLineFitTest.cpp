@@ -8,8 +8,8 @@
 
 #include "FormFixture.h"
 #include "MenuAnswer.h"
-#include "window/FormFonts.h"
-#include "window/ResultLineFit.h"
+#include "window/extras/ResultLineFit.h"
+#include "window/form/FormFonts.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QApplication>
 
 #include "FormFixture.h"
-#include "window/FormFonts.h"
+#include "window/form/FormFonts.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The program's application object for every window test, created after the command line
 // is read, so that listing the tests needs no display.
 
-#include "window/HandlerGuard.h"
+#include "window/scheduling/HandlerGuard.h"
 
 #include <gtest/gtest.h>
 

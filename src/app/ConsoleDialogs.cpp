@@ -1,0 +1,34 @@
+#include "app/ConsoleDialogs.h"
+
+#include <ostream>
+
+void TConsoleDialogs::Write(const std::string& text) {
+  if (!Written.insert(text).second) return;
+  // The texts break their lines as LF CR; a terminal wants LF alone.
+  std::string line;
+  line.reserve(text.size() + 1);
+  for (const char c : text)
+    if (c != '\r') line += c;
+  Out << line << '\n';
+  Out.flush();
+}
+
+void TConsoleDialogs::ShowMessage(const std::string& text) {
+  Write(text);
+  FFailed = true;
+}
+
+void TConsoleDialogs::ShowError(const std::string& text) {
+  Write(text);
+  FFailed = true;
+}
+
+bool TConsoleDialogs::ConfirmWarning(const std::string& text) {
+  Write(text);
+  return true;
+}
+
+void TConsoleDialogs::ShowGeneralError(const std::string& message) {
+  Write(GeneralErrorText(message));
+  FFailed = true;
+}

@@ -1,0 +1,28 @@
+// The program entry: the command line first; then the application object and title, the
+// main window and the event loop.
+
+#include "app/CommandLine.h"
+#include "platform/Dialogs.h"
+#include "window/extras/ClassroomExtras.h"
+#include "window/form/ButtonGlyphs.h"
+#include "window/form/Unit1.h"
+#include "window/scheduling/HandlerGuard.h"
+#include "window/scheduling/QtDialogs.h"
+
+int main(int argc, char** argv) {
+  TCommandLine commandLine;
+  if (const std::optional<int> exitCode = RunWithoutWindow(argc, argv, commandLine)) return *exitCode;
+
+  // Holds no Qt object until a box opens, so it may come before the application object.
+  TQtDialogs dialogs;
+  TGuardedApplication application(argc, argv, dialogs);
+  // Only the name, not a display name: Qt would append a display name to every caption.
+  QApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
+  QApplication::setWindowIcon(ProgramIcon());
+
+  TForm1 form(dialogs);
+  InstallClassroomExtras(form);
+  form.show();
+  QuitAfterFirstPaint(form, commandLine);
+  return application.exec();
+}

@@ -1,0 +1,21 @@
+#pragma once
+// Every text the main window shows of its own, spelled as the user reads it.
+
+inline constexpr const char* FormCaption =
+    "Näherungswerte für den Inhalt der Fläche zwischen dem Schaubild y=f(x) und der x-Achse "
+    "über dem Intervall [a;b]    (Lindqvar)";
+
+inline constexpr const char* BadLeftBoundText = "Fehler bei der Eingabe der linken Intervallgrenze a.";
+inline constexpr const char* BadRightBoundText = "Fehler bei der Eingabe der rechten Intervallgrenze b.";
+inline constexpr const char* BadPartCountText = "Fehler bei der Eingabe der Zerlegungsanzahl n.";
+inline constexpr const char* IllogicalPartCountText = "Unlogische Eingabe für die Zerlegungsanzahl n.";
+
+inline constexpr const char* PanLeftHint = "Nach links verschieben";
+inline constexpr const char* PanRightHint = "Nach rechts verschieben";
+inline constexpr const char* PanUpHint = "Nach oben verschieben";
+inline constexpr const char* PanDownHint = "Nach unten verschieben";
+inline constexpr const char* StretchXHint = "x-Achse strecken";
+inline constexpr const char* SqueezeXHint = "x-Achse stauchen";
+inline constexpr const char* StretchYHint = "y-Achse strecken";
+inline constexpr const char* SqueezeYHint = "y-Achse stauchen";
+inline constexpr const char* ResetViewHint = "Ansicht zurücksetzen";
