@@ -4,12 +4,7 @@
 
 void TConsoleDialogs::Write(const std::string& text) {
   if (!Written.insert(text).second) return;
-  // The texts break their lines as LF CR; a terminal wants LF alone.
-  std::string line;
-  line.reserve(text.size() + 1);
-  for (const char c : text)
-    if (c != '\r') line += c;
-  Out << line << '\n';
+  Out << ShownText(text) << '\n';
   Out.flush();
 }
 

@@ -5,3 +5,11 @@ std::string GeneralErrorText(const std::string& message) {
     return message + ".";
   return message;
 }
+
+std::string ShownText(const std::string& text) {
+  std::string shown;
+  shown.reserve(text.size());
+  for (const char c : text)
+    if (c != '\r') shown += c;
+  return shown;
+}

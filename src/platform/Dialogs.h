@@ -30,3 +30,7 @@ public:
 // The text of the general error report: the message with a full stop appended when its
 // last character comes after "." in code order (bytes compared unsigned).
 std::string GeneralErrorText(const std::string& message);
+
+// A text as a box or a terminal shows it: the texts break their lines as LF CR, where a
+// label would show the CR as a stray glyph and a terminal wants LF alone.
+std::string ShownText(const std::string& text);

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 
+#include "plot/ResultText.h"
 #include "window/extras/ExtrasTexts.h"
 #include "window/form/FormFonts.h"
 
@@ -174,7 +175,5 @@ void WatchResultLines(QLabel& label10, QLabel& label11, QLabel& label12, QLabel&
 
 QString ResultLineCopyText(const QLabel& label) {
   if (label.hasSelectedText()) return label.selectedText();
-  QString text = label.text();
-  if (text.startsWith(QStringLiteral("= "))) text.remove(0, 2);
-  return text;
+  return QString::fromStdString(ResultLineValue(label.text().toStdString()));
 }

@@ -1,6 +1,7 @@
 #pragma once
-// No exception ever crosses the Qt event loop: every entry point from Qt runs through
-// RunGuarded, and the application object catches whatever still slips through.
+// No exception ever crosses the Qt event loop. The window's entry points run through its
+// pass scheduler, which reports what ends a handler (ReportUnhandled); the application
+// object's notify catches whatever still slips out of any other event.
 
 #include <QApplication>
 

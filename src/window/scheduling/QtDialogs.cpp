@@ -15,12 +15,7 @@
 
 namespace {
 
-// The texts carry line breaks as LF CR; a Qt label would show the CR as a stray glyph.
-QString DisplayText(const std::string& text) {
-  QString shown = QString::fromUtf8(text);
-  shown.remove(QLatin1Char('\r'));
-  return shown;
-}
+QString DisplayText(const std::string& text) { return QString::fromStdString(ShownText(text)); }
 
 // A message box that notes where it stood when it closes.
 class TMessageBox final : public QMessageBox {
