@@ -13,6 +13,7 @@
 #include <ostream>
 #include <string>
 
+#include "FakeSaveDialogs.h"
 #include "support/FakeDialogs.h"
 #include "window/extras/ClassroomExtras.h"
 #include "window/form/FormPlotTarget.h"
@@ -46,7 +47,7 @@ protected:
     Form.reset();
     Relay.Target = &Fake;
     Form = std::make_unique<TForm1>(Relay);
-    InstallClassroomExtras(*Form);
+    InstallClassroomExtras(*Form, SaveDialogs);
     Form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
     Settle();
@@ -106,6 +107,8 @@ protected:
   void UseQtDialogs() { Relay.Target = &QtDialogs; }
 
   TFakeDialogs Fake;
+  // The save dialogs of the picture export and of later windows, scripted.
+  TFakeSaveDialogs SaveDialogs;
   TQtDialogs QtDialogs;
   TRelayDialogs Relay{Fake};
   std::unique_ptr<TForm1> Form;

@@ -7,36 +7,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <deque>
+#include <optional>
 
 #include "FormFixture.h"
 #include "MenuAnswer.h"
 #include "window/extras/PictureExport.h"
 
 namespace {
-
-// Scripted save dialogs: paths and overwrite answers from queues, messages recorded.
-class TFakeSaveDialogs final : public TPictureSaveDialogs {
-public:
-  QString AskSavePath(QWidget*, const QString& suggested) override {
-    Suggested << suggested;
-    if (Paths.empty()) return {};
-    const QString path = Paths.front();
-    Paths.pop_front();
-    return path;
-  }
-  bool ConfirmOverwrite(QWidget*, const QString& path) override {
-    Questions << path;
-    const bool answer = !OverwriteAnswers.empty() && OverwriteAnswers.front();
-    if (!OverwriteAnswers.empty()) OverwriteAnswers.pop_front();
-    return answer;
-  }
-  void ShowSaveError(QWidget*, const QString& text) override { Errors << text; }
-
-  std::deque<QString> Paths;
-  std::deque<bool> OverwriteAnswers;
-  QStringList Suggested, Questions, Errors;
-};
 
 class PictureExportTest : public FormTest {
 protected:
@@ -46,7 +23,6 @@ protected:
     ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
     Export = Form->findChild<TPictureExport*>();
     ASSERT_NE(Export, nullptr);
-    Export->SetSaveDialogs(&SaveDialogs);
     QGuiApplication::clipboard()->clear();
     ASSERT_TRUE(Folder.isValid());
   }
@@ -61,7 +37,6 @@ protected:
   QStringList FolderEntries() const { return QDir(Folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
 
   TPictureExport* Export = nullptr;
-  TFakeSaveDialogs SaveDialogs;
   QTemporaryDir Folder;
 };
 
@@ -109,6 +84,17 @@ TEST_F(PictureExportTest, PlotContextMenuCopiesAndSaves) {
   QContextMenuEvent saveEvent(QContextMenuEvent::Mouse, QPoint(200, 200), Form->mapToGlobal(QPoint(200, 200)));
   QCoreApplication::sendEvent(Form.get(), &saveEvent);
   EXPECT_EQ(Rgb(QImage(path)), shown);
+}
+
+// The save dialog waits as every dialog of the window does: in the scheduler's Waiting state,
+// where a repaint request runs no pass inside it.
+TEST_F(PictureExportTest, TheSaveDialogOpensInTheSchedulersWaitingState) {
+  std::optional<TPassScheduler::TState> stateWhileOpen;
+  SaveDialogs.OnAsk = [&] { stateWhileOpen = Form->PassScheduler().State(); };
+  QTest::keyClick(Form->Edit2, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(SaveDialogs.Captions, QStringList{"Bild speichern unter"});
+  EXPECT_EQ(stateWhileOpen, TPassScheduler::TState::Waiting);
+  EXPECT_EQ(Form->PassScheduler().State(), TPassScheduler::TState::Idle);
 }
 
 TEST_F(PictureExportTest, CtrlSSavesThePlotAreaPixelForPixel) {

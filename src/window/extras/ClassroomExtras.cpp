@@ -6,10 +6,10 @@
 #include "window/extras/TermLanguage.h"
 #include "window/form/Unit1.h"
 
-void InstallClassroomExtras(TForm1& form) {
+void InstallClassroomExtras(TForm1& form, TSaveDialogs& saveDialogs) {
   form.ResultLineShown = FitResultLine;
   WatchResultLines(*form.Label10, *form.Label11, *form.Label12, *form.Label13);
   form.Edit1->setToolTip(TermFieldToolTip());
-  auto* picture = new TPictureExport(form);
+  auto* picture = new TPictureExport(form, saveDialogs);
   new TKeyboardShortcuts(form, *picture);
 }

@@ -4,6 +4,8 @@
 // the term language's tooltip and help, and keyboard habits.
 
 class TForm1;
+class TSaveDialogs;
 
 // Creates the extras as children of the form, so they live exactly as long as it does.
-void InstallClassroomExtras(TForm1& form);
+// Saving a file asks through saveDialogs, which must outlive the form.
+void InstallClassroomExtras(TForm1& form, TSaveDialogs& saveDialogs);

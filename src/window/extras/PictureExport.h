@@ -7,54 +7,29 @@
 #include <QObject>
 #include <QString>
 
-#include <memory>
+#include "window/scheduling/SaveDialogs.h"
 
 class TForm1;
 class QWidget;
 
-// The dialogs of saving, replaceable by tests: no real modal dialog there.
-class TPictureSaveDialogs {
-public:
-  virtual ~TPictureSaveDialogs() = default;
-  // The path chosen in the German save dialog, starting at suggested; empty when cancelled.
-  virtual QString AskSavePath(QWidget* parent, const QString& suggested) = 0;
-  // The question whether an existing file is to be replaced; true for "Ja".
-  virtual bool ConfirmOverwrite(QWidget* parent, const QString& path) = 0;
-  // The German message that the picture could not be written.
-  virtual void ShowSaveError(QWidget* parent, const QString& text) = 0;
-};
-
-// The Qt dialogs: the file dialog with German labels, the question and the error message.
-class TQtPictureSaveDialogs final : public TPictureSaveDialogs {
-public:
-  QString AskSavePath(QWidget* parent, const QString& suggested) override;
-  bool ConfirmOverwrite(QWidget* parent, const QString& path) override;
-  void ShowSaveError(QWidget* parent, const QString& text) override;
-};
-
 class TPictureExport final : public QObject {
   Q_OBJECT
 public:
-  // Child of the form; offers the context menu on its plot area.
-  explicit TPictureExport(TForm1& form);
+  // Child of the form; offers the context menu on its plot area. Saving asks through
+  // dialogs, which must outlive the form.
+  TPictureExport(TForm1& form, TSaveDialogs& dialogs);
   ~TPictureExport() override;
 
-  // The plot area's pixels, as the last drawing pass left them.
-  QImage PlotPicture() const;
   // Puts the picture on the clipboard.
   void CopyPicture();
   // Asks for a file and writes the picture there; true when a file was written.
   bool SavePicture();
-
-  // Dialogs used by SavePicture (not owned); nullptr brings back the Qt dialogs.
-  void SetSaveDialogs(TPictureSaveDialogs* dialogs);
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   TForm1& Form;
-  TQtPictureSaveDialogs QtDialogs;
-  TPictureSaveDialogs* SaveDialogs;
+  TWaitingSaveDialogs SaveDialogs;
   QString LastPath;
 };

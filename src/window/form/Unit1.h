@@ -125,6 +125,8 @@ public:
   std::function<void(QLabel&)> ResultLineShown;
   // The progress dialog of long compute passes.
   TPassProgress& PassProgress() { return FProgress; }
+  // When passes run; the extras' own dialogs open through it, as the core's do.
+  TPassScheduler& PassScheduler() { return Scheduler; }
 
   // Runs an entry point from Qt by the scheduler's rules (PassScheduler.h): no exception
   // leaves it; one that ends it is shown as the general error report.
