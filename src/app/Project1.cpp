@@ -1,13 +1,15 @@
 // The program entry: the command line first; then the application object and title, the
-// main window and the event loop.
+// main window with its classroom extras and the event loop.
 
 #include "app/CommandLine.h"
+#include "app/FirstPaintWatch.h"
 #include "platform/Dialogs.h"
 #include "window/extras/ClassroomExtras.h"
 #include "window/form/ButtonGlyphs.h"
 #include "window/form/Unit1.h"
 #include "window/scheduling/HandlerGuard.h"
 #include "window/scheduling/QtDialogs.h"
+#include "window/scheduling/SaveDialogs.h"
 
 int main(int argc, char** argv) {
   TCommandLine commandLine;
@@ -15,13 +17,14 @@ int main(int argc, char** argv) {
 
   // Holds no Qt object until a box opens, so it may come before the application object.
   TQtDialogs dialogs;
+  TQtSaveDialogs saveDialogs;
   TGuardedApplication application(argc, argv, dialogs);
   // Only the name, not a display name: Qt would append a display name to every caption.
   QApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
   QApplication::setWindowIcon(ProgramIcon());
 
   TForm1 form(dialogs);
-  InstallClassroomExtras(form);
+  InstallClassroomExtras(form, saveDialogs);
   form.show();
   QuitAfterFirstPaint(form, commandLine);
   return application.exec();

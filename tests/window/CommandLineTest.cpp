@@ -25,8 +25,9 @@ struct TProgramRun {
 
 // Runs the built program with arguments. No display is reachable and the platform is the
 // X one, so any attempt to open a window would fail the run.
-TProgramRun RunProgram(const QStringList& arguments) {
+TProgramRun RunProgram(const QStringList& arguments, const QString& standardOutputFile = {}) {
   QProcess process;
+  if (!standardOutputFile.isEmpty()) process.setStandardOutputFile(standardOutputFile);
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.remove("DISPLAY");
   environment.remove("WAYLAND_DISPLAY");
@@ -61,7 +62,8 @@ TEST(CommandLineTest, HelpIsGermanAndNamesEveryOption) {
   EXPECT_EQ(run.Out.rfind("Aufruf: streifenflaeche [OPTION ...]\n", 0), 0u) << run.Out;
   for (const char* option : {"-h, --help", "--version", "--term TERM", "--a ZAHL", "--b ZAHL", "--n ANZAHL",
                              "--sum ART", "upper (Obersumme)", "lower (Untersumme)", "mid (Intervallmitten)",
-                             "random (Zufallsstellen)", "--size BxH", "--out DATEI", "Rückgabewert"})
+                             "random (Zufallsstellen)", "--size BxH", "--out DATEI", "--out -", "Rückgabewert:\n  0  Erfolg\n  1  ",
+                             "\n  2  eine falsche Option oder Eingabe"})
     EXPECT_NE(run.Out.find(option), std::string::npos) << option;
   // The test option stays out of the user's help.
   EXPECT_EQ(run.Out.find("quit"), std::string::npos);
@@ -80,6 +82,9 @@ TEST(CommandLineTest, WrongOptionsEndWithExitCode2AndAGermanMessage) {
       {{"bild.png"}, "Unerwartetes Argument \"bild.png\". Alle Optionen zeigt: streifenflaeche --help\n"},
       {{"--version=2"}, "Die Option --version nimmt keinen Wert.\n"},
       {{"--out"}, "Die Option --out braucht einen Wert.\n"},
+      // An option's name where its value belongs: the value is missing.
+      {{"--term", "--sum", "upper", "--out", "x.png"}, "Die Option --term braucht einen Wert.\n"},
+      {{"--a", "-h"}, "Die Option --a braucht einen Wert.\n"},
       {{"--term", "", "--out", "x.png"}, "Die Option --term braucht einen Wert.\n"},
       {{"--term", "x^2"}, "Die Option --out fehlt: sie nennt die PNG-Datei, in die das Bild geschrieben wird.\n"},
       {{"--sum", "oben", "--out", "x.png"},
@@ -149,6 +154,46 @@ TEST(CommandLineTest, AnUnwritableFileEndsWithExitCode1AndLeavesNothing) {
   EXPECT_EQ(run.Err.rfind("Das Bild konnte nicht in die Datei \"" + path.toStdString() + "\" geschrieben werden.", 0), 0u)
       << run.Err;
   EXPECT_EQ(FilesIn(folder), QStringList{});
+}
+
+// Standard output that cannot take what is written (a full disk): a German message on standard
+// error and exit code 1, never a success.
+TEST(CommandLineTest, AFailedWriteToStandardOutputEndsWithExitCode1) {
+  if (!QFile::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  QTemporaryDir folder;
+  const struct {
+    QStringList Arguments;
+    const char* Message;
+  } Cases[] = {
+      {{"--version"}, "Die Ausgabe konnte nicht auf die Standardausgabe geschrieben werden.\n"},
+      {{"--help"}, "Die Ausgabe konnte nicht auf die Standardausgabe geschrieben werden.\n"},
+      {{"--sum", "upper", "--out", folder.filePath("bild.png")},
+       "Die Ausgabe konnte nicht auf die Standardausgabe geschrieben werden.\n"},
+      {{"--sum", "upper", "--out", "-"}, "Das Bild konnte nicht auf die Standardausgabe geschrieben werden.\n"},
+  };
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(c.Arguments.join(' ').toStdString());
+    const TProgramRun run = RunProgram(c.Arguments, "/dev/full");
+    ASSERT_TRUE(run.Finished);
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(run.Err, c.Message);
+  }
+}
+
+// "--out -": the same PNG on standard output, the value on standard error.
+TEST(CommandLineTest, OutDashWritesThePictureToStandardOutput) {
+  QTemporaryDir folder;
+  const QString path = folder.filePath("bild.png");
+  const QStringList task{"--term", "4-x^2", "--n", "4", "--sum", "upper"};
+  const TProgramRun toFile = RunProgram(task + QStringList{"--out", path});
+  const TProgramRun toOutput = RunProgram(task + QStringList{"--out", "-"});
+  ASSERT_TRUE(toFile.Finished && toOutput.Finished);
+  EXPECT_EQ(toOutput.ExitCode, 0) << toOutput.Err;
+  EXPECT_EQ(toOutput.Err, "6,25\n");
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(file.readAll() == QByteArray::fromStdString(toOutput.Out)) << "the PNG on standard output differs";
+  EXPECT_EQ(FilesIn(folder), QStringList{"bild.png"});
 }
 
 TEST(CommandLineTest, SizeSetsThePlotArea) {

@@ -1,0 +1,34 @@
+#pragma once
+// The options of the program's command line and how they are read.
+
+#include <QSize>
+#include <QString>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// What the command line asks for.
+struct TCommandLine {
+  bool Help = false;
+  bool Version = false;
+  // The picture run: the inputs exactly as typed into the fields, UTF-8.
+  std::string Term = "4-x^2";
+  std::string IntervalA = "0";
+  std::string IntervalB = "2";
+  std::string PartCount = "4";
+  std::int32_t SumKind = 0;  // skNone: the picture without a sum
+  QSize PlotSize{665, 665};
+  QString OutPath;  // empty: no picture run; "-": standard output
+  bool PictureOptionGiven = false;
+  // Hidden, for tests: quit once the window was painted; optionally save the plot area first.
+  bool QuitAfterFirstPaint = false;
+  QString FirstPaintPath;
+};
+
+// Reads the arguments after the program name. False for an unknown option, a missing or bad
+// value or a picture option without --out, with the German message in error.
+bool ParseCommandLine(const std::vector<std::string>& arguments, TCommandLine& line, std::string& error);
+
+// Whether the picture goes to standard output instead of a file.
+inline bool PictureToStandardOutput(const TCommandLine& line) { return line.OutPath == QStringLiteral("-"); }
