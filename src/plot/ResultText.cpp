@@ -1,9 +1,5 @@
 #include "plot/ResultText.h"
 
-#include "approximation/DecimalComma.h"
-#include "platform/NumberText.h"
-#include "plot/PlotTexts.h"
+#include "approximation/SumValueText.h"
 
-std::string SumResultText(long double value) {
-  return "= " + PointToComma(FormatFloat(SumValuePattern, value));
-}
+std::string SumResultText(long double value) { return "= " + SumValueText(value); }
