@@ -184,13 +184,7 @@ BENCHMARK(BM_Pass)
     ->Repetitions(Repetitions)
     ->UseRealTime();
 BENCHMARK(BM_Table)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(Repetitions)->UseRealTime();
-BENCHMARK(BM_TablePasses)
-    ->Arg(0)
-    ->Arg(3)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(Repetitions)
-    ->UseRealTime();
+BENCHMARK(BM_TablePasses)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(Repetitions)->UseRealTime();
 
 // Prints the ratios of the fastest runs.
 class TRatioReporter final : public TFastestRunReporter {
@@ -216,13 +210,9 @@ public:
       const double passes = Time("BM_TablePasses/" + std::to_string(t));
       if (table <= 0 || passes <= 0) continue;
       const std::string name = Terms[t].Name;
-      const auto ours = TableTotals.find("table " + name), theirs = TableTotals.find("passes " + name);
-      const bool same = ours != TableTotals.end() && theirs != TableTotals.end() && !ours->second.empty() &&
-                        std::equal(ours->second.begin(), ours->second.end(), theirs->second.begin(), theirs->second.end(),
-                                   [](double x, double y) { return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y); });
-      std::cout << "  " << Terms[t].Text << ": table / compute passes one after another = " << table << " ms / " << passes
-                << " ms = " << table / passes << " (target <= 1.1)"
-                << (same ? "; every SumTotal bit-identical\n" : "; SumTotal DIFFERS\n");
+      std::cout << "  " << Terms[t].Text << ": table / compute passes one after another = " << table << " ms / "
+                << passes << " ms = " << table / passes << " (target <= 1.1)"
+                << (SameTableTotals(name) ? "; every SumTotal bit-identical\n" : "; SumTotal DIFFERS\n");
     }
   }
 
@@ -231,6 +221,12 @@ private:
     const auto x = Totals.find(a), y = Totals.find(b);
     return x != Totals.end() && y != Totals.end() &&
            std::bit_cast<std::uint64_t>(x->second) == std::bit_cast<std::uint64_t>(y->second);
+  }
+  static bool SameTableTotals(const std::string& name) {
+    const auto x = TableTotals.find("table " + name), y = TableTotals.find("passes " + name);
+    auto same = [](double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); };
+    return x != TableTotals.end() && y != TableTotals.end() && !x->second.empty() &&
+           std::equal(x->second.begin(), x->second.end(), y->second.begin(), y->second.end(), same);
   }
 };
 

@@ -22,13 +22,7 @@ namespace {
 constexpr TSumKind Kinds[] = {skUpper, skLower, skMidpoint, skRandom};
 
 TConvergenceTask ExpTask(std::int64_t largest) {
-  TConvergenceTask task;
-  task.Term = "exp(x)";
-  task.A = 0;
-  task.B = 1;
-  task.Largest = largest;
-  task.Integral = std::expm1(1.0L);
-  return task;
+  return {.Term = "exp(x)", .A = 0, .B = 1, .Largest = largest, .Integral = std::expm1(1.0L)};
 }
 
 TEST(ConvergenceTable, PartCountsArePowersOfTwoAndTheLargestN) {
@@ -66,12 +60,8 @@ TEST(ConvergenceTable, EverySumIsWhatTheResultLineShowsForThatN) {
       {"1e308*x", 0, 1, 8},                 // overflows from n = 4 on in the upper sum
   };
   for (const auto& c : Cases) {
-    TConvergenceTask task;
-    task.Term = c.Term;
-    task.A = c.A;
-    task.B = c.B;
-    task.Largest = c.Largest;
-    const TConvergenceTable table = ComputeConvergenceTable(task);
+    const TConvergenceTable table =
+        ComputeConvergenceTable({.Term = c.Term, .A = c.A, .B = c.B, .Largest = c.Largest, .Integral = std::nullopt});
     EXPECT_FALSE(table.Cancelled);
     ASSERT_EQ(table.Rows.size(), ConvergencePartCounts(c.Largest).size()) << c.Term;
     for (const TConvergenceRow& row : table.Rows) {
@@ -111,14 +101,15 @@ TEST(ConvergenceTable, RandomSumsStartAtSeedZeroInEveryRow) {
 }
 
 TEST(ConvergenceTable, DifferenceAndDistancesComeFromTheShownValues) {
-  const TConvergenceTable table = ComputeConvergenceTable(ExpTask(16));
+  const TConvergenceTask task = ExpTask(16);
+  const TConvergenceTable table = ComputeConvergenceTable(task);
   for (const TConvergenceRow& row : table.Rows) {
     ASSERT_TRUE(row.Difference);
     EXPECT_EQ(*row.Difference, row.Sum(skUpper).Value - row.Sum(skLower).Value);
     for (const TSumKind kind : Kinds) {
       const auto& distance = row.Distances[kind - 1];
       ASSERT_TRUE(distance);
-      EXPECT_EQ(*distance, std::fabs(row.Sum(kind).Value - std::expm1(1.0L)));
+      EXPECT_EQ(*distance, std::fabs(row.Sum(kind).Value - *task.Integral));
       EXPECT_TRUE(row.Meaningful[kind - 1]);
     }
   }
@@ -139,13 +130,8 @@ TEST(ConvergenceTable, WithoutAnIntegralThereAreNoDistancesAndNoOrders) {
 }
 
 TEST(ConvergenceTable, AnOverflowedSumHasNoDifferenceAndNoDistance) {
-  TConvergenceTask task;
-  task.Term = "1e308*x";
-  task.A = 0;
-  task.B = 1;
-  task.Largest = 4;
-  task.Integral = 5e307L;
-  const TConvergenceTable table = ComputeConvergenceTable(task);
+  const TConvergenceTable table =
+      ComputeConvergenceTable({.Term = "1e308*x", .A = 0, .B = 1, .Largest = 4, .Integral = 5e307L});
   ASSERT_EQ(table.Rows.size(), 2u);
   // n = 2: heights up to 1e308 on two subintervals, no total beyond the double range.
   EXPECT_TRUE(table.Rows[0].Difference);
@@ -181,13 +167,8 @@ TEST(ConvergenceTable, MeasuredOrdersOfExpOnZeroToOne) {
 
 TEST(ConvergenceTable, OrdersNeedThreeMeaningfulRows) {
   // The midpoint sum of a linear function is exact up to rounding: no order.
-  TConvergenceTask task;
-  task.Term = "2*x+1";
-  task.A = 0;
-  task.B = 1;
-  task.Largest = 1024;
-  task.Integral = 2;
-  const TConvergenceTable table = ComputeConvergenceTable(task);
+  const TConvergenceTable table =
+      ComputeConvergenceTable({.Term = "2*x+1", .A = 0, .B = 1, .Largest = 1024, .Integral = 2});
   EXPECT_FALSE(ConvergenceOrder(table.Rows, skMidpoint));
   EXPECT_NEAR(*ConvergenceOrder(table.Rows, skUpper), 1, 1e-6);
   // Rows 2 and 4 alone are too few.

@@ -63,12 +63,8 @@ TEST(ConvergenceText, TabTextWithAndWithoutDistances) {
 }
 
 TEST(ConvergenceText, ComputedRowsAsTheResultLinesShowThem) {
-  TConvergenceTask task;
-  task.Term = "4-x^2";
-  task.A = 0;
-  task.B = 2;
-  task.Largest = 4;
-  const TConvergenceTable table = ComputeConvergenceTable(task);
+  const TConvergenceTable table =
+      ComputeConvergenceTable({.Term = "4-x^2", .A = 0, .B = 2, .Largest = 4, .Integral = std::nullopt});
   ASSERT_EQ(table.Rows.size(), 2u);
   // n = 2 with five samples: upper 4 and 3, lower 3 and 0, midpoints 3,75 and 1,75.
   const std::string random2 = SumValueText(table.Rows[0].Sum(skRandom).Value);

@@ -20,12 +20,7 @@
 namespace {
 
 TToleranceTask Task(const char* term, double a, double b, long double tolerance) {
-  TToleranceTask task;
-  task.Term = term;
-  task.A = a;
-  task.B = b;
-  task.Tolerance = tolerance;
-  return task;
+  return {.Term = term, .A = a, .B = b, .Tolerance = tolerance};
 }
 
 // Obersumme - Untersumme at n, sum by sum.
