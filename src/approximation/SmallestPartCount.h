@@ -11,14 +11,14 @@
 #include <vector>
 
 // The largest n the n field takes.
-inline constexpr std::int64_t LargestPartCount = 2147483647;
+inline constexpr std::int64_t LargestFieldPartCount = 2147483647;
 
 struct TToleranceTask {
   std::string Term;  // decimal-point form, as TTaskState::Term
   double A = 0;
   double B = 0;
   long double Tolerance = 0;  // |Obersumme - Untersumme| must fall below it
-  std::int64_t Largest = LargestPartCount;
+  std::int64_t Largest = LargestFieldPartCount;
 };
 
 enum class TToleranceOutcome {
