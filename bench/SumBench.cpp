@@ -20,18 +20,18 @@
 #include <string>
 #include <vector>
 
+#include "BenchPlotTarget.h"
+#include "FastestRunReporter.h"
 #include "approximation/ConvergenceTable.h"
 #include "approximation/ParallelHeights.h"
+#include "approximation/PartitionEnds.h"
 #include "approximation/Sampler.h"
 #include "approximation/TaskState.h"
 #include "expression/ElementaryFunctions.h"
 #include "expression/ExprEngine.h"
 #include "platform/Dialogs.h"
 #include "plot/DrawPlot.h"
-#include "approximation/PartitionEnds.h"
 #include "plot/ViewState.h"
-#include "BenchPlotTarget.h"
-#include "FastestRunReporter.h"
 
 namespace {
 

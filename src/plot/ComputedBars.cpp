@@ -3,11 +3,11 @@
 
 #include "approximation/ParallelHeights.h"
 #include "approximation/PassTotals.h"
+#include "platform/FloatFault.h"
 #include "plot/BarPainter.h"
 #include "plot/ColumnWalk.h"
 #include "plot/PassStages.h"
 #include "plot/PixelClamp.h"
-#include "platform/FloatFault.h"
 
 // The heights come from worker threads, chunk by chunk in order; everything the pass shows
 // or keeps is done here on the pass's thread in the order of k: the running total, the bars,
