@@ -2,12 +2,15 @@
 // (TPlotter::DrawPlot on a canvas that draws nothing), against a native inline long double
 // loop over the same sample points in the same run: the same ends, the same two points per
 // subinterval, the same 80-bit running total. Both must give the same SumTotal bit for bit.
-// Prints pass / native with one thread, and the pass on two threads against one.
+// Prints pass / native with one thread, and the pass on two threads against one. Then the
+// table of the window "Konvergenz" up to n = 2^20 against the same compute passes (every n of
+// the table, every kind) run one after another, both on all cores.
 //
 // Run: build/bench/SumBench            (add --huge for one pass at n = 2^31 - 1)
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -19,6 +22,7 @@
 
 #include "BenchPlotTarget.h"
 #include "FastestRunReporter.h"
+#include "approximation/ConvergenceTable.h"
 #include "approximation/ParallelHeights.h"
 #include "approximation/PartitionEnds.h"
 #include "approximation/Sampler.h"
@@ -125,6 +129,49 @@ void BM_HugePass(benchmark::State& state) {
   std::cout << "SumTotal at n = 2^31 - 1: " << setup.Task.SumTotal << "\n";
 }
 
+// The SumTotal of every sum of a table, row by row and kind by kind, by who computed them.
+std::map<std::string, std::vector<double>> TableTotals;
+
+TConvergenceTask TableTask(const TTerm& term) {
+  TConvergenceTask task;
+  task.Term = term.Text;
+  task.A = 0;
+  task.B = 2;
+  task.Largest = ConvergenceLargestPartCount;
+  return task;
+}
+
+void BM_Table(benchmark::State& state) {
+  const TTerm& term = Terms[state.range(0)];
+  TConvergenceTable table;
+  for (auto _ : state) table = ComputeConvergenceTable(TableTask(term), {}, nullptr, DefaultHeightThreads());
+  std::vector<double>& totals = TableTotals[std::string("table ") + term.Name];
+  totals.clear();
+  for (const TConvergenceRow& row : table.Rows)
+    for (const TPartitionSum& sum : row.Sums) totals.push_back(sum.SumTotal);
+}
+
+// What the table computes, as the sum buttons of the main window would: one compute pass per n
+// and kind, the random ones from a generator at 0.
+void BM_TablePasses(benchmark::State& state) {
+  const TTerm& term = Terms[state.range(0)];
+  TPassSetup setup(term.Text, 2, DefaultHeightThreads());
+  std::vector<double> totals;
+  for (auto _ : state) {
+    totals.clear();
+    for (const std::int64_t n : ConvergencePartCounts(ConvergenceLargestPartCount)) {
+      for (const TSumKind kind : {skUpper, skLower, skMidpoint, skRandom}) {
+        setup.Task.PartCount = n;
+        setup.Task.SumKind = kind;
+        setup.Random.Seed = 0;
+        setup.Plotter.DrawPlot(true);
+        totals.push_back(setup.Task.SumTotal);
+      }
+    }
+  }
+  TableTotals[std::string("passes ") + term.Name] = totals;
+}
+
 constexpr int Repetitions = 5;
 BENCHMARK(BM_Native<0>)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(Repetitions);
 BENCHMARK(BM_Native<1>)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(Repetitions);
@@ -136,6 +183,8 @@ BENCHMARK(BM_Pass)
     ->Iterations(1)
     ->Repetitions(Repetitions)
     ->UseRealTime();
+BENCHMARK(BM_Table)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(Repetitions)->UseRealTime();
+BENCHMARK(BM_TablePasses)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(Repetitions)->UseRealTime();
 
 // Prints the ratios of the fastest runs.
 class TRatioReporter final : public TFastestRunReporter {
@@ -154,6 +203,17 @@ public:
       if (two > 0) std::cout << "; 2 threads / 1 thread = " << two / one << " (target <= 0.6)";
       std::cout << (same ? "; SumTotal bit-identical\n" : "; SumTotal DIFFERS\n");
     }
+    std::cout << "\ntable of \"Konvergenz\" on [0; 2] up to n = 2^20 on " << DefaultHeightThreads()
+              << " threads, fastest of " << Repetitions << " each:\n";
+    for (int t : {0, 3}) {
+      const double table = Time("BM_Table/" + std::to_string(t));
+      const double passes = Time("BM_TablePasses/" + std::to_string(t));
+      if (table <= 0 || passes <= 0) continue;
+      const std::string name = Terms[t].Name;
+      std::cout << "  " << Terms[t].Text << ": table / compute passes one after another = " << table << " ms / "
+                << passes << " ms = " << table / passes << " (target <= 1.1)"
+                << (SameTableTotals(name) ? "; every SumTotal bit-identical\n" : "; SumTotal DIFFERS\n");
+    }
   }
 
 private:
@@ -161,6 +221,12 @@ private:
     const auto x = Totals.find(a), y = Totals.find(b);
     return x != Totals.end() && y != Totals.end() &&
            std::bit_cast<std::uint64_t>(x->second) == std::bit_cast<std::uint64_t>(y->second);
+  }
+  static bool SameTableTotals(const std::string& name) {
+    const auto x = TableTotals.find("table " + name), y = TableTotals.find("passes " + name);
+    auto same = [](double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); };
+    return x != TableTotals.end() && y != TableTotals.end() && !x->second.empty() &&
+           std::equal(x->second.begin(), x->second.end(), y->second.begin(), y->second.end(), same);
   }
 };
 

@@ -1,10 +1,8 @@
 #include <algorithm>
 #include <cstdint>
-#include <vector>
 
 #include "approximation/ParallelHeights.h"
-#include "approximation/PartitionEnds.h"
-#include "approximation/TotalAddition.h"
+#include "approximation/PassTotals.h"
 #include "platform/FloatFault.h"
 #include "plot/BarPainter.h"
 #include "plot/ColumnWalk.h"
@@ -26,9 +24,8 @@ bool DrawComputedBars(const TPass& pass) {
   const TRandomGenerator start = random;
   // The ends are the running sums of the width, not a + k * width: the bars must meet the
   // sampled ends.
-  TPartitionEnds ends(a, width);
-  TParallelHeights heights(rule, ends, n, random,
-                           pass.HeightThreads > 0 ? pass.HeightThreads : DefaultHeightThreads());
+  TPassTotals heights(rule, a, width, n, random, pass.HeightThreads > 0 ? pass.HeightThreads : DefaultHeightThreads(),
+                      task.SumTotal);
 
   TColumnWalk walk(pass.View, a, width >= 0);
   std::int64_t leftColumn = walk.Column();
@@ -43,11 +40,11 @@ bool DrawComputedBars(const TPass& pass) {
     if (rule.SumKind == skRandom) beforeLast.Skip(static_cast<std::uint64_t>(k - 1));
     task.XValue = LastSamplePoint(rule, left, right, beforeLast);
   };
-  // The running totals of a chunk, added up first, all at once.
-  std::vector<double> totals(static_cast<std::size_t>(std::min(n, TParallelHeights::ChunkSize)));
-  TParallelHeights::TChunk chunk;
+  // Each chunk comes with its running totals, added up first, all at once.
+  TPassTotals::TChunk chunk;
   while (heights.Next(chunk)) {
-    const std::int64_t added = AddRunningTotals(total, chunk.Heights, chunk.Count, totals.data());
+    const double* const totals = chunk.Totals;
+    const std::int64_t added = chunk.Added;
     // Only a few subintervals need more than their addition: where an overflow happens, a
     // bar reaches another column or a progress report is due. The ends only move on in the
     // walking direction, so the next column change is found by bisection.
@@ -67,11 +64,11 @@ bool DrawComputedBars(const TPass& pass) {
       const double right = rights[j];
       if (j == added) {
         // An overflow: the pass ends at this subinterval, its total as before the addition.
-        if (j > 0) total = totals[static_cast<std::size_t>(j - 1)];
+        if (j > 0) total = totals[j - 1];
         stopAt(chunk.First + j + 1, chunk.Ends[j], right);
         RaiseFault(TFaultKind::Overflow);
       }
-      total = totals[static_cast<std::size_t>(j)];
+      total = totals[j];
       if (walk.Leaves(right)) {
         walk.Advance(right);
         const std::int64_t column = walk.Column();
@@ -91,7 +88,7 @@ bool DrawComputedBars(const TPass& pass) {
       }
       ++j;
     }
-    total = totals[static_cast<std::size_t>(chunk.Count - 1)];
+    total = totals[chunk.Count - 1];
     if (chunk.First + chunk.Count == n) stopAt(n, chunk.Ends[chunk.Count - 1], chunk.Ends[chunk.Count]);
   }
   return true;

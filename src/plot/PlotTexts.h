@@ -10,6 +10,3 @@ inline constexpr const char* LargePartCountWarning =
     "Bitte beachten Sie, dass eine Berechnung der Zerlegungssumme für mehr als"
     "\n\r"
     "eine Million Teilintervalle unter Umständen sehr lange dauern kann!";
-
-// Pattern of the shown sum value: at most ten decimals, no trailing zeros.
-inline constexpr const char* SumValuePattern = "0.##########";

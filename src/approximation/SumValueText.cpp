@@ -1,0 +1,6 @@
+#include "approximation/SumValueText.h"
+
+#include "approximation/DecimalComma.h"
+#include "platform/NumberText.h"
+
+std::string SumValueText(long double value) { return PointToComma(FormatFloat(SumValuePattern, value)); }
