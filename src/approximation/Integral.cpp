@@ -6,9 +6,9 @@
 #include <exception>
 #include <vector>
 
-#include <boost/math/quadrature/gauss_kronrod.hpp>
 #include <boost/math/quadrature/tanh_sinh.hpp>
 
+#include "approximation/GaussCell.h"
 #include "approximation/IntegralPieces.h"
 #include "approximation/IntegralTerm.h"
 
@@ -21,8 +21,15 @@ constexpr long double Infinity = __builtin_infl();
 constexpr long double Tolerance = 0x1p-56L;
 // Levels of the tanh-sinh rule: 8 means up to about 2300 points on a piece.
 constexpr std::size_t TanhSinhLevels = 8;
-// Halvings of a piece for the Gauss-Kronrod rule.
-constexpr int KronrodDepth = 5;
+// A piece is halved into cells until the proven error of each is below this part of the
+// integral of |f| (its share of it), or the cell is 2^-50 of the piece.
+constexpr long double CellTolerance = 0x1p-58L;
+constexpr int CellHalvings = 50;
+// Cells at a rough end narrower than 2^-16 of the piece, which the enclosure cannot vouch
+// for, are left to tanh-sinh.
+constexpr int EndHalvings = 16;
+// Cells of one computation.
+constexpr int MaxCells = 2000;
 // Points where a quadrature met an undefined term and split its piece there.
 constexpr int MaxSplits = 32;
 // Evaluations and enclosures of one computation.
@@ -151,25 +158,6 @@ TQuadrature TanhSinhOver(TTermPoints& points, long double lo, long double hi, TS
   return q;
 }
 
-// Gauss-Kronrod (15 and 31 points) over [lo; hi], halved where its error is too large.
-TQuadrature KronrodOver(TTermPoints& points, long double lo, long double hi, int depth) {
-  auto node = [&](long double x) { return PointValue(points, x, nullptr); };
-  long double error = 0, l1 = 0;
-  const TSum sum = boost::math::quadrature::gauss_kronrod<long double, 31>::integrate(node, lo, hi, 0, Tolerance, &error, &l1);
-  TQuadrature q;
-  q.Value = sum.Value + sum.Carry;
-  // Boost gives the error of a single rule on the scale of [-1; 1].
-  q.Error = error * (hi - lo) / 2;
-  q.L1 = l1;
-  q.Radius = sum.Radius + (2 * std::fabs(q.Value) + q.L1) * Epsilon;
-  const long double middle = lo + (hi - lo) / 2;
-  if (q.Error <= Tolerance * q.L1 || depth == 0 || !(lo < middle && middle < hi)) return q;
-  const TQuadrature left = KronrodOver(points, lo, middle, depth - 1);
-  const TQuadrature right = KronrodOver(points, middle, hi, depth - 1);
-  return {left.Value + right.Value, left.Error + right.Error, left.L1 + right.L1,
-          left.Radius + right.Radius + std::fabs(left.Value + right.Value) * Epsilon};
-}
-
 // What lies near a rough end of a piece: the part next to the end that the 80-bit points
 // cannot reach or where the term is undefined (the core, whose integral is estimated), and
 // whether the term grows too fast towards the end to be integrated.
@@ -257,57 +245,130 @@ TEnd LookAtEnd(TTermPoints& points, long double end, long double other, bool rou
 
 enum class TPieceKind { Value, Divergent, Undefined, Undetermined };
 
+// The integral over a piece or a part of it, its area, and what it learnt on the way.
 struct TPiece {
-  TPieceKind Kind = TPieceKind::Undetermined;
-  long double Value = 0, Bound = 0, L1 = 0;
-  long double AreaBound = 0;  // bound of |Value| as the integral of |f|: the piece may change sign
+  TPieceKind Kind = TPieceKind::Value;
+  TSum Value, Area;  // sums of the cells, with their bounds as radii
+  long double L1 = 0;
   TSigns Signs;
+
+  void Add(long double value, long double bound, long double areaBound, long double l1) {
+    Value += TSum(value, bound);
+    Area += TSum(std::fabs(value), areaBound);
+    L1 += l1;
+  }
 };
 
-// The integral over the piece [left; right]: tanh-sinh with the rounding errors, checked by
-// Gauss-Kronrod where both ends are clean and otherwise by tanh-sinh over the two halves;
-// the bound is the larger of the first rule's estimate and their difference plus the second
-// rule's estimate, and the rounding and core bounds on top. Throws EUndefinedAt.
-TPiece IntegratePiece(TTermPoints& points, TBreak left, TBreak right) {
+// The integral next to a rough end, where the enclosure cannot vouch for the term:
+// tanh-sinh with the rounding errors, checked by tanh-sinh over the two halves, the bound the
+// larger of the first rule's estimate and their difference plus the second rule's estimate,
+// and the rounding and core bounds on top. Only the rough ends are looked at (LookAtEnd).
+// Throws EUndefinedAt.
+void IntegrateNearEnd(TTermPoints& points, TBreak left, TBreak right, TPiece& piece) {
+  const TEnd leftEnd = LookAtEnd(points, left.X, right.X, left.Rough);
+  const TEnd rightEnd = LookAtEnd(points, right.X, left.X, right.Rough);
+  if (leftEnd.Divergent || rightEnd.Divergent) {
+    piece.Kind = TPieceKind::Divergent;
+    return;
+  }
+  const long double lo = left.X + leftEnd.Core, hi = right.X - rightEnd.Core;
+  if (!leftEnd.Bounded || !rightEnd.Bounded || !(lo < hi)) {
+    piece.Kind = TPieceKind::Undetermined;
+    return;
+  }
+  const TQuadrature first = TanhSinhOver(points, lo, hi, &piece.Signs);
+  const long double half = lo + (hi - lo) / 2;
+  const TQuadrature a = TanhSinhOver(points, lo, half, nullptr);
+  const TQuadrature b = TanhSinhOver(points, half, hi, nullptr);
+  const long double value = first.Value + leftEnd.CoreIntegral + rightEnd.CoreIntegral;
+  const long double bound = std::max(first.Error, std::fabs(first.Value - (a.Value + b.Value)) + a.Error + b.Error) +
+                            first.Radius + leftEnd.CoreBound + rightEnd.CoreBound + std::fabs(value) * Epsilon;
+  // The rule's integral of |f| exceeds |integral| by what parts of the other sign take away.
+  const long double areaBound = bound + std::max(0.0L, first.L1 - std::fabs(first.Value));
+  if (!IsFinite(value) || !IsFinite(bound)) {
+    piece.Kind = TPieceKind::Undetermined;
+    return;
+  }
+  piece.Add(value, bound, areaBound, first.L1 + leftEnd.CoreBound + rightEnd.CoreBound);
+}
+
+// How much of the integral over [lo; hi] of a smooth term may have the other sign than the
+// whole, for its area: nothing where the enclosure keeps one sign. Where it does not, but the
+// slope keeps one (at least m in size), the term is monotone and has at most one zero; with
+// one sign at one end, the other sign is only possible next to the other end, over at most
+// |f(end)| / m, with values up to |f(end)|. Otherwise all of it may.
+long double OtherSign(TTermPoints& points, long double lo, long double hi, TRange values, TRange slope) {
+  if (values.Lo >= 0 || values.Hi <= 0) return 0;
+  const long double all = (hi - lo) * std::max(-values.Lo, values.Hi);
+  const long double m = slope.Lo > 0 ? slope.Lo : slope.Hi < 0 ? -slope.Hi : 0.0L;
+  if (m == 0) return all;
+  const TRange left = points.Enclose(lo, lo).Values, right = points.Enclose(hi, hi).Values;
+  const bool leftSigned = left.Lo > 0 || left.Hi < 0, rightSigned = right.Lo > 0 || right.Hi < 0;
+  if (leftSigned && rightSigned) return (left.Lo > 0) == (right.Lo > 0) ? 0 : all;
+  if (!leftSigned && !rightSigned) return all;
+  const TRange near = leftSigned ? right : left;
+  const long double size = std::max(-near.Lo, near.Hi);
+  return std::min(all, size * size / m * (1 + 8 * Epsilon));
+}
+
+// The integral over the piece [left; right], halved into cells: where the enclosure vouches
+// for the term (and, for the area, for one sign), the proven Gauss-Legendre rule; at a rough
+// end the last tiny cell goes to tanh-sinh. cells counts the cells of the computation.
+// Throws EUndefinedAt.
+TPiece IntegratePiece(TTermPoints& points, TBreak left, TBreak right, bool withArea, int& cells) {
   TPiece piece;
-  const long double middle = left.X + (right.X - left.X) / 2;
+  const long double length = right.X - left.X;
+  const long double middle = left.X + length / 2;
   long double value;
   if (!points.Value(middle, value)) {
     if (points.Enclose(left.X, right.X).MustFail) piece.Kind = TPieceKind::Undefined;
     else throw EUndefinedAt{middle};
     return piece;
   }
-  const TEnd leftEnd = LookAtEnd(points, left.X, right.X, left.Rough);
-  const TEnd rightEnd = LookAtEnd(points, right.X, left.X, right.Rough);
-  if (leftEnd.Divergent || rightEnd.Divergent) {
-    piece.Kind = TPieceKind::Divergent;
-    return piece;
+  // The size of the integral, for the cells' share of the tolerance.
+  long double scale = 0;
+  for (int i = 1; i < 16; ++i)
+    if (points.Value(left.X + length * i / 16, value)) scale += std::fabs(value) * length / 15;
+  const long double endWidth = std::ldexp(length, -EndHalvings), smallest = std::ldexp(length, -CellHalvings);
+  struct TCell {
+    long double Lo, Hi;
+  };
+  std::vector<TCell> pending{{left.X, right.X}};
+  while (!pending.empty() && piece.Kind == TPieceKind::Value) {
+    const TCell cell = pending.back();
+    pending.pop_back();
+    const long double width = cell.Hi - cell.Lo;
+    const TEnclosure e = points.Enclose(cell.Lo, cell.Hi);
+    if (e.MustFail) {
+      piece.Kind = TPieceKind::Undefined;
+      break;
+    }
+    TGaussCell gauss;
+    if (e.Smooth() && GaussCell(points, cell.Lo, cell.Hi, gauss)) {
+      const long double sum = gauss.Integral.Lo + (gauss.Integral.Hi - gauss.Integral.Lo) / 2;
+      const long double truncation = std::max(-gauss.Truncation.Lo, gauss.Truncation.Hi);
+      const long double target = CellTolerance * (std::fabs(sum) + scale * width / length);
+      const long double other = withArea ? OtherSign(points, cell.Lo, cell.Hi, e.Values, gauss.Slope) : 0;
+      if ((truncation <= target && other <= target) || width <= smallest || cells >= MaxCells) {
+        const long double bound = std::max(gauss.Integral.Hi - sum, sum - gauss.Integral.Lo) + std::fabs(sum) * Epsilon;
+        piece.Add(sum, bound, bound + 2 * other, gauss.L1);
+        if (e.Values.Lo >= 0 && sum > 0) piece.Signs.Positive = true;
+        if (e.Values.Hi <= 0 && sum < 0) piece.Signs.Negative = true;
+        continue;
+      }
+    } else if (width <= endWidth && ((cell.Lo == left.X && left.Rough) || (cell.Hi == right.X && right.Rough))) {
+      IntegrateNearEnd(points, {cell.Lo, cell.Lo == left.X && left.Rough}, {cell.Hi, cell.Hi == right.X && right.Rough},
+                       piece);
+      continue;
+    } else if (width <= smallest || cells >= MaxCells) {
+      piece.Kind = TPieceKind::Undetermined;
+      break;
+    }
+    const long double half = cell.Lo + width / 2;
+    ++cells;
+    pending.push_back({half, cell.Hi});
+    pending.push_back({cell.Lo, half});
   }
-  if (!leftEnd.Bounded || !rightEnd.Bounded) return piece;
-  const long double lo = left.X + leftEnd.Core, hi = right.X - rightEnd.Core;
-  if (!(lo < hi)) return piece;
-  const TQuadrature first = TanhSinhOver(points, lo, hi, &piece.Signs);
-  TQuadrature second;
-  bool checked = false;
-  if (!left.Rough && !right.Rough) {
-    second = KronrodOver(points, lo, hi, KronrodDepth);
-    checked = second.Error <= Tolerance * second.L1;
-  }
-  if (!checked) {
-    const long double half = lo + (hi - lo) / 2;
-    const TQuadrature a = TanhSinhOver(points, lo, half, nullptr);
-    const TQuadrature b = TanhSinhOver(points, half, hi, nullptr);
-    second = {a.Value + b.Value, a.Error + b.Error, a.L1 + b.L1, 0};
-  }
-  const long double cores = leftEnd.CoreIntegral + rightEnd.CoreIntegral;
-  piece.Value = first.Value + cores;
-  piece.Bound = std::max(first.Error, std::fabs(first.Value - second.Value) + second.Error) + first.Radius +
-                leftEnd.CoreBound + rightEnd.CoreBound + std::fabs(piece.Value) * Epsilon;
-  piece.L1 = first.L1 + std::fabs(cores) + leftEnd.CoreBound + rightEnd.CoreBound;
-  // The rule's integral of |f| exceeds |integral| by what parts of the other sign take away.
-  piece.AreaBound = piece.Bound + std::max(0.0L, first.L1 - std::fabs(first.Value));
-  piece.Kind = IsFinite(piece.Value) && IsFinite(piece.Bound) && IsFinite(piece.L1) ? TPieceKind::Value
-                                                                                      : TPieceKind::Undetermined;
   return piece;
 }
 
@@ -320,15 +381,11 @@ TIntegralResult Verdict(TIntegralOutcome outcome) {
 // A sum of piece values with the rounding error of each addition kept exactly.
 struct TPieceSum {
   TSum Sum;
-  long double Bound = 0;
 
-  void Add(long double value, long double bound) {
-    Sum += TSum(value, 0);
-    Bound += bound;
-  }
+  void Add(const TSum& piece) { Sum += piece; }
   TIntegralResult Result(long double demand) const {
     const long double value = Sum.Value + Sum.Carry;
-    const long double bound = (Bound + Sum.Radius + std::fabs(value) * Epsilon) * (1 + 8 * Epsilon);
+    const long double bound = (Sum.Radius + std::fabs(value) * Epsilon) * (1 + 8 * Epsilon);
     // The integral is a number of the program only within the double range.
     if (!(bound <= demand) || !(std::fabs(value) <= DBL_MAX)) return Verdict(TIntegralOutcome::NotDeterminable);
     return {TIntegralOutcome::Value, value, bound};
@@ -349,11 +406,11 @@ TIntegralReport Integrate(TTermPoints& points, long double lo, long double hi, c
   long double l1 = 0;
   TSigns signs;
   bool undetermined = false;
-  int splits = 0;
+  int splits = 0, cells = 0;
   for (std::size_t i = 0; i + 1 < breaks.size();) {
     TPiece piece;
     try {
-      piece = IntegratePiece(points, breaks[i], breaks[i + 1]);
+      piece = IntegratePiece(points, breaks[i], breaks[i + 1], options.WithArea, cells);
     } catch (const EUndefinedAt& undefined) {
       // A point the splitting did not find: the piece is split there and done again.
       if (splits++ < MaxSplits && breaks[i].X < undefined.X && undefined.X < breaks[i + 1].X) {
@@ -367,8 +424,8 @@ TIntegralReport Integrate(TTermPoints& points, long double lo, long double hi, c
       return report;
     }
     if (piece.Kind == TPieceKind::Undetermined) undetermined = true;
-    integral.Add(piece.Value, piece.Bound);
-    area.Add(std::fabs(piece.Value), piece.AreaBound);
+    integral.Add(piece.Value);
+    area.Add(piece.Area);
     l1 += piece.L1;
     signs.Positive |= piece.Signs.Positive;
     signs.Negative |= piece.Signs.Negative;

@@ -36,3 +36,8 @@ TEnclosure TTermPoints::Enclose(long double lo, long double hi, std::int32_t wat
   Spend();
   return FTerm.Enclosure().Enclose(lo, hi, FStack, watch);
 }
+
+bool TTermPoints::Taylor(long double lo, long double hi, TTaylorSeries& series) {
+  Spend();
+  return TaylorEnclosure(FTerm.Enclosure(), lo, hi, FSeries, series);
+}

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "approximation/TaylorEnclosure.h"
 #include "approximation/TermEnclosure.h"
 #include "expression/ExprNode.h"
 
@@ -50,6 +51,8 @@ public:
   long double Error(long double x, long double value);
   // The enclosure of the term over [lo; hi]; see TTermEnclosure::Enclose.
   TEnclosure Enclose(long double lo, long double hi, std::int32_t watch = -1);
+  // The enclosures of its Taylor coefficients over [lo; hi]; see TaylorEnclosure.
+  bool Taylor(long double lo, long double hi, TTaylorSeries& series);
 
 private:
   // Counts one evaluation; throws when the computation is cancelled or out of budget.
@@ -60,4 +63,5 @@ private:
   std::int64_t FBudget;
   std::vector<long double> FScratch;
   std::vector<TRange> FStack;
+  std::vector<TTaylorSeries> FSeries;
 };
