@@ -1,18 +1,22 @@
 #pragma once
 // The integral of the term from a to b in 80 bits with a bound on its error, and the area
-// between the graph and the x-axis. Boost.Math's quadratures do the work on the pieces where
-// the term is smooth (IntegralPieces.h): tanh-sinh, which copes with singular ends, checked
-// against Gauss-Kronrod or against tanh-sinh on the two halves.
+// between the graph and the x-axis.
+//
+// [a; b] is split where the term changes its pieces (IntegralPieces.h). Each piece is halved
+// into cells until Boost.Math's seven-point Gauss-Legendre rule has a proven error on each
+// (GaussCell.h: values and the rule's error term from interval enclosures of the term and of
+// its Taylor coefficients). Only a tiny cell next to a rough end, where the term may be
+// singular, goes to Boost's tanh-sinh rule, checked by tanh-sinh over its two halves; there
+// the bound is the rules' estimate, and where the 80-bit numbers cannot come closer to the end
+// (or the term is undefined right next to it) an extrapolation of the term's growth.
 //
 // The answer is a value with a bound, or a verdict:
 // - DoesNotExist when the term is undefined on a part of [a; b] of positive length (as for
 //   EvalAt, a value beyond the double range is undefined), or an improper integral diverges;
-// - NotDeterminable when the quadratures cannot reach a bound within the demand, or the
-//   integral lies beyond the double range.
+// - NotDeterminable when no bound within the demand can be had, or the integral lies beyond
+//   the double range.
 // A point where the term is undefined is no value: ln(x) on [0; 1] is -1, 1/x on [-1; 1]
-// does not exist. The bound covers the quadrature's error as the rules estimate it (two
-// independent rules must agree), the rounding error of every value of the term (from its
-// enclosure), and near a singular end the part the 80-bit numbers cannot reach.
+// does not exist.
 //
 // A computation reads only the TIntegralTerm and memory of its own: several may run at once
 // on worker threads. It can be cancelled through an atomic flag, checked at every evaluation.

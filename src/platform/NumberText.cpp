@@ -327,11 +327,10 @@ std::string FloatToStrDigits(long double value, int digits) {
 std::string FloatToStrOutward(long double value, int digits) {
   if (!std::isfinite(value)) return NonFiniteText(value);
   if (value == 0) return "0";
-  // Rounding a magnitude a little above the value to nearest and stepping up where that went
-  // down gives digits strictly above the value, whatever the reading back rounds.
-  const long double target = std::nextafter(std::fabs(value), std::numeric_limits<long double>::infinity());
-  TDecimalDigits decimal = RoundToSignificant(target, digits);
-  if (DigitsValue(decimal) < target) {
+  // The nearest digits, one step further out where they read back below the magnitude.
+  const long double magnitude = std::fabs(value);
+  TDecimalDigits decimal = RoundToSignificant(magnitude, digits);
+  if (DigitsValue(decimal) < magnitude) {
     decimal.Digits.append(static_cast<std::size_t>(digits) - decimal.Digits.size(), '0');
     IncrementDecimal(decimal.Digits);
     if (decimal.Digits.size() > static_cast<std::size_t>(digits)) { // 99 became 100

@@ -37,8 +37,8 @@ std::string FloatToStr(long double value);
 // FloatToStr with `digits` significant digits (1 to 25) instead of 15; fixed from 0.0001 up to
 // below 10^digits.
 std::string FloatToStrDigits(long double value, int digits);
-// FloatToStrDigits with the magnitude rounded up to `digits` digits, strictly beyond it: an
-// error bound written this way still bounds the error.
+// FloatToStrDigits with the magnitude rounded up to `digits` digits: the text never reads
+// back below it, so that an error bound written this way still bounds the error.
 std::string FloatToStrOutward(long double value, int digits);
 
 // The pattern "0.##########": at least one integer digit, at most ten decimals, rounded
