@@ -19,8 +19,9 @@ constexpr long double Epsilon = 0x1p-63L;
 // integral of |f| (its share of it), or the cell is 2^-50 of the piece.
 constexpr long double CellTolerance = 0x1p-58L;
 constexpr int CellHalvings = 50;
-// Cells at a rough end narrower than 2^-16 of the piece, which the enclosure cannot vouch
-// for, are left to tanh-sinh.
+// Cells at an end narrower than 2^-16 of the piece which the enclosure cannot vouch for (next
+// to a rough end, or where the term varies over too many scales, as 1/x near 10^-300) are
+// left to tanh-sinh.
 constexpr int EndHalvings = 16;
 // Cells of one computation.
 constexpr int MaxCells = 2000;
@@ -65,8 +66,8 @@ long double OtherSign(TTermPoints& points, long double lo, long double hi, TRang
 }
 
 // The integral over the piece [left; right], halved into cells: where the enclosure vouches
-// for the term (and, for the area, for one sign), the proven Gauss-Legendre rule; at a rough
-// end the last tiny cell goes to tanh-sinh. cells counts the cells of the computation.
+// for the term, the proven Gauss-Legendre rule; at an end a last tiny cell where it cannot
+// goes to tanh-sinh. cells counts the cells of the computation.
 // Throws EUndefinedAt.
 TPiece IntegratePiece(TTermPoints& points, TBreak left, TBreak right, bool withArea, int& cells) {
   TPiece piece;
@@ -74,7 +75,11 @@ TPiece IntegratePiece(TTermPoints& points, TBreak left, TBreak right, bool withA
   const long double middle = left.X + length / 2;
   long double value;
   if (!points.Value(middle, value)) {
-    if (points.Enclose(left.X, right.X).MustFail) piece.Kind = TPieceKind::Undefined;
+    // Undefined on the piece or on a half of it (the enclosure of the whole may see a point
+    // where the term is defined), or at an isolated point the splitting did not find.
+    if (points.Enclose(left.X, right.X).MustFail || points.Enclose(left.X, middle).MustFail ||
+        points.Enclose(middle, right.X).MustFail)
+      piece.Kind = TPieceKind::Undefined;
     else throw EUndefinedAt{middle};
     return piece;
   }
@@ -109,7 +114,7 @@ TPiece IntegratePiece(TTermPoints& points, TBreak left, TBreak right, bool withA
         if (e.Values.Hi <= 0 && sum < 0) piece.Signs.Negative = true;
         continue;
       }
-    } else if (width <= endWidth && ((cell.Lo == left.X && left.Rough) || (cell.Hi == right.X && right.Rough))) {
+    } else if (width <= endWidth && (cell.Lo == left.X || cell.Hi == right.X)) {
       const TNearEnd near =
           IntegrateNearEnd(points, {cell.Lo, cell.Lo == left.X && left.Rough}, {cell.Hi, cell.Hi == right.X && right.Rough});
       if (near.Outcome != TNearEndOutcome::Value) {

@@ -154,7 +154,7 @@ TPieces FindPieces(TTermPoints& points, long double a, long double b, bool atZer
     }
     clusters.push_back({part.Lo, part.Hi, e.Clean() ? ValueWatch : e.Culprit});
   }
-  pieces.Breaks.push_back({a, false});
+  pieces.Breaks.push_back({a, !clusters.empty() && clusters.front().Lo == a});
   for (const TCluster& cluster : clusters) {
     const long double x = BreakIn(points, cluster);
     if (x <= pieces.Breaks.back().X) pieces.Breaks.back().Rough = true;
