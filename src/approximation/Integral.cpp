@@ -101,20 +101,23 @@ TPiece IntegratePiece(TTermPoints& points, TBreak left, TBreak right, bool withA
       piece.Kind = TPieceKind::Undefined;
       break;
     }
+    // A cell that cannot be halved any further is taken as it is.
+    const long double half = cell.Lo + width / 2;
+    const bool halvable = cell.Lo < half && half < cell.Hi && width > smallest && cells < MaxCells;
     TGaussCell gauss;
     if (e.Smooth() && GaussCell(points, cell.Lo, cell.Hi, gauss)) {
       const long double sum = gauss.Integral.Lo + (gauss.Integral.Hi - gauss.Integral.Lo) / 2;
       const long double truncation = std::max(-gauss.Truncation.Lo, gauss.Truncation.Hi);
       const long double target = CellTolerance * (std::fabs(sum) + scale * width / length);
       const long double other = withArea ? OtherSign(points, cell.Lo, cell.Hi, e.Values, gauss.Slope) : 0;
-      if ((truncation <= target && other <= target) || width <= smallest || cells >= MaxCells) {
+      if ((truncation <= target && other <= target) || !halvable) {
         const long double bound = std::max(gauss.Integral.Hi - sum, sum - gauss.Integral.Lo) + std::fabs(sum) * Epsilon;
         piece.Add(sum, bound, bound + 2 * other, gauss.L1);
         if (e.Values.Lo >= 0 && sum > 0) piece.Signs.Positive = true;
         if (e.Values.Hi <= 0 && sum < 0) piece.Signs.Negative = true;
         continue;
       }
-    } else if (width <= endWidth && (cell.Lo == left.X || cell.Hi == right.X)) {
+    } else if ((width <= endWidth || !halvable) && (cell.Lo == left.X || cell.Hi == right.X)) {
       const TNearEnd near =
           IntegrateNearEnd(points, {cell.Lo, cell.Lo == left.X && left.Rough}, {cell.Hi, cell.Hi == right.X && right.Rough});
       if (near.Outcome != TNearEndOutcome::Value) {
@@ -125,11 +128,10 @@ TPiece IntegratePiece(TTermPoints& points, TBreak left, TBreak right, bool withA
       piece.Signs.Positive |= near.Signs.Positive;
       piece.Signs.Negative |= near.Signs.Negative;
       continue;
-    } else if (width <= smallest || cells >= MaxCells) {
+    } else if (!halvable) {
       piece.Kind = TPieceKind::Undetermined;
       break;
     }
-    const long double half = cell.Lo + width / 2;
     ++cells;
     pending.push_back({half, cell.Hi});
     pending.push_back({cell.Lo, half});
