@@ -9,13 +9,14 @@
 inline constexpr const char* IntegralDoesNotExistText = "existiert nicht";
 inline constexpr const char* IntegralNotDeterminableText = "nicht bestimmbar";
 
-// The value with 20 significant digits and a decimal comma: "5,3333333333333333333",
-// "-1", "0,78539816339744830962", "1,2345678901234567891E-25" (scientific below 0,0001 and
-// from 10^20 on, as FloatToStr writes).
+// The value with 20 significant digits and a decimal comma, trailing zeros dropped, in the
+// general format of FloatToStr (scientific below 0,0001 and from 10^20 on): 16/3 in 80 bits
+// is "5,3333333333333333335", pi/4 "0,78539816339744830963", 2.5 "2,5", -1 "-1",
+// 1.5e-25 "1,5E-25".
 std::string IntegralValueText(long double value);
 
 // The bound with two significant digits, rounded up so that it still bounds the error, and a
-// decimal comma: "4,4E-19", "0,0012", "0".
+// decimal comma: 1.04e-19 is "1,1E-19", 0.00123 "0,0013", 0 "0".
 std::string IntegralBoundText(long double bound);
 
 // The verdict's text for DoesNotExist and NotDeterminable, "" otherwise.
