@@ -1,14 +1,19 @@
 #pragma once
 // What the pass benchmarks draw on: a canvas that draws nothing, a plot target of the start
-// window's size, and dialogs that answer the large-n warning with "OK".
+// window's size, dialogs that answer the large-n warning with "OK", and the whole set-up of
+// a compute pass of the upper sum.
 
 #include <cstdint>
 #include <string>
 
+#include "approximation/Sampler.h"
+#include "approximation/TaskState.h"
+#include "expression/ExprEngine.h"
 #include "platform/Color.h"
 #include "platform/Dialogs.h"
 #include "plot/Canvas.h"
 #include "plot/DrawPlot.h"
+#include "plot/ViewState.h"
 
 // Draws nothing: the pass's own cost without any pixels.
 class TNullCanvas final : public TCanvas {
@@ -51,4 +56,28 @@ public:
   void ShowError(const std::string&) override {}
   bool ConfirmWarning(const std::string&) override { return true; }
   void ShowGeneralError(const std::string&) override {}
+};
+
+// A window's worth of state for compute passes of the upper sum of term on [a; b] with n
+// subintervals, the heights on the given number of threads (0: one per core).
+struct TPassSetup {
+  TPassSetup(const char* term, double a, double b, std::int64_t n, std::int32_t threads)
+      : Target(Canvas), Plotter(Engine, Task, View, Random, Target, Dialogs) {
+    Engine.Variables() = {"x"};
+    Task.Term = term;
+    Task.IntervalA = a;
+    Task.IntervalB = b;
+    Task.PartCount = n;
+    Task.SumKind = skUpper;
+    ResetView(View);
+    Plotter.HeightThreads = threads;
+  }
+  TGoAheadDialogs Dialogs;
+  TExprEngine Engine{Dialogs};
+  TTaskState Task;
+  TViewState View;
+  TRandomGenerator Random;
+  TNullCanvas Canvas;
+  TBenchTarget Target;
+  TPlotter Plotter;
 };

@@ -93,38 +93,16 @@ template <int Term> void BM_Native(benchmark::State& state) {
   Totals[std::string("native ") + Terms[Term].Name] = total;
 }
 
-struct TPassSetup {
-  explicit TPassSetup(const char* term, std::int64_t n, std::int32_t threads)
-      : Target(Canvas), Plotter(Engine, Task, View, Random, Target, Dialogs) {
-    Engine.Variables() = {"x"};
-    Task.Term = term;
-    Task.IntervalA = 0;
-    Task.IntervalB = 2;
-    Task.PartCount = n;
-    Task.SumKind = skUpper;
-    ResetView(View);
-    Plotter.HeightThreads = threads;
-  }
-  TGoAheadDialogs Dialogs;
-  TExprEngine Engine{Dialogs};
-  TTaskState Task;
-  TViewState View;
-  TRandomGenerator Random;
-  TNullCanvas Canvas;
-  TBenchTarget Target;
-  TPlotter Plotter;
-};
-
 void BM_Pass(benchmark::State& state) {
   const TTerm& term = Terms[state.range(0)];
   const auto threads = static_cast<std::int32_t>(state.range(1));
-  TPassSetup setup(term.Text, PartCount, threads);
+  TPassSetup setup(term.Text, 0, 2, PartCount, threads);
   for (auto _ : state) setup.Plotter.DrawPlot(true);
   Totals[std::string("pass ") + term.Name + " " + std::to_string(threads)] = setup.Task.SumTotal;
 }
 
 void BM_HugePass(benchmark::State& state) {
-  TPassSetup setup("4-x^2", 2147483647, static_cast<std::int32_t>(state.range(0)));
+  TPassSetup setup("4-x^2", 0, 2, 2147483647, static_cast<std::int32_t>(state.range(0)));
   for (auto _ : state) setup.Plotter.DrawPlot(true);
   std::cout << "SumTotal at n = 2^31 - 1: " << setup.Task.SumTotal << "\n";
 }

@@ -10,7 +10,7 @@ packages=(
   xvfb xdotool x11-apps imagemagick xclip locales
   dpkg-dev lintian appstream desktop-file-utils
   clang libclang-rt-14-dev
-  libasmjit-dev
+  libasmjit-dev libboost-math-dev
 )
 
 missing=()

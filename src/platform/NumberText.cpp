@@ -270,14 +270,15 @@ std::int32_t StrToInt(const std::string& text) {
   return value;
 }
 
-std::string FloatToStr(long double value) {
-  if (!std::isfinite(value)) return NonFiniteText(value);
-  if (value == 0) return "0";
-  TDecimalDigits decimal = RoundToSignificantAway(std::fabs(value), 15);
+namespace {
+
+// The general format of rounded digits: fixed for exponents from -4 up to below digits,
+// else scientific ("-2E-8", "1.5E20").
+std::string GeneralText(bool negative, const TDecimalDigits& decimal, int digitsLimit) {
   const std::string& digits = decimal.Digits;
   const int count = static_cast<int>(digits.size());
-  std::string text = value < 0 ? "-" : "";
-  if (decimal.Exponent >= -4 && decimal.Exponent < 15) {
+  std::string text = negative ? "-" : "";
+  if (decimal.Exponent >= -4 && decimal.Exponent < digitsLimit) {
     if (decimal.Exponent < 0) {
       text += "0.";
       text.append(static_cast<std::size_t>(-decimal.Exponent - 1), '0');
@@ -303,6 +304,42 @@ std::string FloatToStr(long double value) {
     text += std::to_string(decimal.Exponent);
   }
   return text;
+}
+
+// The value of rounded digits, read back in 80 bits.
+long double DigitsValue(const TDecimalDigits& decimal) {
+  const std::string text = decimal.Digits + "e" + std::to_string(decimal.Exponent - static_cast<int>(decimal.Digits.size()) + 1);
+  long double value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
+} // namespace
+
+std::string FloatToStr(long double value) { return FloatToStrDigits(value, 15); }
+
+std::string FloatToStrDigits(long double value, int digits) {
+  if (!std::isfinite(value)) return NonFiniteText(value);
+  if (value == 0) return "0";
+  return GeneralText(value < 0, RoundToSignificantAway(std::fabs(value), digits), digits);
+}
+
+std::string FloatToStrOutward(long double value, int digits) {
+  if (!std::isfinite(value)) return NonFiniteText(value);
+  if (value == 0) return "0";
+  // The nearest digits, one step further out where they read back below the magnitude.
+  const long double magnitude = std::fabs(value);
+  TDecimalDigits decimal = RoundToSignificant(magnitude, digits);
+  if (DigitsValue(decimal) < magnitude) {
+    decimal.Digits.append(static_cast<std::size_t>(digits) - decimal.Digits.size(), '0');
+    IncrementDecimal(decimal.Digits);
+    if (decimal.Digits.size() > static_cast<std::size_t>(digits)) { // 99 became 100
+      decimal.Digits.pop_back();
+      ++decimal.Exponent;
+    }
+    while (decimal.Digits.size() > 1 && decimal.Digits.back() == '0') decimal.Digits.pop_back();
+  }
+  return GeneralText(value < 0, decimal, digits);
 }
 
 std::string FormatFloat(const std::string& pattern, long double value) {

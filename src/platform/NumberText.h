@@ -34,6 +34,12 @@ std::int32_t StrToInt(const std::string& text);
 // General format with at most 15 significant digits, an exact tie rounded away from zero:
 // fixed for magnitudes from 0.0001 up to below 10^15, else scientific ("-2E-8", "1.5E20").
 std::string FloatToStr(long double value);
+// FloatToStr with `digits` significant digits (1 to 25) instead of 15; fixed from 0.0001 up to
+// below 10^digits.
+std::string FloatToStrDigits(long double value, int digits);
+// FloatToStrDigits with the magnitude rounded up to `digits` digits: the text never reads
+// back below it, so that an error bound written this way still bounds the error.
+std::string FloatToStrOutward(long double value, int digits);
 
 // The pattern "0.##########": at least one integer digit, at most ten decimals, rounded
 // half away from zero, trailing zeros dropped, no "-" when the result is 0; magnitudes of

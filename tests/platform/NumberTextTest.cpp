@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -196,6 +197,53 @@ TEST(FloatToStrTest, ExactTiesRoundAwayFromZero) {
   for (const auto& c : Cases) EXPECT_EQ(FloatToStr(c.Value), c.Expected) << static_cast<double>(c.Value);
   EXPECT_EQ(FormatFloat("0.##########", 1000000000000005000.0L), "1.00000000000001E18");
   EXPECT_EQ(FormatFloat("0.##########", -1000000000000005000.0L), "-1.00000000000001E18");
+}
+
+TEST(FloatToStrTest, OtherNumbersOfDigits) {
+  const struct {
+    long double Value;
+    int Digits;
+    const char* Expected;
+  } Cases[] = {
+      {16.0L / 3, 20, "5.3333333333333333335"},         // all that 80 bits hold, and one digit more
+      {0.785398163397448309615660845819875721L, 20, "0.78539816339744830963"},  // pi/4 rounded to 80 bits
+      {-1, 20, "-1"},
+      {2.5L, 20, "2.5"},                                  // trailing zeros dropped
+      {1.5e-25L, 20, "1.5E-25"},
+      {123456789012345678912.0L, 20, "1.2345678901234567891E20"},
+      {12345678901234567891.0L, 20, "12345678901234567891"},  // fixed below 10^digits
+      {0.0001L, 20, "0.0001"},
+      {0.00123456L, 2, "0.0012"},
+      {1234, 2, "1.2E3"},
+      {0, 2, "0"},
+  };
+  for (const auto& c : Cases) EXPECT_EQ(FloatToStrDigits(c.Value, c.Digits), c.Expected) << c.Expected;
+}
+
+TEST(FloatToStrTest, OutwardNeverReadsBackBelowTheValue) {
+  const struct {
+    long double Value;
+    int Digits;
+    const char* Expected;
+  } Cases[] = {
+      {1.04e-19L, 2, "1.1E-19"},   // nearest would be 1.0E-19
+      {1.1e-19L, 2, "1.1E-19"},    // the value of the text itself stays
+      {4.4e-19L, 2, "4.4E-19"},
+      {0.5L, 2, "0.5"},
+      {0.00123L, 2, "0.0013"},
+      {9.96L, 2, "10"},            // up past a power of ten
+      {9.91e-5L, 3, "9.91E-5"},
+      {9.911e-5L, 3, "9.92E-5"},
+      {-2.01e-3L, 2, "-0.0021"},   // outward, away from zero
+      {0, 2, "0"},
+  };
+  for (const auto& c : Cases) {
+    const std::string text = FloatToStrOutward(c.Value, c.Digits);
+    EXPECT_EQ(text, c.Expected) << c.Expected;
+    long double back = 0;
+    std::from_chars(text.data() + (text[0] == '-'), text.data() + text.size(), back);
+    EXPECT_GE(back, std::fabs(c.Value)) << text;
+  }
 }
 
 TEST(FormatFloatTest, PatternWithTenOptionalDecimals) {

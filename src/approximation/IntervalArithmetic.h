@@ -1,0 +1,139 @@
+#pragma once
+// Interval arithmetic on 80-bit ranges for the term's enclosures and their Taylor
+// coefficients. Each operation is done in 80 bits to nearest and then widened outwards by
+// more than its rounding error: one unit in the last place for + - * / and the square root,
+// a few for the elementary functions (whose 80-bit versions stay within two), and for e^t the
+// error of t * log2(e), which grows with t. The functions follow the evaluator's formulas,
+// so that a range holds the exact value and the value the evaluator computes alike, and they
+// note on the way what may go wrong: a fault, or a place where the term stops being smooth.
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+
+struct TRange {
+  long double Lo = 0;
+  long double Hi = 0;
+};
+
+namespace Interval {
+
+inline constexpr long double Infinity = __builtin_infl();
+// One unit in the last place of a value v is at most |v| * Unit.
+inline constexpr long double Unit = 0x1p-63L;
+inline constexpr long double Pi = 3.14159265358979323846264338327950288L;
+
+// Rounding errors of the operations, in units in the last place, with one unit to spare.
+inline constexpr long double BasicUlps = 2;     // + - * / and the square root: correctly rounded
+inline constexpr long double UnitUlps = 4;      // fpatan, fyl2x: within one unit
+inline constexpr long double LibraryUlps = 6;   // sin, cos, tan of the C library: within two units
+
+inline bool IsFinite(long double v) { return __builtin_isfinite(v); }
+inline bool IsNan(long double v) { return __builtin_isnan(v); }
+inline bool Contains(TRange r, long double v) { return r.Lo <= v && v <= r.Hi; }
+
+// v moved outwards by ulps units in its last place and by the smallest subnormal, so that
+// the exact result of an operation whose rounding error is below ulps - 1 units lies inside.
+inline long double Down(long double v, long double ulps) {
+  return IsFinite(v) ? v - (__builtin_fabsl(v) * (ulps * Unit) + LDBL_TRUE_MIN) : v;
+}
+inline long double Up(long double v, long double ulps) {
+  return IsFinite(v) ? v + (__builtin_fabsl(v) * (ulps * Unit) + LDBL_TRUE_MIN) : v;
+}
+inline TRange Widened(long double lo, long double hi, long double ulps) { return {Down(lo, ulps), Up(hi, ulps)}; }
+
+// What the operations of one evaluation met: a possible fault (MayFail), a certain one at
+// every point (MustFail), a possible kink, jump or pole (Rough), one that is not just at an
+// edge of the range where abs, sgn or h switch (Kinked), and the first operation that raised
+// one of them with its critical quantity (a divisor, the argument of abs ...).
+struct TNotes {
+  bool MayFail = false, MustFail = false, Rough = false, Kinked = false;
+  std::int32_t Culprit = -1, Index = 0, Watch = -1;
+  TRange Critical, Watched;
+
+  // The operation's critical quantity; may, rough and kinked say what it means here.
+  void Note(TRange critical, bool may, bool rough, bool kinked) {
+    if (Index == Watch) Watched = critical;
+    MayFail |= may;
+    Rough |= rough;
+    Kinked |= kinked;
+    if ((may || rough) && Culprit < 0) {
+      Culprit = Index;
+      Critical = critical;
+    }
+  }
+  void Fail() { MustFail = true; }
+  void MayFailHere() {
+    if (!MayFail && Culprit < 0) Culprit = Index;
+    MayFail = true;
+  }
+};
+
+// An enclosure whose bounds an undefined operation turned into NaN, or that overflowed the
+// 80-bit range, has no finite bounds to trust: the values may be anything there.
+inline TRange Checked(TRange r, TNotes& s) {
+  if (IsNan(r.Lo) || IsNan(r.Hi)) {
+    s.MayFailHere();
+    return {-Infinity, Infinity};
+  }
+  if (r.Lo == Infinity || r.Hi == -Infinity) s.Fail();
+  else if (!IsFinite(r.Lo) || !IsFinite(r.Hi)) s.MayFailHere();
+  return r;
+}
+
+inline TRange Add(TRange a, TRange b, TNotes& s) {
+  const long double lo = a.Lo + b.Lo, hi = a.Hi + b.Hi;
+  // A sum that rounds to 0 is exact.
+  return Checked({lo == 0 ? lo : Down(lo, BasicUlps), hi == 0 ? hi : Up(hi, BasicUlps)}, s);
+}
+
+inline TRange Negated(TRange a) { return {-a.Hi, -a.Lo}; }
+
+inline TRange Sub(TRange a, TRange b, TNotes& s) { return Add(a, Negated(b), s); }
+
+inline TRange Mul(TRange a, TRange b, TNotes& s) {
+  const long double p0 = a.Lo * b.Lo, p1 = a.Lo * b.Hi, p2 = a.Hi * b.Lo, p3 = a.Hi * b.Hi;
+  if (IsNan(p0) || IsNan(p1) || IsNan(p2) || IsNan(p3)) return Checked({p0 + p1 + p2 + p3, 0}, s);
+  long double lo = std::min(std::min(p0, p1), std::min(p2, p3)), hi = std::max(std::max(p0, p1), std::max(p2, p3));
+  // A product that is 0 because a factor is 0 is exact.
+  const bool zeroFactor = a.Lo == 0 || a.Hi == 0 || b.Lo == 0 || b.Hi == 0;
+  lo = lo == 0 && zeroFactor ? lo : Down(lo, BasicUlps);
+  hi = hi == 0 && zeroFactor ? hi : Up(hi, BasicUlps);
+  return Checked({lo, hi}, s);
+}
+
+inline TRange Div(TRange a, TRange b, TNotes& s) {
+  // A divisor that may be 0: a division by zero, 0/0, or a pole.
+  if (Contains(b, 0)) {
+    if (b.Lo == 0 && b.Hi == 0) s.Fail();
+    s.Note(b, true, true, true);
+    return {-Infinity, Infinity};
+  }
+  s.Note(b, false, false, false);
+  const long double q0 = a.Lo / b.Lo, q1 = a.Lo / b.Hi, q2 = a.Hi / b.Lo, q3 = a.Hi / b.Hi;
+  if (IsNan(q0) || IsNan(q1) || IsNan(q2) || IsNan(q3)) return Checked({q0 + q1 + q2 + q3, 0}, s);
+  const long double lo = std::min(std::min(q0, q1), std::min(q2, q3)), hi = std::max(std::max(q0, q1), std::max(q2, q3));
+  const bool zeroDividend = a.Lo == 0 || a.Hi == 0;
+  return Checked({lo == 0 && zeroDividend ? lo : Down(lo, BasicUlps), hi == 0 && zeroDividend ? hi : Up(hi, BasicUlps)}, s);
+}
+
+// sin (cosine false) or cos (cosine true); beyond 2^63 the evaluator gives 0.
+TRange SinCos(TRange a, bool cosine, TNotes& s);
+// tan, whose poles make the range rough.
+TRange Tan(TRange a, TNotes& s);
+TRange Abs(TRange a, TNotes& s);
+TRange Sign(TRange a, TNotes& s);
+TRange Heaviside(TRange a, TNotes& s);
+TRange Sqrt(TRange a, TNotes& s);
+TRange Ln(TRange a, TNotes& s);
+TRange Exp(TRange a, TNotes& s);
+// The angle of (x, y), y first; for x >= 0 or y >= 0 (arcsin's and arccos's cases).
+TRange ArcTan2(TRange y, TRange x);
+TRange Square(TRange a, TNotes& s);
+// sqrt(1 - a*a), the leg of arcsin and arccos.
+TRange Leg(TRange a, TNotes& s);
+// b^n for n >= 2 as the evaluator multiplies it out.
+TRange PowInt(TRange b, std::int64_t n, TNotes& s);
+
+} // namespace Interval
