@@ -133,7 +133,7 @@ void BM_Table(benchmark::State& state) {
 // and kind, the random ones from a generator at 0.
 void BM_TablePasses(benchmark::State& state) {
   const TTerm& term = Terms[state.range(0)];
-  TPassSetup setup(term.Text, 2, DefaultHeightThreads());
+  TPassSetup setup(term.Text, 0, 2, 2, DefaultHeightThreads());
   std::vector<double> totals;
   for (auto _ : state) {
     totals.clear();
