@@ -18,6 +18,19 @@ constexpr long double NegativeTolerance = -1e-8L;
 // Position of the first "sqrt" in text, letters A to Z compared as lower case.
 std::size_t FindSqrt(const std::string& text) { return AsciiLowerCase(text).find("sqrt"); }
 
+// Position in remainder, the text after "sqrt(", of the ")" that closes that bracket, the
+// brackets opened inside counted; npos when it is never closed.
+std::size_t ClosingBracket(const std::string& remainder) {
+  std::size_t depth = 1;
+  for (std::size_t i = 0; i < remainder.size(); ++i) {
+    if (remainder[i] == '(')
+      ++depth;
+    else if (remainder[i] == ')' && --depth == 0)
+      return i;
+  }
+  return std::string::npos;
+}
+
 } // namespace
 
 bool SqrtPreCheck(TExprEngine& engine, TTaskState& task, TDialogs& dialogs) {
@@ -30,12 +43,11 @@ bool SqrtPreCheck(TExprEngine& engine, TTaskState& task, TDialogs& dialogs) {
       return false;
     }
     std::string remainder = text.substr(open + 1);
-    const std::size_t close = remainder.find(')');
+    const std::size_t close = ClosingBracket(remainder);
     if (close == std::string::npos) {
       dialogs.ShowError(SqrtNoClosingBracketText);
       return false;
     }
-    // The argument ends at the first ")", even when it opened brackets of its own.
     engine.SetFormula(remainder.substr(0, close));
 
     // The points are the partition's ends, x_0 = a first, as the bars' partition points are;
@@ -55,6 +67,7 @@ bool SqrtPreCheck(TExprEngine& engine, TTaskState& task, TDialogs& dialogs) {
     }
     if (refused) return false;
 
+    // Roots inside the argument just tested are found and tested at their own place.
     text = remainder;
     position = FindSqrt(text);
   }

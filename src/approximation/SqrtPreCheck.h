@@ -15,7 +15,8 @@ inline constexpr const char* SqrtNoClosingBracketText =
 inline constexpr const char* SqrtNegativeText =
     "Unlogische Wahl der Intervallgrenzen:\n\rWurzel wird aus einer negativen Zahl gezogen!\n\r";
 
-// Checks every square root of task.Term at the n + 1 partition points of [a; b]; false when
+// Checks every square root of task.Term at the n + 1 partition points of [a; b], the argument
+// being the text up to the ")" that closes "sqrt("; false when
 // the pass must end (a malformed "sqrt", or "Abbrechen" in the warning), both shown through
 // dialogs. Leaves the last argument tested in engine's Formula. Evaluation errors propagate
 // (EEvalError).

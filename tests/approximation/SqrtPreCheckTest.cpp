@@ -91,6 +91,10 @@ TEST_F(SqrtPreCheckTest, MalformedRootsAreReportedAndEndThePass) {
       {"sqrt(x", NoClosingBracketError},
       {"sqrt(x)+sqrt x", NoBracketError},
       {"sqrt(", NoClosingBracketError},
+      // Only the inner brackets are closed; these were cut at their first ")" before.
+      {"sqrt((x)", NoClosingBracketError},
+      {"sqrt(abs(x)", NoClosingBracketError},
+      {"sqrt(x*(x+1)", NoClosingBracketError},
   };
   for (const auto& c : Cases) {
     Dialogs.Clear();
@@ -99,18 +103,52 @@ TEST_F(SqrtPreCheckTest, MalformedRootsAreReportedAndEndThePass) {
   }
 }
 
-TEST_F(SqrtPreCheckTest, ANestedRootIsCutAtTheInnerBracketAndTheEvaluationErrorEscapes) {
-  for (const char* term : {"sqrt(sqrt(x))", "sqrt((x-1)*(x+1))"}) {
+// The argument ends at the ")" that closes "sqrt(". These terms were cut at their first ")"
+// into arguments the component refused ("abs(x", "(x-1"), so no sum of them could be computed.
+TEST_F(SqrtPreCheckTest, AnArgumentWithBracketsOfItsOwnEndsAtTheBracketThatClosesTheRoot) {
+  const struct {
+    const char* Term;
+    std::vector<TRecordedDialog> Expected;
+    const char* LastArgument;
+  } Cases[] = {
+      {"sqrt(abs(x))", {}, "abs(x)"},
+      {"sqrt(sin(x))", {}, "sin(x)"},
+      {"sqrt(exp(x))", {}, "exp(x)"},
+      {"sqrt(sqrt(x))", {}, "x"},                          // the inner root, tested at its own place
+      {"sqrt((x-1)*(x+1))", {Warning("-1")}, "(x-1)*(x+1)"},  // negative first at x = 0
+      {"sqrt(sqrt(x)-1)+sqrt(x)", {Warning("-1")}, "x"},  // the outer argument warns, the roots inside do not
+      {"2*SQRT((x+1)/(x+2))", {}, "(x+1)/(x+2)"},
+  };
+  for (const auto& c : Cases) {
     Dialogs.Clear();
-    try {
-      Check(term, 0, 2, 4);
-      ADD_FAILURE() << "no evaluation error for " << term;
-    } catch (const EEvalError& error) {
-      EXPECT_EQ(error.Kind, TFaultKind::NoTerm) << term;
-    }
-    const std::vector<TRecordedDialog> expected = {{TDialogKind::Message, "Streifenflaeche", "Fehler im Funktionsterm."}};
-    EXPECT_EQ(Dialogs.Shown, expected) << term;
+    EXPECT_TRUE(Check(c.Term, 0, 2, 4)) << c.Term;
+    EXPECT_EQ(Dialogs.Shown, c.Expected) << c.Term;
+    EXPECT_EQ(Engine.Formula(), c.LastArgument) << c.Term;
   }
+}
+
+// An argument that holds a root of a negative number is evaluated as it stands: its error ends
+// the pass, before the inner root is tested.
+TEST_F(SqrtPreCheckTest, AnInnerRootOfANegativeNumberIsAnErrorOfTheOuterArgument) {
+  try {
+    Check("sqrt(1+sqrt(x-1))", 0, 2, 4);
+    ADD_FAILURE() << "no evaluation error";
+  } catch (const EEvalError& error) {
+    EXPECT_EQ(error.Kind, TFaultKind::InvalidOp);
+  }
+  EXPECT_EQ(Task.XValue, 0);
+  EXPECT_TRUE(Dialogs.Shown.empty());
+}
+
+TEST_F(SqrtPreCheckTest, ARefusedArgumentEndsThePassWithTheNoTermError) {
+  try {
+    Check("sqrt(x+)", 0, 2, 4);
+    ADD_FAILURE() << "no evaluation error";
+  } catch (const EEvalError& error) {
+    EXPECT_EQ(error.Kind, TFaultKind::NoTerm);
+  }
+  const std::vector<TRecordedDialog> expected = {{TDialogKind::Message, "Streifenflaeche", "Fehler im Funktionsterm."}};
+  EXPECT_EQ(Dialogs.Shown, expected);
 }
 
 TEST_F(SqrtPreCheckTest, AnArithmeticFaultOfAnArgumentEscapesWithItsMessage) {
