@@ -11,8 +11,8 @@
 
 namespace {
 
-// A round grows while it takes less than this; short rounds keep the progress dialog moving
-// and its cancel quick.
+// A round grows while it takes less than this and shrinks while it takes more than twice as
+// long; short rounds keep the progress dialog moving and its cancel quick.
 constexpr std::chrono::milliseconds RoundTarget{20};
 // The most chunks of one round: 4M points, a few milliseconds for an arithmetic term.
 constexpr std::size_t MaxRoundChunks = 1024;
@@ -94,6 +94,7 @@ std::int64_t TPointScan::FirstNotClear(TPartitionEnds& walk, std::int64_t from, 
     }
     const auto started = std::chrono::steady_clock::now();
     RunRound(count);
+    const auto took = std::chrono::steady_clock::now() - started;
     for (std::size_t i = 0; i < count; ++i) {
       const TChunk& chunk = FChunks[i];
       if (chunk.Found < 0) continue;
@@ -102,7 +103,10 @@ std::int64_t TPointScan::FirstNotClear(TPartitionEnds& walk, std::int64_t from, 
       return chunk.First + chunk.Found;
     }
     if (progress && !progress(next, last + 1)) return Cancelled;
-    if (std::chrono::steady_clock::now() - started < RoundTarget) roundChunks = std::min(2 * roundChunks, MaxRoundChunks);
+    if (took < RoundTarget)
+      roundChunks = std::min(2 * roundChunks, MaxRoundChunks);
+    else if (took > 2 * RoundTarget && roundChunks > 1)
+      roundChunks /= 2;  // the term got dearer, or the machine busier
   }
   const TChunk& lastChunk = FChunks[count - 1];
   walk = lastChunk.Start;

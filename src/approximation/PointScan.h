@@ -7,9 +7,9 @@
 //
 // The pass's thread forms the chunks in rounds: it walks the ends ahead (one jump per chunk
 // inside a run of exact steps) and hands each chunk the walk at its first point; the chunks of
-// a round are shared by the threads, and the round is over when all are done. Rounds grow
-// while they stay short, so that progress reports and a cancel come often however expensive
-// the term. Workers only read the compiled term and write their own chunk's result.
+// a round are shared by the threads, and the round is over when all are done. Rounds follow
+// the time they take, so that progress reports and a cancel come often however expensive the
+// term. Workers only read the compiled term and write their own chunk's result.
 
 #include <cstdint>
 #include <functional>

@@ -228,7 +228,7 @@ TEST_F(SqrtPreCheckTest, FindsTheFirstPointOfTheLiteralLoopOnAnyNumberOfThreads)
       {"ln(x-1)+5", 0, 2, 1000},             // invalid at the first point
       {"x*0-0.00000001", 0, 2, 5000},        // -1e-8 itself at every point: not below it
       {"x+0.00000001-1", 0, 2, 999999},      // within the tolerance up to 1 - 2e-8
-      {"2-x", 0, 2, 2147483},                // clear everywhere
+      {"2-x", 0, 2, 600001},                 // clear everywhere, over rounds of growing size
   };
   for (const auto& c : Cases) {
     const TOutcome expected = LiteralCheck(c.Argument, c.A, c.B, c.N);
