@@ -4,7 +4,8 @@
 // subinterval, the same 80-bit running total. Both must give the same SumTotal bit for bit.
 // Prints pass / native with one thread, and the pass on two threads against one. Then the
 // table of the window "Konvergenz" up to n = 2^20 against the same compute passes (every n of
-// the table, every kind) run one after another, both on all cores.
+// the table, every kind) run one after another, both on all cores; and the square-root check
+// at n = 10^8 against a compute pass at the same n.
 //
 // Run: build/bench/SumBench            (add --huge for one pass at n = 2^31 - 1)
 
@@ -26,6 +27,7 @@
 #include "approximation/ParallelHeights.h"
 #include "approximation/PartitionEnds.h"
 #include "approximation/Sampler.h"
+#include "approximation/SqrtPreCheck.h"
 #include "approximation/TaskState.h"
 #include "expression/ElementaryFunctions.h"
 #include "expression/ExprEngine.h"
@@ -101,6 +103,23 @@ void BM_Pass(benchmark::State& state) {
   Totals[std::string("pass ") + term.Name + " " + std::to_string(threads)] = setup.Task.SumTotal;
 }
 
+// The square-root check of sqrt(x) on [0; 2] at n = 10^8 against a compute pass of the upper
+// sum of x at the same n, both on all cores: the check tests the n + 1 points that the pass's
+// bars end at, the pass evaluates two points per subinterval.
+constexpr std::int64_t CheckPartCount = 100000000;
+
+void BM_SqrtCheck(benchmark::State& state) {
+  TPassSetup setup("sqrt(x)", 0, 2, CheckPartCount, 0);
+  bool passed = false;
+  for (auto _ : state) passed = SqrtPreCheck(setup.Engine, setup.Task, setup.Dialogs);
+  if (!passed) state.SkipWithError("the check did not pass");
+}
+
+void BM_UpperPassOfX(benchmark::State& state) {
+  TPassSetup setup("x", 0, 2, CheckPartCount, 0);
+  for (auto _ : state) setup.Plotter.DrawPlot(true);
+}
+
 void BM_HugePass(benchmark::State& state) {
   TPassSetup setup("4-x^2", 0, 2, 2147483647, static_cast<std::int32_t>(state.range(0)));
   for (auto _ : state) setup.Plotter.DrawPlot(true);
@@ -163,6 +182,8 @@ BENCHMARK(BM_Pass)
     ->UseRealTime();
 BENCHMARK(BM_Table)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(Repetitions)->UseRealTime();
 BENCHMARK(BM_TablePasses)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(Repetitions)->UseRealTime();
+BENCHMARK(BM_SqrtCheck)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(Repetitions)->UseRealTime();
+BENCHMARK(BM_UpperPassOfX)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(Repetitions)->UseRealTime();
 
 // Prints the ratios of the fastest runs.
 class TRatioReporter final : public TFastestRunReporter {
@@ -192,6 +213,11 @@ public:
                 << passes << " ms = " << table / passes << " (target <= 1.1)"
                 << (SameTableTotals(name) ? "; every SumTotal bit-identical\n" : "; SumTotal DIFFERS\n");
     }
+    const double check = Time("BM_SqrtCheck/"), pass = Time("BM_UpperPassOfX/");
+    if (check > 0 && pass > 0)
+      std::cout << "square-root check of sqrt(x) on [0; 2], n = " << CheckPartCount
+                << ", all cores: check / compute pass of the upper sum of x = " << check << " ms / " << pass
+                << " ms = " << check / pass << " (target <= 1.0)\n";
   }
 
 private:

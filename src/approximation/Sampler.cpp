@@ -138,18 +138,26 @@ double TSampler::EvalAt(double x, bool& failed) {
 }
 
 double TSampler::SubintervalHeight(double left, double right, std::int32_t& HeightNonNegative) {
-  const double height = HeightOf(left, right, HeightNonNegative);
+  const double height = HeightOf(left, right, Random, HeightNonNegative);
   Task.SumTotal = AddToSumTotal(Task.SumTotal, height);
   return height;
 }
 
 double TSampler::SubintervalHeightQuietly(double left, double right, std::int32_t& HeightNonNegative) {
-  const double height = HeightOf(left, right, HeightNonNegative);
+  const double height = HeightOf(left, right, Random, HeightNonNegative);
   Task.SumTotal = SumTotalQuietly(Task.SumTotal, height);
   return height;
 }
 
-double TSampler::HeightOf(double left, double right, std::int32_t& HeightNonNegative) {
+double TSampler::ReplayedHeightQuietly(double left, double right, TRandomGenerator drawn,
+                                       std::int32_t& HeightNonNegative) {
+  Random.Next();
+  const double height = HeightOf(left, right, drawn, HeightNonNegative);
+  Task.SumTotal = SumTotalQuietly(Task.SumTotal, height);
+  return height;
+}
+
+double TSampler::HeightOf(double left, double right, TRandomGenerator& random, std::int32_t& HeightNonNegative) {
   // The value list lives in a register-friendly local during the call; XValue gets the x of
   // the latest evaluation at the end, which is all anyone can see of it.
   long double slot = Task.XValue;
@@ -169,7 +177,7 @@ double TSampler::HeightOf(double left, double right, std::int32_t& HeightNonNega
     break;
   case skRandom: {
     // One draw per call, whether the point turns out defined or not.
-    const long double r = Random.Next();
+    const long double r = random.Next();
     slot = RandomPointOf(r, left, right);
     if (!Defined(Engine, slot, height)) height = 0;
     break;

@@ -60,6 +60,9 @@ public:
   // SubintervalHeight for a redraw pass, whose total nobody sees: an overflowing total
   // becomes infinite instead of throwing.
   double SubintervalHeightQuietly(double left, double right, std::int32_t& HeightNonNegative);
+  // SubintervalHeightQuietly of the random-points kind at the point that drawn gives with its
+  // next draw; the sampler's own generator moves on by one draw all the same.
+  double ReplayedHeightQuietly(double left, double right, TRandomGenerator drawn, std::int32_t& HeightNonNegative);
 
   // The rule SubintervalHeight follows now (the term, the kind, the sample count), and the
   // generator it draws from: for computing many heights at once.
@@ -70,8 +73,8 @@ public:
   void SkipRandomDraws(std::uint64_t count) { Random.Skip(count); }
 
 private:
-  // The height alone, without adding it to the total.
-  double HeightOf(double left, double right, std::int32_t& HeightNonNegative);
+  // The height alone, without adding it to the total; the random kind draws from random.
+  double HeightOf(double left, double right, TRandomGenerator& random, std::int32_t& HeightNonNegative);
 
   TExprEngine& Engine;
   TTaskState& Task;

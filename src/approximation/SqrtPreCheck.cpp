@@ -1,10 +1,13 @@
 #include "approximation/SqrtPreCheck.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
+#include "approximation/ParallelHeights.h"
 #include "approximation/PartitionEnds.h"
+#include "approximation/PointScan.h"
 #include "expression/ExprEngine.h"
 #include "platform/AsciiCase.h"
 #include "platform/Dialogs.h"
@@ -18,9 +21,58 @@ constexpr long double NegativeTolerance = -1e-8L;
 // Position of the first "sqrt" in text, letters A to Z compared as lower case.
 std::size_t FindSqrt(const std::string& text) { return AsciiLowerCase(text).find("sqrt"); }
 
+// Position in remainder, the text after "sqrt(", of the ")" that closes that bracket, the
+// brackets opened inside counted; npos when it is never closed.
+std::size_t ClosingBracket(const std::string& remainder) {
+  std::size_t depth = 1;
+  for (std::size_t i = 0; i < remainder.size(); ++i) {
+    if (remainder[i] == '(')
+      ++depth;
+    else if (remainder[i] == ')' && --depth == 0)
+      return i;
+  }
+  return std::string::npos;
+}
+
+// Tests the argument that engine holds at x_0 = a, x_1, ..., x_n in this order until one lies
+// below the tolerance: the warning then, and false for "Abbrechen". The scan skips the points
+// whose value, rounded to a double, lies above the tolerance rounded to a double; rounding
+// keeps the order, so every point below the tolerance is evaluated here, in order, exactly as
+// is every point the fast evaluation leaves undefined, whose error then ends the pass.
+bool ArgumentPasses(TExprEngine& engine, TTaskState& task, TDialogs& dialogs, const TPreCheckProgress& progress,
+                    std::int32_t threads) {
+  const std::int64_t n = task.PartCount;
+  if (n < 0) return true;  // no partition, no points
+  const long double width =
+      n > 0 ? (static_cast<long double>(task.IntervalB) - task.IntervalA) / static_cast<long double>(n) : 0;
+  // The points are the partition's ends, accumulated as the bars' ends are.
+  TPartitionEnds walk(task.IntervalA, width);
+  std::optional<TPointScan> scan;
+  if (const TExprProgram* program = engine.Program())
+    scan.emplace(*program, static_cast<double>(NegativeTolerance), threads > 0 ? threads : DefaultHeightThreads());
+  for (std::int64_t k = 0; k <= n; ++k) {
+    // Without a program the evaluation at a fails at once with the component's own error.
+    if (scan) {
+      k = scan->FirstNotClear(walk, k, n, progress);
+      if (k == TPointScan::Cancelled) return false;
+      if (k > n) {
+        task.XValue = walk.Current();  // the last point tested, x_n
+        return true;
+      }
+    }
+    task.XValue = walk.Current();
+    const long double value = engine.Evaluate(std::span<const long double>(&task.XValue, 1));
+    // "OK": one warning per square root is enough.
+    if (value < NegativeTolerance) return dialogs.ConfirmWarning(SqrtNegativeText + FloatToStr(value));
+    walk.Next();
+  }
+  return true;
+}
+
 } // namespace
 
-bool SqrtPreCheck(TExprEngine& engine, TTaskState& task, TDialogs& dialogs) {
+bool SqrtPreCheck(TExprEngine& engine, TTaskState& task, TDialogs& dialogs, const TPreCheckProgress& progress,
+                  std::int32_t threads) {
   std::string text = task.Term;
   std::size_t position = FindSqrt(text);
   while (position != std::string::npos) {
@@ -30,31 +82,15 @@ bool SqrtPreCheck(TExprEngine& engine, TTaskState& task, TDialogs& dialogs) {
       return false;
     }
     std::string remainder = text.substr(open + 1);
-    const std::size_t close = remainder.find(')');
+    const std::size_t close = ClosingBracket(remainder);
     if (close == std::string::npos) {
       dialogs.ShowError(SqrtNoClosingBracketText);
       return false;
     }
-    // The argument ends at the first ")", even when it opened brackets of its own.
     engine.SetFormula(remainder.substr(0, close));
+    if (!ArgumentPasses(engine, task, dialogs, progress, threads)) return false;
 
-    // The points are the partition's ends, x_0 = a first, as the bars' partition points are;
-    // a negative n has none.
-    bool refused = false;
-    auto tested = [&](double point) {
-      task.XValue = point;
-      const long double value = engine.Evaluate(std::span<const long double>(&task.XValue, 1));
-      if (!(value < NegativeTolerance)) return true;
-      refused = !dialogs.ConfirmWarning(SqrtNegativeText + FloatToStr(value));
-      return false; // "OK": one warning per square root is enough
-    };
-    if (task.PartCount >= 0 && tested(task.IntervalA) && task.PartCount > 0) {
-      const long double width =
-          (static_cast<long double>(task.IntervalB) - task.IntervalA) / static_cast<long double>(task.PartCount);
-      TPartitionEnds(task.IntervalA, width).ForEach(task.PartCount, [&](std::int64_t, double end) { return tested(end); });
-    }
-    if (refused) return false;
-
+    // Roots inside the argument just tested are found and tested at their own place.
     text = remainder;
     position = FindSqrt(text);
   }

@@ -9,15 +9,20 @@
 void DrawBars(const TPass& pass) {
   const std::int32_t kind = pass.Task.SumKind;
   if (kind < skUpper || kind > skRandom) return;
+  // After a sum of another kind, redraws of random bars draw fresh points. A random pass that
+  // is cancelled keeps the record of the one before, whose value the result line still shows.
+  if (pass.Compute && kind != skRandom && pass.Replay) pass.Replay->Forget();
   if (pass.Compute && pass.Task.PartCount > LargePartCount && !pass.Dialogs.ConfirmWarning(LargePartCountWarning))
     return;
   if (!pass.Compute) return RedrawBars(pass);
+  const TRandomGenerator start = pass.Sampler.Generator();
   if (!DrawComputedBars(pass)) {
     // A cancelled computation shows no bars at all, as if it had not started.
     pass.Canvas.SetBrushColor(clWhite);
     pass.Canvas.FillRect(0, 0, pass.Target.PlotWidth(), pass.Target.PlotHeight());
     return;
   }
+  if (kind == skRandom && pass.Replay) pass.Replay->Record(pass.Task, start);
   // Without subintervals there is no sum to show (the inputs never allow that).
   if (pass.Compute && pass.Task.PartCount > 0) pass.Target.SetResultLine(kind, SumResultText(SumValue(pass.Task)));
 }

@@ -33,7 +33,11 @@ void TPlotter::DrawPlot(bool Compute) {
     TakeOverInputs();
     Task.InputsChanged = false;
     Task.RedrawOnEnter = true;
+    // The take-over has emptied the result lines: no value is left that random bars must match.
+    Replay.Forget();
   }
+  // Likewise after Enter took a field over, which also resets the kind.
+  if (Task.SumKind == skNone) Replay.Forget();
 
   // Stage 2: the sample count follows the n just taken over.
   Task.SamplesPerPart = SamplesForPartCount(Task.PartCount);
@@ -55,7 +59,7 @@ void TPlotter::DrawPlot(bool Compute) {
   canvas.FillRect(0, 0, width, height);
   DeriveScales(View, width, height);
   const TPass pass{Task, View, Sampler, Target, canvas, Compute, AxisRowOf(View), SeparatorsFit(Task, View), Progress,
-                   Dialogs, HeightThreads};
+                   Dialogs, HeightThreads, &Replay};
   canvas.SetPenWidth(1);
 
   DrawBars(pass);   // stage 5

@@ -9,6 +9,7 @@
 #include "approximation/Sampler.h"
 #include "approximation/TaskState.h"
 #include "plot/Canvas.h"
+#include "plot/RandomReplay.h"
 #include "plot/ViewState.h"
 
 class TDialogs;
@@ -63,4 +64,5 @@ private:
   TPlotTarget& Target;
   TDialogs& Dialogs;
   TSampler Sampler;
+  TRandomReplay Replay;  // the latest random compute pass, for the redraws after it
 };

@@ -10,6 +10,7 @@
 #include "platform/Dialogs.h"
 #include "plot/Canvas.h"
 #include "plot/DrawPlot.h"
+#include "plot/RandomReplay.h"
 #include "plot/ViewState.h"
 
 // What the stages of one pass share; built by the preparation stage.
@@ -25,6 +26,7 @@ struct TPass {
   const std::function<bool(std::int64_t done, std::int64_t total)>& Progress;
   TDialogs& Dialogs;  // the large-n warning
   std::int32_t HeightThreads = 0;  // threads of a compute pass's heights; 0: one per core
+  TRandomReplay* Replay = nullptr;   // the random points that redraws replay; null: none kept
 };
 
 // Compute passes call Progress after every so many subintervals.

@@ -156,16 +156,22 @@ void RedrawBars(const TPass& pass) {
     remaining -= outside;
   }
 
+  // After a random compute pass of this task, each bar stands on the point that pass drew in
+  // the subinterval where the bar ends (RandomReplay.h).
+  const TRandomReplay* replay = pass.Replay && pass.Replay->Applies(task) ? pass.Replay : nullptr;
   while (remaining > 0) {
     const double threshold = walk.Threshold();
     if (std::isnan(threshold)) return;  // no later end leaves the column
     remaining -= ends.SkipBefore(threshold, increasing, remaining);
     if (remaining == 0) return;
+    const double before = ends.Current();
     const double right = ends.Next();
     --remaining;
     walk.Advance(right);
     const std::int64_t column = walk.Column();
-    const double barHeight = pass.Sampler.SubintervalHeightQuietly(left, right, heightNonNegative);
+    const double barHeight =
+        replay ? pass.Sampler.ReplayedHeightQuietly(before, right, replay->Before(n - remaining), heightNonNegative)
+               : pass.Sampler.SubintervalHeightQuietly(left, right, heightNonNegative);
     painter.Paint(leftColumn, column, barHeight, heightNonNegative);
     leftColumn = column;
     left = right;

@@ -22,5 +22,7 @@
 #include "plot/PassStages.h"
 
 // Stage 5 of a redraw pass (pass.Compute false): the bars of Task.SumKind, pixel for pixel
-// those of the plain loop over all subintervals.
+// those of the plain loop over all subintervals. Where pass.Replay applies, the random bars
+// take their heights from the recorded compute pass instead (RandomReplay.h), one draw of the
+// generator per bar all the same.
 void RedrawBars(const TPass& pass);

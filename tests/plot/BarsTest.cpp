@@ -252,7 +252,9 @@ TEST_F(BarsTest, ATotalBeyondTheDoubleRangeEndsTheComputePassWithAnOverflow) {
   }
 }
 
-TEST_F(BarsTest, TheRandomSumRepeatsFromAFreshGeneratorAndRepaintsDrawNewPoints) {
+// A repaint used to draw the bars at new random points (the fifth draw would put the first
+// one at 0.136: height 3.98, row 83) beside the unchanged value of the compute pass.
+TEST_F(BarsTest, TheRandomSumRepeatsFromAFreshGeneratorAndRepaintsKeepItsPoints) {
   Setup.Sum(skRandom);
   EXPECT_EQ(Setup.Target.Lines[skRandom], "= 5,5617665313");
   EXPECT_EQ(At(358, 82), clPurple);  // the first point lies 2^-33 right of 0: height 4
@@ -261,10 +263,13 @@ TEST_F(BarsTest, TheRandomSumRepeatsFromAFreshGeneratorAndRepaintsDrawNewPoints)
   again.Sum(skRandom);
   EXPECT_EQ(again.Target.Lines[skRandom], "= 5,5617665313");
 
-  Setup.Redraw();  // the fifth draw puts the first point at 0.136: height 3.98, row 83
-  EXPECT_EQ(At(358, 82), clWhite);
-  EXPECT_EQ(At(358, 83), clPurple);
+  Setup.Redraw();
+  EXPECT_EQ(At(358, 82), clPurple);
+  EXPECT_EQ(At(358, 81), clWhite);
   EXPECT_EQ(Setup.Target.Writes, std::vector<std::string>{"= 5,5617665313"});
+  // The redraw still draws four values from the generator, one per bar.
+  EXPECT_EQ(Setup.Random.Seed, again.Random.Seed * 134775813u * 134775813u * 134775813u * 134775813u +
+                                   134775813u * 134775813u * 134775813u + 134775813u * 134775813u + 134775813u + 1u);
 }
 
 TEST_F(BarsTest, MoreThanAMillionSubintervalsAskFirst) {

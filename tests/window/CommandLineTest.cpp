@@ -271,6 +271,9 @@ TEST_F(CommandLinePictureTest, EverySumAndInputAsTheWindowShowsThem) {
       {"square-root warning answered OK",
        {"--term", "sqrt(x)", "--a", "-1", "--b", "1", "--n", "2", "--sum", "upper"}, "sqrt(x)", "-1", "1", "2", 0,
        nullptr, "Unlogische Wahl der Intervallgrenzen:\nWurzel wird aus einer negativen Zahl gezogen!\n-1\n"},
+      // Refused outright while the check cut the argument at its first ")".
+      {"a root whose argument holds brackets", {"--term", "sqrt(abs(x))", "--sum", "upper"}, "sqrt(abs(x))", "0",
+       "2", "4", 0, "2,1730326075", ""},
       {"large-n question answered OK", {"--term", "x", "--n", "1000001", "--sum", "upper"}, "x", "0", "2",
        "1000001", 0, "2,000002",
        "Bitte beachten Sie, dass eine Berechnung der Zerlegungssumme für mehr als\n"

@@ -79,4 +79,43 @@ TEST_F(LongPassTest, ARepaintWhileTheProgressShowsLeavesTheValueAsWithout) {
   EXPECT_TRUE(Fake.Shown.empty());
 }
 
+// The square-root check of a large n: before, it tested every point on the window's thread
+// without a dialog, and the window froze for seconds.
+TEST_F(LongPassTest, TheSquareRootCheckShowsProgressAndItsCancelEndsThePassAsAbbrechenDoes) {
+  Click(Form->BitBtn10);
+  Type(Form->Edit1, "sqrt(x)");
+  Type(Form->Edit4, "1000000");
+  Click(Form->BitBtn12);  // takes the inputs over and computes the midpoints
+  ASSERT_EQ(Caption(Form->Label12).rfind("= ", 0), 0u);
+  const std::vector<std::string> lines = Captions();
+  const double total = Form->Task.SumTotal;
+  const QImage picture = Form->SurfaceImage().copy();
+
+  OnceTheDialogShows([](QProgressDialog& dialog) { dialog.cancel(); });
+  Click(Form->BitBtn11);
+  Poll.stop();
+  ASSERT_TRUE(Seen);
+  EXPECT_TRUE(Fake.Shown.empty());
+  EXPECT_EQ(Form->PassProgress().Dialog(), nullptr);
+  // Nothing drawn, the picture, the total and the lines as they were; the kind is chosen.
+  EXPECT_EQ(Form->SurfaceImage(), picture);
+  EXPECT_EQ(Form->Task.SumTotal, total);
+  EXPECT_EQ(Captions(), lines);
+  EXPECT_EQ(Form->Task.SumKind, skLower);
+}
+
+TEST_F(LongPassTest, TheCheckClosesItsProgressBeforeTheLargeNWarning) {
+  Type(Form->Edit1, "sqrt(x)");
+  Type(Form->Edit4, "1000001");
+  bool progressOpen = true;
+  Fake.WhileOpen = [&] { progressOpen = Form->PassProgress().Dialog() != nullptr; };
+  Fake.WarningAnswers = {false};  // no million bars for this test
+  OnceTheDialogShows([](QProgressDialog&) {});
+  Click(Form->BitBtn10);
+  Poll.stop();
+  EXPECT_TRUE(Seen);  // the check's progress
+  ASSERT_EQ(Fake.Texts(TDialogKind::Warning).size(), 1u);
+  EXPECT_FALSE(progressOpen);
+}
+
 } // namespace

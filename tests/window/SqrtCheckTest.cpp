@@ -56,6 +56,7 @@ TEST_F(SqrtCheckTest, MalformedRootsEndThePassWithTheirMessage) {
   } Cases[] = {
       {"sqrt x", SqrtNoBracketText},
       {"sqrt(x", SqrtNoClosingBracketText},
+      {"sqrt((x)", SqrtNoClosingBracketText},  // the only ")" closes the inner bracket
   };
   for (const auto& row : Cases) {
     SCOPED_TRACE(row.Term);
@@ -66,6 +67,32 @@ TEST_F(SqrtCheckTest, MalformedRootsEndThePassWithTheirMessage) {
     EXPECT_EQ(Fake.Shown.back(), (TRecordedDialog{TDialogKind::Error, "Fehler", row.Message}));
     EXPECT_EQ(Caption(Form->Label10), "");
     EXPECT_EQ(Pixel(345, 300), clWhite);
+  }
+}
+
+// A root whose argument holds brackets: the argument runs to the ")" that closes "sqrt(". Cut
+// at the first ")", these brought "Fehler im Funktionsterm." and no sum could be computed.
+TEST_F(SqrtCheckTest, ArgumentsWithBracketsOfTheirOwnAreTestedWhole) {
+  const struct {
+    const char* Term;
+    std::vector<TRecordedDialog> Dialogs;
+    const char* Line;
+  } Cases[] = {
+      {"sqrt(abs(x))", {}, "= 2,1730326075"},
+      {"sqrt(sin(x))", {}, "= 1,8038675007"},
+      {"sqrt(exp(x))", {}, "= 3,8840142662"},
+      {"sqrt(sqrt(x))", {}, "= 2,068392725"},
+      {"sqrt((x-1)*(x+1))", {Warning("-1")}, "= 1,4250423982"},  // negative at 0, "OK": the sum
+      {"sqrt(x)+sqrt(1-x)", {Warning("-0.5")}, "= 1,9142135624"},  // the second root, at 1.5
+  };
+  for (const auto& row : Cases) {
+    SCOPED_TRACE(row.Term);
+    Start();
+    Enter(Form->Edit1, row.Term);
+    Click(Form->BitBtn10);
+    EXPECT_EQ(Fake.Shown, row.Dialogs);
+    EXPECT_EQ(Caption(Form->Label10), row.Line);
+    EXPECT_EQ(Form->ExprEngine1.Formula(), row.Term);
   }
 }
 

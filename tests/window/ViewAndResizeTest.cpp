@@ -1,6 +1,8 @@
 // Navigation buttons and window size: the view changes, the plot area follows the window,
 // the right-hand column keeps its distance to the right edge.
 
+#include <functional>
+
 #include "FormFixture.h"
 
 namespace {
@@ -91,6 +93,40 @@ TEST_F(ViewAndResizeTest, TinyWindowKeepsRunning) {
   Form->resize(834, 665);
   Settle();
   EXPECT_EQ(Pixel(100, 330), clBlack);
+  EXPECT_TRUE(Fake.Shown.empty());
+}
+
+// Every redraw used to draw the random bars at fresh points, next to the unchanged value of
+// the compute pass: the bars changed with the view, the value did not.
+TEST_F(ViewAndResizeTest, RandomBarsComeBackUnchangedWithTheirView) {
+  Click(Form->BitBtn13);
+  EXPECT_EQ(Caption(Form->Label13), "= 5,5617665313");
+  const QImage computed = Form->SurfaceImage().copy();
+  const struct {
+    const char* Name;
+    std::function<void()> Change, Back;
+  } Changes[] = {
+      {"pan", [&] { Click(Form->BitBtn1); }, [&] { Click(Form->BitBtn2); }},
+      {"zoom in, then reset", [&] { Click(Form->BitBtn3); }, [&] { Click(Form->BitBtn6); }},
+      {"zoom out and in", [&] { Click(Form->BitBtn4); }, [&] { Click(Form->BitBtn3); }},
+      {"resize",
+       [&] {
+         Form->resize(834 + 100, 665 + 50);
+         Settle();
+       },
+       [&] {
+         Form->resize(834, 665);
+         Settle();
+       }},
+      {"uncover", [&] { Uncover(); }, [] {}},
+  };
+  for (const auto& change : Changes) {
+    SCOPED_TRACE(change.Name);
+    change.Change();
+    change.Back();
+    EXPECT_EQ(Form->SurfaceImage(), computed);
+    EXPECT_EQ(Caption(Form->Label13), "= 5,5617665313");
+  }
   EXPECT_TRUE(Fake.Shown.empty());
 }
 

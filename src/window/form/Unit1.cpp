@@ -62,10 +62,16 @@ TForm1::TForm1(TDialogs& dialogs, QWidget* parent)
   PlotTarget = std::make_unique<TFormPlotTarget>(*this, *Surface);
   Plotter = std::make_unique<TPlotter>(ExprEngine1, Task, View, Random, *PlotTarget, FDialogs);
   Plotter->TakeOverInputs = [this] { TakeOverInputs(); };
-  Plotter->PreCheck = [this] { return SqrtPreCheck(ExprEngine1, Task, FDialogs); };
   // The progress dialog lets the event loop run: the pass waits as in any other dialog.
   Plotter->Progress = [this](std::int64_t done, std::int64_t total) {
     return Scheduler.Wait([&] { return FProgress.Report(done, total); });
+  };
+  // A long check shows the same progress dialog. It closes when the check is done: the
+  // large-n warning must not open above it, and the bars then show a dialog of their own.
+  Plotter->PreCheck = [this] {
+    const bool goOn = SqrtPreCheck(ExprEngine1, Task, FDialogs, Plotter->Progress, Plotter->HeightThreads);
+    FProgress.End();
+    return goOn;
   };
   ConnectHandlers();
   WatchClosingPopups();
