@@ -6,11 +6,13 @@
 // more than the arithmetic of a cheap term.
 //
 // The code executes the very instructions the C++ of the fast list compiles to (loads of
-// doubles and 80-bit constants, the four operations, fchs, fabs, fsqrt), in the same order,
-// so every value is the same bit for bit. Where the fast list refuses a point (a divisor
-// that is not finite, x^0 of a non-finite base), the code stores NaN for it instead.
-// Terms with other functions, other variables or more pushed values than the register
-// stack holds are not translated; they keep the block runner.
+// doubles and 80-bit constants, and each operation's instructions from the x87 column of its
+// row in OperationList.h or FunctionList.h: the four operations, fchs, fabs, fsqrt), in the
+// same order, so every value is the same bit for bit. Where the fast list refuses a point
+// (an operand that fails the row's guard: a divisor that is not finite, x^0 of a
+// non-finite base), the code stores NaN for it instead. Terms with operations whose row has
+// no x87 column, other variables or more pushed values than the register stack holds are
+// not translated; they keep the block runner.
 
 #include <cstddef>
 #include <memory>
