@@ -2,31 +2,22 @@
 
 #include <asmjit/x86.h>
 
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <limits>
-#include <mutex>
 #include <type_traits>
 
 #include "expression/ExprProgram.h"
 #include "expression/FastGuard.h"
 #include "expression/OperationTable.h"
+#include "platform/FloatEnvironment.h" // System V x86-64, checked at compile time: the entry's registers
 
 namespace {
 
 using namespace asmjit;
 
-// One runtime for all translated terms; adding and releasing code is not thread-safe.
-struct TCodeStore {
-  JitRuntime Runtime;
-  std::mutex Lock;
-};
-
-// Never destroyed: a program held by a static object may release its code at exit.
-TCodeStore& CodeStore() {
-  static TCodeStore* const store = new TCodeStore;
-  return *store;
-}
+std::atomic<bool> ExecutableMemoryRefused = false;
 
 // Remembers that some instruction could not be encoded.
 class TErrorFlag final : public ErrorHandler {
@@ -285,10 +276,9 @@ bool TTranslator::Translate(const TFastInstr& in) {
 
 std::unique_ptr<TMachineCode> TMachineCode::Translate(std::span<const TFastInstr> program) {
   std::unique_ptr<TMachineCode> machine(new TMachineCode);
-  TCodeStore& store = CodeStore();
   CodeHolder code;
   TErrorFlag errors;
-  if (code.init(store.Runtime.environment()) != kErrorOk) return nullptr;
+  if (code.init(Environment::host()) != kErrorOk) return nullptr;
   code.setErrorHandler(&errors);
   x86::Assembler a(&code);
   TTranslator translator(a, machine->FDoubles, machine->FExtended);
@@ -318,16 +308,29 @@ std::unique_ptr<TMachineCode> TMachineCode::Translate(std::span<const TFastInstr
     a.mov(x86::qword_ptr(Values, Index, 3), Scratch);
     a.jmp(next);
   }
-  if (errors.Failed) return nullptr;
+  if (errors.Failed || code.flatten() != kErrorOk || code.resolveUnresolvedLinks() != kErrorOk) return nullptr;
 
-  std::lock_guard<std::mutex> guard(store.Lock);
-  if (store.Runtime.add(&machine->FEntry, &code) != kErrorOk) return nullptr;
+  // Pages of the term's own, written while they are readable and writable and then made
+  // readable and executable: no page is ever writable and executable at once, and no other
+  // term's code shares them, so none runs while its page changes.
+  const std::size_t page = VirtMem::info().pageSize;
+  const std::size_t size = (code.codeSize() + page - 1) / page * page;
+  void* memory = nullptr;
+  if (VirtMem::alloc(&memory, size, VirtMem::MemoryFlags::kAccessRW) != kErrorOk) return nullptr;
+  machine->FMemory = memory;  // released with machine from here on
+  machine->FMemorySize = size;
+  if (code.relocateToBase(reinterpret_cast<std::uint64_t>(memory)) != kErrorOk ||
+      code.copyFlattenedData(memory, size, CopySectionFlags::kPadTargetBuffer) != kErrorOk)
+    return nullptr;
+  if (ExecutableMemoryRefused || VirtMem::protect(memory, size, VirtMem::MemoryFlags::kAccessRX) != kErrorOk)
+    return nullptr;
+  VirtMem::flushInstructionCache(memory, size);
+  machine->FEntry = reinterpret_cast<TEntry>(memory);
   return machine;
 }
 
 TMachineCode::~TMachineCode() {
-  if (!FEntry) return;
-  TCodeStore& store = CodeStore();
-  std::lock_guard<std::mutex> guard(store.Lock);
-  store.Runtime.release(FEntry);
+  if (FMemory) VirtMem::release(FMemory, FMemorySize);
 }
+
+void TMachineCode::RefuseExecutableMemoryForTests(bool refused) { ExecutableMemoryRefused = refused; }

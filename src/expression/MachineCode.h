@@ -24,7 +24,8 @@ struct TFastInstr;
 class TMachineCode {
 public:
   // The code for the fast list (ending in End), or nothing where it cannot be translated
-  // or the system gives no executable memory.
+  // or the system gives no executable memory. The code's memory is never writable once it
+  // is executable.
   static std::unique_ptr<TMachineCode> Translate(std::span<const TFastInstr> program);
   ~TMachineCode();
   TMachineCode(const TMachineCode&) = delete;
@@ -36,12 +37,20 @@ public:
     FEntry(points, count, values, FDoubles.data(), FExtended.data());
   }
 
+  // A test seam: while refused, Translate finds no executable memory, as on a system whose
+  // policy forbids it (SELinux's execmem, PaX's mprotect), and every term keeps the block runner.
+  static void RefuseExecutableMemoryForTests(bool refused);
+
 private:
-  using TEntry = void (*)(const double* points, std::size_t count, double* values, const double* doubles,
-                          const long double* extended);
+  // The code takes its arguments in rdi, rsi, rdx, rcx and r8, whatever the compiler's default
+  // convention (FloatEnvironment.h refuses targets that have no such convention).
+  using TEntry = void(__attribute__((sysv_abi)) *)(const double* points, std::size_t count, double* values,
+                                                   const double* doubles, const long double* extended);
   TMachineCode() = default;
 
   TEntry FEntry = nullptr;
+  void* FMemory = nullptr;  // the code's pages, FMemorySize bytes
+  std::size_t FMemorySize = 0;
   std::vector<double> FDoubles;        // constants a double holds, read as memory operands
   std::vector<long double> FExtended;  // the other constants
 };
