@@ -27,6 +27,21 @@ using namespace Elementary;
 
 constexpr long double Refused = __builtin_nanl("");
 
+// An operand of an operation at point i: the columns A, S0 and the spilled slot, x, or the
+// instruction's constants. Other variables have no value in a block (terms that read them
+// do not run the columns).
+template <TOperand Operand>
+[[gnu::always_inline]] inline long double Read(const long double* A, const long double* S0, const long double* slot,
+                                               const double* points, double number, long double value, std::size_t i) {
+  if constexpr (Operand == TOperand::A) return A[i];
+  else if constexpr (Operand == TOperand::X) return points[i];
+  else if constexpr (Operand == TOperand::V) return Refused;
+  else if constexpr (Operand == TOperand::D) return number;
+  else if constexpr (Operand == TOperand::T) return value;
+  else if constexpr (Operand == TOperand::S0) return S0[i];
+  else return slot[i];
+}
+
 } // namespace
 
 TBlockScratch::TBlockScratch(const TExprProgram& program)
@@ -60,7 +75,6 @@ void TExprProgram::EvaluateBlock(const double* points, std::size_t count, double
   }                                                                                           \
   break
 #define STREIFEN_PUT(EXPRESSION) STREIFEN_EACH(Put(i, EXPRESSION))
-#define STREIFEN_X static_cast<long double>(points[i])
   auto step = [&](const TFastInstr* in, auto last) {
     auto Put = [&](std::size_t i, long double result) {
       if constexpr (decltype(last)::value) finish(i, result);
@@ -73,7 +87,7 @@ void TExprProgram::EvaluateBlock(const double* points, std::size_t count, double
     case TFastOp::PushLdX:
       std::copy(A, A + n, S0);
       [[fallthrough]];
-    case TFastOp::LdX: STREIFEN_PUT(STREIFEN_X);
+    case TFastOp::LdX: STREIFEN_PUT(static_cast<long double>(points[i]));
     case TFastOp::PushLdD:
       std::copy(A, A + n, S0);
       [[fallthrough]];
@@ -91,45 +105,30 @@ void TExprProgram::EvaluateBlock(const double* points, std::size_t count, double
       // Every arithmetic operation and function in every form, from their rows. On x, a
       // BelowTwo63 guard is left to the range check of x at the end, as the point runner
       // leaves it to its entry check.
-#define STREIFEN_OPERAND_A A[i]
-#define STREIFEN_OPERAND_X STREIFEN_X
-#define STREIFEN_OPERAND_V Refused
-#define STREIFEN_OPERAND_D number
-#define STREIFEN_OPERAND_T value
-#define STREIFEN_OPERAND_S0 S0[i]
-#define STREIFEN_OPERAND_M slot[i]
 #define STREIFEN_PUSHED_FORM(pushed, op)                                                      \
   case TFastOp::pushed:                                                                       \
     std::copy(A, A + n, S0);                                                                  \
     [[fallthrough]];
-#define STREIFEN_BINARY_FORM(op, Op, guard, x87, left, right)                                 \
-  case TFastOp::op:                                                                           \
-    STREIFEN_EACH(const long double l = STREIFEN_OPERAND_##left;                              \
-                  const long double r = STREIFEN_OPERAND_##right;                             \
-                  Put(i, PassesRight(TFastGuard::guard, TOperand::right, r)                   \
-                             ? BinaryKernel::Op##Kernel(l, r, m)                              \
+#define STREIFEN_BINARY_FORM(op, Op, guard, x87, left, right)                                         \
+  case TFastOp::op:                                                                                   \
+    STREIFEN_EACH(const long double l = Read<TOperand::left>(A, S0, slot, points, number, value, i);  \
+                  const long double r = Read<TOperand::right>(A, S0, slot, points, number, value, i); \
+                  Put(i, PassesRight(TFastGuard::guard, TOperand::right, r)                           \
+                             ? BinaryKernel::Op##Kernel(l, r, m)                                      \
                              : Refused));
-#define STREIFEN_UNARY_FORM(op, Op, guard, x87, operand)                                      \
-  case TFastOp::op:                                                                           \
-    STREIFEN_EACH(const long double a = STREIFEN_OPERAND_##operand;                           \
-                  Put(i, PassesUnary(TFastGuard::guard, TOperand::operand, a)                 \
-                             ? UnaryKernel::Op##Kernel(a, *in, m)                             \
+#define STREIFEN_UNARY_FORM(op, Op, guard, x87, operand)                                                \
+  case TFastOp::op:                                                                                     \
+    STREIFEN_EACH(const long double a = Read<TOperand::operand>(A, S0, slot, points, number, value, i); \
+                  Put(i, PassesUnary(TFastGuard::guard, TOperand::operand, a)                           \
+                             ? UnaryKernel::Op##Kernel(a, *in, m)                                       \
                              : Refused));
       STREIFEN_FAST_FORMS
 #undef STREIFEN_PUSHED_FORM
 #undef STREIFEN_BINARY_FORM
 #undef STREIFEN_UNARY_FORM
-#undef STREIFEN_OPERAND_A
-#undef STREIFEN_OPERAND_X
-#undef STREIFEN_OPERAND_V
-#undef STREIFEN_OPERAND_D
-#undef STREIFEN_OPERAND_T
-#undef STREIFEN_OPERAND_S0
-#undef STREIFEN_OPERAND_M
     case TFastOp::End: break;
     }
   };
-#undef STREIFEN_X
 #undef STREIFEN_PUT
 #undef STREIFEN_EACH
 

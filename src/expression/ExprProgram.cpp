@@ -248,7 +248,7 @@ std::optional<TFastInstr> FusedWithX(const TExprNode& node, bool& refused) {
 std::optional<TFastOp> PushedVariant(TFastOp op) {
 #define STREIFEN_BINARY_FORM(...)
 #define STREIFEN_UNARY_FORM(...)
-#define STREIFEN_PUSHED_FORM(pushed, op) \
+#define STREIFEN_PUSHED_FORM(pushed, op)                                                      \
   case TFastOp::op: return TFastOp::pushed;
   switch (op) {
   case TFastOp::LdX: return TFastOp::PushLdX;

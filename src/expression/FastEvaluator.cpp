@@ -14,6 +14,20 @@ inline long double Opaque(long double a) {
   return a;
 }
 
+// An operand of the operation in: the registers A, X and S0, the other variables v, the
+// spilled slots, or the instruction's constant.
+template <TOperand Operand>
+[[gnu::always_inline]] inline long double Read(long double A, long double X, long double S0, const long double* v,
+                                               const long double* spill, const TFastInstr& in) {
+  if constexpr (Operand == TOperand::A) return A;
+  else if constexpr (Operand == TOperand::X) return X;
+  else if constexpr (Operand == TOperand::V) return v[in.Index];
+  else if constexpr (Operand == TOperand::D) return in.Number;
+  else if constexpr (Operand == TOperand::T) return in.Value;
+  else if constexpr (Operand == TOperand::S0) return S0;
+  else return spill[in.Index];
+}
+
 } // namespace
 
 // Kept to one function with the running value, the first variable and the first pushed
@@ -53,20 +67,14 @@ long double TExprProgram::RunFast(std::span<const long double> values, bool& vou
 
       // Every arithmetic operation and function in every form, from their rows. A fused
       // function on X (read opaquely) leaves BelowTwo63 to the entry check above.
-#define STREIFEN_OPERAND_A A
-#define STREIFEN_OPERAND_X X
-#define STREIFEN_OPERAND_V v[in->Index]
-#define STREIFEN_OPERAND_D in->Number
-#define STREIFEN_OPERAND_T in->Value
-#define STREIFEN_OPERAND_S0 S0
-#define STREIFEN_OPERAND_M spill[in->Index]
 #define STREIFEN_PUSHED_FORM(pushed, op)                                                      \
   case TFastOp::pushed:                                                                       \
     S0 = A;                                                                                   \
     [[fallthrough]];
 #define STREIFEN_BINARY_FORM(op, Op, guard, x87, left, right)                                 \
   case TFastOp::op: {                                                                         \
-    const long double l = STREIFEN_OPERAND_##left, r = STREIFEN_OPERAND_##right;              \
+    const long double l = Read<TOperand::left>(A, X, S0, v, spill, *in);                      \
+    const long double r = Read<TOperand::right>(A, X, S0, v, spill, *in);                     \
     if (!PassesRight(TFastGuard::guard, TOperand::right, r)) return 0;                        \
     A = BinaryKernel::Op##Kernel(l, r, m);                                                    \
     break;                                                                                    \
@@ -81,13 +89,6 @@ long double TExprProgram::RunFast(std::span<const long double> values, bool& vou
 #undef STREIFEN_PUSHED_FORM
 #undef STREIFEN_BINARY_FORM
 #undef STREIFEN_UNARY_FORM
-#undef STREIFEN_OPERAND_A
-#undef STREIFEN_OPERAND_X
-#undef STREIFEN_OPERAND_V
-#undef STREIFEN_OPERAND_D
-#undef STREIFEN_OPERAND_T
-#undef STREIFEN_OPERAND_S0
-#undef STREIFEN_OPERAND_M
     case TFastOp::End:
       vouched = IsFinite(A);
       return A;

@@ -254,13 +254,13 @@ bool TTranslator::Translate(const TFastInstr& in) {
   case TFastOp::pushed:                                                                       \
     push = true;                                                                              \
     [[fallthrough]];
-#define STREIFEN_BINARY_FORM(op, Op, guard, x87, left, right)                                 \
-  case TFastOp::op:                                                                           \
+#define STREIFEN_BINARY_FORM(op, Op, guard, x87, left, right)                                             \
+  case TFastOp::op:                                                                                       \
     if (!Binary(STREIFEN_BINARY_X87_##x87, TFastGuard::guard, TOperand::left, TOperand::right, in, push)) \
-      return false;                                                                           \
+      return false;                                                                                       \
     break;
-#define STREIFEN_UNARY_FORM(op, Op, guard, x87, operand)                                      \
-  case TFastOp::op:                                                                           \
+#define STREIFEN_UNARY_FORM(op, Op, guard, x87, operand)                                            \
+  case TFastOp::op:                                                                                 \
     if (!Unary(TFastGuard::guard, TOperand::operand, push, STREIFEN_UNARY_X87_##x87)) return false; \
     break;
     STREIFEN_FAST_FORMS

@@ -16,6 +16,7 @@
 #include "expression/ExprEngine.h"
 #include "expression/ExprProgram.h"
 #include "expression/MachineCode.h"
+#include "RoundedValue.h"
 #include "support/FakeDialogs.h"
 
 namespace {
@@ -32,22 +33,6 @@ std::vector<std::string> WritableAndExecutableMappings() {
     if (permissions.size() >= 3 && permissions[1] == 'w' && permissions[2] == 'x') found.push_back(line);
   }
   return found;
-}
-
-// What the sampler makes of one point: the result rounded to a double, or undefined.
-struct TRounded {
-  bool Defined = false;
-  double Value = 0;
-};
-
-TRounded RoundedAt(const TExprEngine& engine, double x) {
-  const long double point = x;
-  long double result = 0;
-  TFaultKind kind;
-  if (!engine.TryEvaluate({&point, 1}, result, kind)) return {};
-  const double value = static_cast<double>(result);
-  if (!std::isfinite(value)) return {};
-  return {true, value};
 }
 
 // Points where the terms below are defined, overflow, divide by zero or meet a non-finite x.
