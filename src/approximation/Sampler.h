@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "approximation/TaskState.h"
 #include "approximation/TotalAddition.h"
@@ -22,9 +23,11 @@ public:
   std::uint32_t Seed = 0;
 };
 
-// What the height of a subinterval depends on besides its ends, fixed for a whole pass.
+// What the height of a subinterval depends on besides its ends, fixed for a whole pass. The
+// rule shares the compiled term, so it stays valid whatever term the engine takes meanwhile;
+// a copy costs an atomic count, so copy the rule once per pass, not per point.
 struct THeightRule {
-  const TExprProgram* Program = nullptr;  // nullptr: no term, every point is undefined
+  std::shared_ptr<const TExprProgram> Program;  // nullptr: no term, every point is undefined
   TSumKind SumKind = skNone;              // skUpper ... skRandom
   std::int32_t SamplesPerPart = 2;        // 2 ... TBlockScratch::BlockSize
 };

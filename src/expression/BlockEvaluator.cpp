@@ -18,25 +18,28 @@
 
 #include "expression/ElementaryFunctions.h"
 #include "expression/ExprProgram.h"
-#include "expression/FunctionTable.h"
+#include "expression/FastGuard.h"
+#include "expression/OperationTable.h"
 
 namespace {
 
 using namespace Elementary;
 
-constexpr float Infinity = __builtin_inff();
 constexpr long double Refused = __builtin_nanl("");
 
-bool IsFinite(long double a) { return Abs(a) < Infinity; }
-
-// Whether the point runner may apply a function with this guard to a.
-[[gnu::always_inline]] inline bool Passes(TFastGuard guard, long double a) {
-  switch (guard) {
-  case TFastGuard::None: return true;
-  case TFastGuard::Finite: return IsFinite(a);
-  case TFastGuard::BelowTwo63: return Abs(a) < Two63;
-  }
-  return true;
+// An operand of an operation at point i: the columns A, S0 and the spilled slot, x, or the
+// instruction's constants. Other variables have no value in a block (terms that read them
+// do not run the columns).
+template <TOperand Operand>
+[[gnu::always_inline]] inline long double Read(const long double* A, const long double* S0, const long double* slot,
+                                               const double* points, double number, long double value, std::size_t i) {
+  if constexpr (Operand == TOperand::A) return A[i];
+  else if constexpr (Operand == TOperand::X) return points[i];
+  else if constexpr (Operand == TOperand::V) return Refused;
+  else if constexpr (Operand == TOperand::D) return number;
+  else if constexpr (Operand == TOperand::T) return value;
+  else if constexpr (Operand == TOperand::S0) return S0[i];
+  else return slot[i];
 }
 
 } // namespace
@@ -58,7 +61,8 @@ void TExprProgram::EvaluateBlock(const double* points, std::size_t count, double
   // A finite result is vouched for; the rest, and points whose sin or cos of x the unit
   // cannot reduce, the checked list decides afterwards.
   auto finish = [&](std::size_t i, long double result) {
-    const bool vouched = IsFinite(result) && (!FCheckXRange || Abs(static_cast<long double>(points[i])) < Two63);
+    const bool vouched =
+        IsFinite(result) && (!FCheckXRange || Passes(TFastGuard::BelowTwo63, static_cast<long double>(points[i])));
     // Rounding to double overflows exactly when the rounded value is infinite.
     const double rounded = static_cast<double>(result);
     defined[i] = vouched && std::isfinite(rounded);
@@ -71,7 +75,6 @@ void TExprProgram::EvaluateBlock(const double* points, std::size_t count, double
   }                                                                                           \
   break
 #define STREIFEN_PUT(EXPRESSION) STREIFEN_EACH(Put(i, EXPRESSION))
-#define STREIFEN_X static_cast<long double>(points[i])
   auto step = [&](const TFastInstr* in, auto last) {
     auto Put = [&](std::size_t i, long double result) {
       if constexpr (decltype(last)::value) finish(i, result);
@@ -80,117 +83,52 @@ void TExprProgram::EvaluateBlock(const double* points, std::size_t count, double
     const double number = in->Number;
     const long double value = in->Value;
     long double* const slot = spill + static_cast<std::size_t>(in->Index) * TBlockScratch::BlockSize;
-    // A push merged into the operation after it saves the running values first.
-    if (in->Op == TFastOp::PushS0 || (in->Op >= TFastOp::PushLdX && in->Op <= TFastOp::PushDDivX))
-      std::copy(A, A + n, S0);
     switch (in->Op) {
     case TFastOp::PushLdX:
-    case TFastOp::LdX: STREIFEN_PUT(STREIFEN_X);
+      std::copy(A, A + n, S0);
+      [[fallthrough]];
+    case TFastOp::LdX: STREIFEN_PUT(static_cast<long double>(points[i]));
     case TFastOp::PushLdD:
+      std::copy(A, A + n, S0);
+      [[fallthrough]];
     case TFastOp::LdD: STREIFEN_PUT(number);
     case TFastOp::PushLdT:
+      std::copy(A, A + n, S0);
+      [[fallthrough]];
     case TFastOp::LdT: STREIFEN_PUT(value);
-    case TFastOp::PushS0: break;
+    case TFastOp::PushS0: std::copy(A, A + n, S0); break;
     case TFastOp::PushM: std::copy(A, A + n, slot); break;
-
-#define STREIFEN_LEAF_CASES(S, OPERAND, CHECK_OPERAND)                                        \
-  case TFastOp::Add##S: STREIFEN_PUT(A[i] + (OPERAND));                               \
-  case TFastOp::Sub##S: STREIFEN_PUT(A[i] - (OPERAND));                               \
-  case TFastOp::Mul##S: STREIFEN_PUT(A[i] * (OPERAND));                               \
-  case TFastOp::Div##S:                                                                       \
-    STREIFEN_EACH(const long double divisor = (OPERAND);                                      \
-                  Put(i, !CHECK_OPERAND || IsFinite(divisor) ? A[i] / divisor : Refused));     \
-  case TFastOp::RSub##S: STREIFEN_PUT((OPERAND) - A[i]);                              \
-  case TFastOp::RDiv##S: STREIFEN_PUT(IsFinite(A[i]) ? (OPERAND) / A[i] : Refused);
-      STREIFEN_LEAF_CASES(X, STREIFEN_X, true)
-      STREIFEN_LEAF_CASES(D, number, false)
-      STREIFEN_LEAF_CASES(T, value, false)
-#undef STREIFEN_LEAF_CASES
-
-#define STREIFEN_SLOT_CASES(S, SLOT)                                                          \
-  case TFastOp::Add##S: STREIFEN_PUT((SLOT)[i] + A[i]);                               \
-  case TFastOp::Sub##S: STREIFEN_PUT((SLOT)[i] - A[i]);                               \
-  case TFastOp::Mul##S: STREIFEN_PUT((SLOT)[i] * A[i]);                               \
-  case TFastOp::Div##S: STREIFEN_PUT(IsFinite(A[i]) ? (SLOT)[i] / A[i] : Refused);
-      STREIFEN_SLOT_CASES(S0, S0)
-      STREIFEN_SLOT_CASES(M, slot)
-#undef STREIFEN_SLOT_CASES
-
     // Other variables have no value in a block (runFast is false for terms that read them).
     case TFastOp::PushLdV:
-    case TFastOp::LdV:
-    case TFastOp::AddV:
-    case TFastOp::SubV:
-    case TFastOp::MulV:
-    case TFastOp::DivV:
-    case TFastOp::RSubV:
-    case TFastOp::RDivV: STREIFEN_PUT(Refused);
+    case TFastOp::LdV: STREIFEN_PUT(Refused);
 
-    case TFastOp::PushXAddD:
-    case TFastOp::XAddD: STREIFEN_PUT(STREIFEN_X + number);
-    case TFastOp::PushXSubD:
-    case TFastOp::XSubD: STREIFEN_PUT(STREIFEN_X - number);
-    case TFastOp::PushXMulD:
-    case TFastOp::XMulD: STREIFEN_PUT(STREIFEN_X * number);
-    case TFastOp::PushXDivD:
-    case TFastOp::XDivD: STREIFEN_PUT(STREIFEN_X / number);
-    case TFastOp::PushDSubX:
-    case TFastOp::DSubX: STREIFEN_PUT(number - STREIFEN_X);
-    case TFastOp::PushDDivX:
-    case TFastOp::DDivX: STREIFEN_EACH(const long double x = STREIFEN_X; Put(i, IsFinite(x) ? number / x : Refused));
-
-    case TFastOp::PushNegX:
-    case TFastOp::NegX: STREIFEN_PUT(-STREIFEN_X);
-    case TFastOp::Neg: STREIFEN_PUT(-A[i]);
-
-      // Each function of the list: Push<Op>X, <Op>X and <Op>. On x, a BelowTwo63 guard is left
-      // to the range check of x at the end, as the point runner leaves it to its entry check.
-#define STREIFEN_FUNCTION_CASES(Op, code, name, alias, guard, ...)                            \
-  case TFastOp::Push##Op##X:                                                                  \
-  case TFastOp::Op##X:                                                                        \
-    STREIFEN_EACH(const long double a = STREIFEN_X;                                           \
-                  Put(i, TFastGuard::guard == TFastGuard::Finite && !IsFinite(a)              \
-                             ? Refused                                                        \
-                             : FunctionKernel::Op##Kernel(a, m)));                            \
-  case TFastOp::Op:                                                                           \
-    STREIFEN_EACH(const long double a = A[i];                                                 \
-                  Put(i, Passes(TFastGuard::guard, a) ? FunctionKernel::Op##Kernel(a, m) : Refused));
-      STREIFEN_FUNCTIONS(STREIFEN_FUNCTION_CASES)
-#undef STREIFEN_FUNCTION_CASES
-
-    case TFastOp::Pow0: STREIFEN_PUT(IsFinite(A[i]) ? 1.0L : Refused);
-    case TFastOp::PushPowNX:
-    case TFastOp::PowNX:
-    case TFastOp::PowN: {
-      // b^r by r - 1 multiplications from the left; the squares and cubes without a loop.
-      const bool ofX = in->Op != TFastOp::PowN;
-      const std::int32_t power = in->Index;
-      if (power == 2) {
-        for (std::size_t i = 0; i < n; ++i) {
-          const long double b = ofX ? STREIFEN_X : A[i];
-          Put(i, b * b);
-        }
-      } else if (power == 3) {
-        for (std::size_t i = 0; i < n; ++i) {
-          const long double b = ofX ? STREIFEN_X : A[i];
-          Put(i, b * b * b);
-        }
-      } else {
-        for (std::size_t i = 0; i < n; ++i) {
-          const long double b = ofX ? STREIFEN_X : A[i];
-          long double r = b;
-          for (std::int32_t k = 1; k < power; ++k) r = r * b;
-          Put(i, r);
-        }
-      }
-      break;
-    }
-    case TFastOp::PowBig: STREIFEN_PUT(PowerIntWith(A[i], static_cast<long long>(value), m));
-    case TFastOp::PowReal: STREIFEN_PUT(PowerRealWith(A[i], value, m));
+      // Every arithmetic operation and function in every form, from their rows. On x, a
+      // BelowTwo63 guard is left to the range check of x at the end, as the point runner
+      // leaves it to its entry check.
+#define STREIFEN_PUSHED_FORM(pushed, op)                                                      \
+  case TFastOp::pushed:                                                                       \
+    std::copy(A, A + n, S0);                                                                  \
+    [[fallthrough]];
+#define STREIFEN_BINARY_FORM(op, Op, guard, x87, left, right)                                         \
+  case TFastOp::op:                                                                                   \
+    STREIFEN_EACH(const long double l = Read<TOperand::left>(A, S0, slot, points, number, value, i);  \
+                  const long double r = Read<TOperand::right>(A, S0, slot, points, number, value, i); \
+                  Put(i, PassesRight(TFastGuard::guard, TOperand::right, r)                           \
+                             ? BinaryKernel::Op##Kernel(l, r, m)                                      \
+                             : Refused));
+#define STREIFEN_UNARY_FORM(op, Op, guard, x87, operand)                                                \
+  case TFastOp::op:                                                                                     \
+    STREIFEN_EACH(const long double a = Read<TOperand::operand>(A, S0, slot, points, number, value, i); \
+                  Put(i, PassesUnary(TFastGuard::guard, TOperand::operand, a)                           \
+                             ? UnaryKernel::Op##Kernel(a, *in, m)                                       \
+                             : Refused));
+      STREIFEN_FAST_FORMS
+#undef STREIFEN_PUSHED_FORM
+#undef STREIFEN_BINARY_FORM
+#undef STREIFEN_UNARY_FORM
     case TFastOp::End: break;
     }
   };
-#undef STREIFEN_X
 #undef STREIFEN_PUT
 #undef STREIFEN_EACH
 

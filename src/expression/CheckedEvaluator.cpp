@@ -3,6 +3,7 @@
 #include "expression/ElementaryFunctions.h"
 #include "expression/ExprProgram.h"
 #include "expression/FunctionTable.h"
+#include "expression/OperationTable.h"
 
 namespace {
 
@@ -10,7 +11,6 @@ using namespace Elementary;
 
 bool IsNan(long double a) { return __builtin_isnan(a); }
 bool IsInf(long double a) { return __builtin_isinf(a); }
-bool IsFinite(long double a) { return __builtin_isfinite(a); }
 
 // The arithmetic with the fault model: an invalid operation, a division of a non-zero
 // number by zero and an overflow are faults; only the first one counts. Operands that are
@@ -78,10 +78,13 @@ bool TExprProgram::RunChecked(std::span<const long double> values, long double& 
       fault = {TFaultKind::BadLiteral, FBadLiterals[static_cast<std::size_t>(in.Count)]};
       return false;
     case TCheckedOp::InvalidExponent: fault = {TFaultKind::InvalidOp, {}}; return false;
-    case TCheckedOp::Plus: --end; end[-1] = m.Add(end[-1], end[0]); break;
-    case TCheckedOp::Minus: --end; end[-1] = m.Sub(end[-1], end[0]); break;
-    case TCheckedOp::Mul: --end; end[-1] = m.Mul(end[-1], end[0]); break;
-    case TCheckedOp::Div: --end; end[-1] = m.Div(end[-1], end[0]); break;
+#define STREIFEN_BINARY_CASE(Op, ...)                                                         \
+  case TCheckedOp::Op:                                                                        \
+    --end;                                                                                    \
+    end[-1] = BinaryKernel::Op##Kernel(end[-1], end[0], m);                                   \
+    break;
+      STREIFEN_BINARY_OPERATIONS(STREIFEN_BINARY_CASE)
+#undef STREIFEN_BINARY_CASE
     case TCheckedOp::Negate: end[-1] = -end[-1]; break;
 #define STREIFEN_FUNCTION_CASE(Op, ...)                                                       \
   case TCheckedOp::Op: end[-1] = FunctionKernel::Op##Kernel(end[-1], m); break;

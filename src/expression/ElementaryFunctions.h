@@ -8,6 +8,7 @@
 // the checked evaluator classifies it. Faults use the x87 defaults (all exceptions masked).
 
 #include <cmath>
+#include <cstdint>
 
 #include "platform/FloatEnvironment.h" // x86-64 with the x87 80-bit format, checked at compile time
 
@@ -19,6 +20,12 @@ inline constexpr long double Log2E = 1.44269504088896340735992468100189214L;
 inline constexpr long double HalfPi = 1.57079632679489661923132169163975144L;
 
 inline long double Abs(long double a) { return __builtin_fabsl(a); }
+
+// A float holds the infinity, so comparing with it loads 4 bytes; |a| < inf is false exactly
+// for the infinities and NaN (and for the encodings the unit does not accept).
+inline constexpr float Infinity = __builtin_inff();
+
+inline bool IsFinite(long double a) { return Abs(a) < Infinity; }
 
 // sin, cos and tan come from the C library's 80-bit functions, which reduce the argument
 // exactly (with as many digits of pi as it takes) and stay within 2 units in the last place
@@ -84,6 +91,16 @@ inline long double Exp(long double t) { return Exp2(t * Log2E); }
 // Integral exponents up to this bound are multiplied out one factor after the other;
 // larger ones by square-and-multiply, so that every evaluation takes bounded time.
 inline constexpr long long SequentialPowerBound = 1024;
+
+// b^r for 2 <= r <= SequentialPowerBound by r - 1 multiplications from the left, squares and
+// cubes without a loop: the fast list's integral powers.
+inline long double PowerSequential(long double b, std::int32_t r) {
+  if (r == 2) return b * b;
+  if (r == 3) return b * b * b;
+  long double result = b;
+  for (std::int32_t i = 1; i < r; ++i) result = result * b;
+  return result;
+}
 
 // The arithmetic as the unit does it, without any check. The composite functions below are
 // written once over such an arithmetic; the checked evaluator passes one that classifies

@@ -26,7 +26,7 @@ bool TExprEngine::SetFormulaQuietly(const std::string& value) {
   TParseResult parsed = ParseFormula(FFormula, FVariables);
   FError = parsed.Error;
   if (!parsed.Tree) return false;
-  FProgram = std::make_unique<TExprProgram>(*parsed.Tree);
+  FProgram = std::make_shared<const TExprProgram>(*parsed.Tree);
   FTree = std::move(parsed.Tree);
   return true;
 }

@@ -52,8 +52,9 @@ public:
     return TryEvaluateChecked(values, result, kind);
   }
 
-  // The compiled term, or nullptr after a failed parse; valid until the next parse.
-  const TExprProgram* Program() const { return FProgram.get(); }
+  // The compiled term, or nullptr after a failed parse. Whoever copies it shares it: the
+  // next parse drops only the component's share, so a copy stays valid as long as it is held.
+  const std::shared_ptr<const TExprProgram>& Program() const { return FProgram; }
 
   // The parsed tree, or nullptr after a failed parse.
   const TExprNode* Tree() const { return FTree.get(); }
@@ -73,5 +74,5 @@ private:
   std::string FFormula;
   TExprTree FTree;
   std::vector<std::string> FVariables;
-  std::unique_ptr<TExprProgram> FProgram; // FTree compiled for evaluation; present with FTree
+  std::shared_ptr<const TExprProgram> FProgram; // FTree compiled for evaluation; present with FTree
 };

@@ -7,6 +7,7 @@
 #include "expression/ElementaryFunctions.h"
 #include "expression/FunctionTable.h"
 #include "expression/NumberLiteral.h"
+#include "expression/OperationTable.h"
 #include "expression/Tokenizer.h"
 
 namespace {
@@ -43,18 +44,14 @@ TExponent ClassifyExponent(const std::string& literal) {
   return e;
 }
 
-bool IsBinary(std::int32_t kind) { return kind >= tkPlus && kind <= tkDiv; }
+bool IsBinary(std::int32_t kind) { return FindBinary(kind) != nullptr; }
 
 bool AlwaysFails(TCheckedOp op) { return op == TCheckedOp::BadLiteral || op == TCheckedOp::InvalidExponent; }
 
 // The checked operation of a node kind other than tkPower (which its exponent decides).
 TCheckedOp CheckedOpOf(std::int32_t kind) {
-  static_assert(tkMinus == tkPlus + 1 && tkMul == tkPlus + 2 && tkDiv == tkPlus + 3);
-  static_assert(static_cast<int>(TCheckedOp::Minus) == static_cast<int>(TCheckedOp::Plus) + 1 &&
-                static_cast<int>(TCheckedOp::Mul) == static_cast<int>(TCheckedOp::Plus) + 2 &&
-                static_cast<int>(TCheckedOp::Div) == static_cast<int>(TCheckedOp::Plus) + 3);
   if (const TFunctionRow* function = FindFunction(kind)) return function->Checked;
-  if (IsBinary(kind)) return static_cast<TCheckedOp>(static_cast<int>(TCheckedOp::Plus) + (kind - tkPlus));
+  if (const TBinaryRow* binary = FindBinary(kind)) return binary->Checked;
   if (kind == tkNumber) return TCheckedOp::Number;
   if (kind == tkVariable) return TCheckedOp::Variable;
   return TCheckedOp::Negate;
@@ -177,54 +174,39 @@ TLeaf LeafOf(const TExprNode& node) {
   return leaf;
 }
 
-TFastOp Shifted(TFastOp base, int by) { return static_cast<TFastOp>(static_cast<int>(base) + by); }
-
-constexpr int Distance(TFastOp from, TFastOp to) { return static_cast<int>(to) - static_cast<int>(from); }
-
-// The six binary operations of each leaf source lie in the order Add, Sub, Mul, Div, RSub,
-// RDiv, and the four of each slot in the order of the token codes tkPlus .. tkDiv.
-static_assert(Distance(TFastOp::AddX, TFastOp::SubX) == 1 && Distance(TFastOp::AddX, TFastOp::MulX) == 2 &&
-              Distance(TFastOp::AddX, TFastOp::DivX) == 3 && Distance(TFastOp::AddX, TFastOp::RSubX) == 4 &&
-              Distance(TFastOp::AddX, TFastOp::RDivX) == 5);
-static_assert(Distance(TFastOp::AddV, TFastOp::RDivV) == 5 && Distance(TFastOp::AddD, TFastOp::RDivD) == 5 &&
-              Distance(TFastOp::AddT, TFastOp::RDivT) == 5);
-static_assert(Distance(TFastOp::AddS0, TFastOp::DivS0) == tkDiv - tkPlus &&
-              Distance(TFastOp::AddS0, TFastOp::SubS0) == tkMinus - tkPlus &&
-              Distance(TFastOp::AddS0, TFastOp::MulS0) == tkMul - tkPlus &&
-              Distance(TFastOp::AddM, TFastOp::DivM) == tkDiv - tkPlus &&
-              Distance(TFastOp::AddM, TFastOp::SubM) == tkMinus - tkPlus &&
-              Distance(TFastOp::AddM, TFastOp::MulM) == tkMul - tkPlus);
-
 // The binary operation with a leaf operand: forward (A = A op leaf) or reversed (A = leaf op A).
-TFastOp LeafBinaryOp(std::int32_t kind, TSource source, bool reversed) {
-  static constexpr TFastOp Firsts[] = {TFastOp::AddX, TFastOp::AddV, TFastOp::AddD, TFastOp::AddT};
-  const TFastOp first = Firsts[static_cast<int>(source)];
-  switch (kind) {
-  case tkPlus: return first;
-  case tkMul: return Shifted(first, 2);
-  case tkMinus: return Shifted(first, reversed ? 4 : 1);
-  default: return Shifted(first, reversed ? 5 : 3);
-  }
+TFastOp LeafBinaryOp(const TBinaryRow& row, TSource source, bool reversed) {
+  return (reversed ? row.LeafLeft : row.Leaf)[static_cast<std::size_t>(source)];
 }
 
 // The binary operation whose left operand was pushed to slot (0 in a register, others spilled).
-TFastOp SlotBinaryOp(std::int32_t kind, std::size_t slot) {
-  const TFastOp first = slot == 0 ? TFastOp::AddS0 : TFastOp::AddM;
-  return Shifted(first, kind - tkPlus); // tkPlus, tkMinus, tkMul, tkDiv in this order
-}
+TFastOp SlotBinaryOp(const TBinaryRow& row, std::size_t slot) { return row.Slot[slot == 0 ? 0 : 1]; }
 
-// A fused function of X whose fast list relies on the entry check |X| < 2^63.
+// Whether a constant right operand passes the operation's guard: the fast list tests it
+// here, once, and not while it runs.
+bool ConstantPasses(const TBinaryRow& row, const TLeaf& leaf) { return Passes(row.Guard, leaf.Value); }
+
+// A fused operation on X whose fast list relies on the entry check |X| < 2^63.
 bool GuardsBelowTwo63(TFastOp op) {
-  for (const TFunctionRow& row : FunctionTable)
-    if (row.FastX == op) return row.Guard == TFastGuard::BelowTwo63;
-  return false;
+#define STREIFEN_BINARY_FORM(...)
+#define STREIFEN_PUSHED_FORM(...)
+#define STREIFEN_UNARY_FORM(op, Op, guard, x87, operand)                                      \
+  case TFastOp::op: return TOperand::operand == TOperand::X && TFastGuard::guard == TFastGuard::BelowTwo63;
+  switch (op) {
+    STREIFEN_FAST_FORMS
+  default: return false;
+  }
+#undef STREIFEN_BINARY_FORM
+#undef STREIFEN_PUSHED_FORM
+#undef STREIFEN_UNARY_FORM
 }
 
 bool IsFirstVariable(const TExprNode& node) { return node.Kind == tkVariable && VariableIndex(node) == 0; }
 
 // The one instruction for a node that applies a function, an integral power or an operation
 // with a constant that a double holds directly to the first variable, if there is one.
-std::optional<TFastInstr> FusedWithX(const TExprNode& node) {
+// refused is set where the constant fails the operation's guard.
+std::optional<TFastInstr> FusedWithX(const TExprNode& node, bool& refused) {
   if (node.Kind == tkPower) {
     const TExponent exponent = ClassifyExponent(node.Right->Text);
     if (!IsFirstVariable(*node.Left) || exponent.Op != TCheckedOp::PowInt || exponent.Count > Elementary::SequentialPowerBound)
@@ -236,7 +218,7 @@ std::optional<TFastInstr> FusedWithX(const TExprNode& node) {
   if (node.Kind == tkNegate && (node.Left->Kind == tkMul || node.Left->Kind == tkDiv)) {
     // -(x*c), -(x/c) and -(c/x) are x*(-c), x/(-c) and (-c)/x bit for bit, signed zeros
     // included: rounding to nearest is symmetric.
-    std::optional<TFastInstr> inner = FusedWithX(*node.Left);
+    std::optional<TFastInstr> inner = FusedWithX(*node.Left, refused);
     if (inner) inner->Number = -inner->Number;
     return inner;
   }
@@ -248,38 +230,37 @@ std::optional<TFastInstr> FusedWithX(const TExprNode& node) {
     if (!IsFirstVariable(*node.Left)) return std::nullopt;
     return TFastInstr{function->FastX};
   }
-  if (!IsBinary(node.Kind)) return std::nullopt;
+  const TBinaryRow* row = FindBinary(node.Kind);
+  if (!row) return std::nullopt;
   const bool leftX = IsFirstVariable(*node.Left);
   const TExprNode& other = leftX ? *node.Right : *node.Left;
   if ((!leftX && !IsFirstVariable(*node.Right)) || other.Kind != tkNumber) return std::nullopt;
   const TLeaf leaf = LeafOf(other);
   if (leaf.Source != TSource::D) return std::nullopt;
-  static constexpr TFastOp XLeft[] = {TFastOp::XAddD, TFastOp::XSubD, TFastOp::XMulD, TFastOp::XDivD};
-  static constexpr TFastOp XRight[] = {TFastOp::XAddD, TFastOp::DSubX, TFastOp::XMulD, TFastOp::DDivX};
-  TFastInstr in{(leftX ? XLeft : XRight)[node.Kind - tkPlus]};
+  // X op D tests D here; D op X tests X while it runs (a row that commutes has no guard).
+  if (leftX && !ConstantPasses(*row, leaf)) refused = true;
+  TFastInstr in{leftX ? row->XWithD : row->DWithX};
   in.Number = leaf.Number;
   return in;
 }
 
 // The variant that first pushes A to slot 0, for an operation that does not read A.
 std::optional<TFastOp> PushedVariant(TFastOp op) {
-  static_assert(static_cast<int>(TFastOp::PushLdT) - static_cast<int>(TFastOp::PushLdX) ==
-                static_cast<int>(TFastOp::LdT) - static_cast<int>(TFastOp::LdX));
-  static_assert(static_cast<int>(TFastOp::PushPowNX) - static_cast<int>(TFastOp::PushNegX) ==
-                static_cast<int>(TFastOp::PowNX) - static_cast<int>(TFastOp::NegX));
-  static_assert(static_cast<int>(TFastOp::PushDDivX) - static_cast<int>(TFastOp::PushXAddD) ==
-                static_cast<int>(TFastOp::DDivX) - static_cast<int>(TFastOp::XAddD));
-  const struct {
-    TFastOp First, Last, PushedFirst;
-  } Ranges[] = {
-      {TFastOp::LdX, TFastOp::LdT, TFastOp::PushLdX},
-      {TFastOp::NegX, TFastOp::PowNX, TFastOp::PushNegX},
-      {TFastOp::XAddD, TFastOp::DDivX, TFastOp::PushXAddD},
-  };
-  for (const auto& range : Ranges)
-    if (op >= range.First && op <= range.Last)
-      return Shifted(range.PushedFirst, static_cast<int>(op) - static_cast<int>(range.First));
-  return std::nullopt;
+#define STREIFEN_BINARY_FORM(...)
+#define STREIFEN_UNARY_FORM(...)
+#define STREIFEN_PUSHED_FORM(pushed, op)                                                      \
+  case TFastOp::op: return TFastOp::pushed;
+  switch (op) {
+  case TFastOp::LdX: return TFastOp::PushLdX;
+  case TFastOp::LdV: return TFastOp::PushLdV;
+  case TFastOp::LdD: return TFastOp::PushLdD;
+  case TFastOp::LdT: return TFastOp::PushLdT;
+    STREIFEN_FAST_FORMS
+  default: return std::nullopt;
+  }
+#undef STREIFEN_BINARY_FORM
+#undef STREIFEN_UNARY_FORM
+#undef STREIFEN_PUSHED_FORM
 }
 
 // Each dispatch costs about as much as a cheap operation: a push to slot 0 followed by an
@@ -323,6 +304,7 @@ void TExprProgram::CompileFast(const TExprNode& tree) {
   std::vector<TFrame> pending{{&tree, Start}};
   std::size_t slots = 0, maxSlots = 0;
   std::int64_t maxVariable = -1;
+  bool refused = false;  // a constant fails its operation's guard: every evaluation would refuse
   while (!pending.empty()) {
     // A copy: the pushes below may move the frames. Its next stage is written back by index.
     const TFrame frame = pending.back();
@@ -337,7 +319,7 @@ void TExprProgram::CompileFast(const TExprNode& tree) {
       continue;
     }
     if (frame.Stage == Start) {
-      if (const std::optional<TFastInstr> fused = FusedWithX(node)) {
+      if (const std::optional<TFastInstr> fused = FusedWithX(node, refused)) {
         FFast.push_back(*fused);
         FCheckXRange = FCheckXRange || GuardsBelowTwo63(fused->Op);
         maxVariable = std::max<std::int64_t>(maxVariable, 0);
@@ -345,7 +327,8 @@ void TExprProgram::CompileFast(const TExprNode& tree) {
         continue;
       }
     }
-    if (!IsBinary(node.Kind)) {
+    const TBinaryRow* binary = FindBinary(node.Kind);
+    if (!binary) {
       if (frame.Stage == Start) {
         pending[at].Stage = Finish;
         pending.push_back({node.Left.get(), Start});
@@ -390,7 +373,9 @@ void TExprProgram::CompileFast(const TExprNode& tree) {
       const TLeaf leaf = LeafOf(reversed ? *left : *right);
       if (leaf.Source == TSource::X || leaf.Source == TSource::V)
         maxVariable = std::max<std::int64_t>(maxVariable, leaf.Index);
-      emitLeaf(LeafBinaryOp(node.Kind, leaf.Source, reversed), leaf);
+      else if (!reversed && !ConstantPasses(*binary, leaf))
+        refused = true;
+      emitLeaf(LeafBinaryOp(*binary, leaf.Source, reversed), leaf);
       pending.pop_back();
       break;
     }
@@ -405,7 +390,7 @@ void TExprProgram::CompileFast(const TExprNode& tree) {
     }
     default: {
       --slots;
-      TFastInstr combine{SlotBinaryOp(node.Kind, slots)};
+      TFastInstr combine{SlotBinaryOp(*binary, slots)};
       combine.Index = static_cast<std::int32_t>(slots >= 1 ? slots - 1 : 0);
       FFast.push_back(combine);
       pending.pop_back();
@@ -414,6 +399,10 @@ void TExprProgram::CompileFast(const TExprNode& tree) {
     }
   }
   FFast.push_back(TFastInstr{TFastOp::End});
+  if (refused) {
+    FFast.clear();  // the checked list alone decides
+    return;
+  }
   MergePushes(FFast);
   FVariableCount = static_cast<std::size_t>(maxVariable + 1);
   FSpillSlots = maxSlots > 1 ? maxSlots - 1 : 0;

@@ -22,6 +22,7 @@
 
 #include "expression/ExprNode.h"
 #include "expression/MachineCode.h"
+#include "expression/OperationList.h"
 #include "platform/FloatFault.h"
 
 // Why an evaluation failed: the kind, and for TFaultKind::BadLiteral the literal's text.
@@ -31,48 +32,30 @@ struct TEvalFault {
 };
 
 // Fast operations. The running value is A; X is the first variable, kept in a register.
-// Operand sources: X, V (another variable), D (a constant a double holds), T (any other
-// constant), S0 (the first pushed value, in a register) and M (one pushed later, spilled).
-// "Op<src>" is A = A op src, "ROp<src>" is A = src op A, "Op<slot>" is A = slot op A.
-// Each function of the list has three: <Op> (A = f(A)), <Op>X (A = f(X)) and Push<Op>X.
-#define STREIFEN_FAST_BINARY(S) Add##S, Sub##S, Mul##S, Div##S, RSub##S, RDiv##S
-#define STREIFEN_FAST_FUNCTION(Op, ...) Op,
-#define STREIFEN_FAST_FUNCTION_X(Op, ...) Op##X,
-#define STREIFEN_FAST_FUNCTION_PUSH_X(Op, ...) Push##Op##X,
+// The loads and pushes move values: Ld<src> is A = src for src X, V (another variable), D (a
+// constant a double holds) and T (any other constant); PushS0 keeps A as S0 (the first
+// pushed value, in a register), PushM as a later one (spilled to slot Index), and Push<op>
+// is S0 = A, then an operation that does not read A. The arithmetic operations and the
+// functions come from their rows (OperationList.h, FunctionList.h) in all their forms.
+#define STREIFEN_BINARY_FORM(op, ...) op,
+#define STREIFEN_UNARY_FORM(op, ...) op,
+#define STREIFEN_PUSHED_FORM(pushed, op) pushed,
 enum class TFastOp : std::uint8_t {
   LdX, LdV, LdD, LdT,
-  PushS0, PushM,
-  STREIFEN_FAST_BINARY(X), STREIFEN_FAST_BINARY(V), STREIFEN_FAST_BINARY(D), STREIFEN_FAST_BINARY(T),
-  AddS0, SubS0, MulS0, DivS0, AddM, SubM, MulM, DivM,
-  Neg, STREIFEN_FUNCTIONS(STREIFEN_FAST_FUNCTION)
-  PowN,      // A = A^Index by Index - 1 multiplications, 2 <= Index <= the sequential bound
-  // The same, applied to X: A = f(X), in the order above. Functions guarded by BelowTwo63
-  // rely on the program's entry check of X.
-  NegX, STREIFEN_FUNCTIONS(STREIFEN_FAST_FUNCTION_X)
-  PowNX,
-  // A = X op D and A = D op X.
-  XAddD, XSubD, XMulD, XDivD, DSubX, DDivX,
-  // S0 = A, then one of the operations above that do not read A (the loads, the fused
-  // operations on X): a push followed by the first operand of the right-hand side.
   PushLdX, PushLdV, PushLdD, PushLdT,
-  PushNegX, STREIFEN_FUNCTIONS(STREIFEN_FAST_FUNCTION_PUSH_X)
-  PushPowNX,
-  PushXAddD, PushXSubD, PushXMulD, PushXDivD, PushDSubX, PushDDivX,
-  Pow0,      // A = 1 (the base was computed)
-  PowBig,    // A = A^Value for a larger integral Value
-  PowReal,   // A = e^(Value * ln A)
+  PushS0, PushM,
+  STREIFEN_FAST_FORMS
   End,
 };
-#undef STREIFEN_FAST_BINARY
-#undef STREIFEN_FAST_FUNCTION
-#undef STREIFEN_FAST_FUNCTION_X
-#undef STREIFEN_FAST_FUNCTION_PUSH_X
+#undef STREIFEN_BINARY_FORM
+#undef STREIFEN_UNARY_FORM
+#undef STREIFEN_PUSHED_FORM
 
-// Checked operations: one per node kind (each function of the list by its Op), and these.
-#define STREIFEN_CHECKED_FUNCTION(Op, ...) Op,
+// Checked operations: one per node kind (each binary operation and function by its Op), and these.
+#define STREIFEN_CHECKED_OPERATION(Op, ...) Op,
 enum class TCheckedOp : std::uint8_t {
-  Number, Variable, Plus, Minus, Mul, Div, Negate,
-  STREIFEN_FUNCTIONS(STREIFEN_CHECKED_FUNCTION)
+  Number, Variable, STREIFEN_BINARY_OPERATIONS(STREIFEN_CHECKED_OPERATION) Negate,
+  STREIFEN_FUNCTIONS(STREIFEN_CHECKED_OPERATION)
   BadLiteral,       // a literal too large for 80 bits: fails when reached
   InvalidExponent,  // an exponent of magnitude 2^63 or more: fails when reached
   PowZero,          // pops the base, pushes 1
@@ -80,7 +63,7 @@ enum class TCheckedOp : std::uint8_t {
   PowInt,           // base^Count, Count >= 2
   PowReal,          // base^Value by e^(Value * ln base)
 };
-#undef STREIFEN_CHECKED_FUNCTION
+#undef STREIFEN_CHECKED_OPERATION
 
 struct TFastInstr {
   TFastOp Op;

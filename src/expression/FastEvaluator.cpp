@@ -1,30 +1,31 @@
 #include "expression/ElementaryFunctions.h"
 #include "expression/ExprProgram.h"
-#include "expression/FunctionTable.h"
+#include "expression/FastGuard.h"
+#include "expression/OperationTable.h"
 
 namespace {
 
 using namespace Elementary;
-
-constexpr float Infinity = __builtin_inff();
-
-bool IsFinite(long double a) { return Abs(a) < Infinity; }
-
-// Whether the fast list may apply a function with this guard to a.
-[[gnu::always_inline]] inline bool Passes(TFastGuard guard, long double a) {
-  switch (guard) {
-  case TFastGuard::None: return true;
-  case TFastGuard::Finite: return IsFinite(a);
-  case TFastGuard::BelowTwo63: return Abs(a) < Two63; // huge arguments give 0 and would hide a fault
-  }
-  return true;
-}
 
 // X as the compiler cannot see through: otherwise it hoists f(X) of every fused operation
 // out of the loop and computes them all (sin and cos included) on every evaluation.
 inline long double Opaque(long double a) {
   asm volatile("" : "+t"(a));
   return a;
+}
+
+// An operand of the operation in: the registers A, X and S0, the other variables v, the
+// spilled slots, or the instruction's constant.
+template <TOperand Operand>
+[[gnu::always_inline]] inline long double Read(long double A, long double X, long double S0, const long double* v,
+                                               const long double* spill, const TFastInstr& in) {
+  if constexpr (Operand == TOperand::A) return A;
+  else if constexpr (Operand == TOperand::X) return X;
+  else if constexpr (Operand == TOperand::V) return v[in.Index];
+  else if constexpr (Operand == TOperand::D) return in.Number;
+  else if constexpr (Operand == TOperand::T) return in.Value;
+  else if constexpr (Operand == TOperand::S0) return S0;
+  else return spill[in.Index];
 }
 
 } // namespace
@@ -40,7 +41,7 @@ long double TExprProgram::RunFast(std::span<const long double> values, bool& vou
   const long double X = values.empty() ? 0.0L : v[0];
   // sin and cos of X need no check of their own once X is known to lie below 2^63 (which
   // also rules out infinities and NaN).
-  if (FCheckXRange && !(Abs(X) < Two63)) return 0;
+  if (FCheckXRange && !Passes(TFastGuard::BelowTwo63, X)) return 0;
   long double A = 0, S0 = 0;
   TPlainArith m;
   for (const TFastInstr* in = FFast.data();; ++in) {
@@ -64,109 +65,30 @@ long double TExprProgram::RunFast(std::span<const long double> values, bool& vou
     case TFastOp::PushS0: S0 = A; break;
     case TFastOp::PushM: spill[in->Index] = A; break;
 
-#define STREIFEN_LEAF_CASES(S, OPERAND, CHECK_OPERAND)                                        \
-  case TFastOp::Add##S: A = A + (OPERAND); break;                                             \
-  case TFastOp::Sub##S: A = A - (OPERAND); break;                                             \
-  case TFastOp::Mul##S: A = A * (OPERAND); break;                                             \
-  case TFastOp::Div##S: {                                                                     \
-    const long double divisor = (OPERAND);                                                    \
-    if (CHECK_OPERAND && !IsFinite(divisor)) return 0;                                        \
-    A = A / divisor;                                                                          \
-    break;                                                                                    \
-  }                                                                                           \
-  case TFastOp::RSub##S: A = (OPERAND) - A; break;                                            \
-  case TFastOp::RDiv##S:                                                                      \
-    if (!IsFinite(A)) return 0;                                                               \
-    A = (OPERAND) / A;                                                                        \
-    break;
-      // A constant divisor is finite: dividing by it cannot hide a fault.
-      STREIFEN_LEAF_CASES(X, X, true)
-      STREIFEN_LEAF_CASES(V, v[in->Index], true)
-      STREIFEN_LEAF_CASES(D, in->Number, false)
-      STREIFEN_LEAF_CASES(T, in->Value, false)
-#undef STREIFEN_LEAF_CASES
-
-#define STREIFEN_SLOT_CASES(S, SLOT)                                                          \
-  case TFastOp::Add##S: A = (SLOT) + A; break;                                                \
-  case TFastOp::Sub##S: A = (SLOT) - A; break;                                                \
-  case TFastOp::Mul##S: A = (SLOT) * A; break;                                                \
-  case TFastOp::Div##S:                                                                       \
-    if (!IsFinite(A)) return 0;                                                               \
-    A = (SLOT) / A;                                                                           \
-    break;
-      STREIFEN_SLOT_CASES(S0, S0)
-      STREIFEN_SLOT_CASES(M, spill[in->Index])
-#undef STREIFEN_SLOT_CASES
-
-    case TFastOp::PushXAddD:
-      S0 = A;
-      [[fallthrough]];
-    case TFastOp::XAddD: A = X + in->Number; break;
-    case TFastOp::PushXSubD:
-      S0 = A;
-      [[fallthrough]];
-    case TFastOp::XSubD: A = X - in->Number; break;
-    case TFastOp::PushXMulD:
-      S0 = A;
-      [[fallthrough]];
-    case TFastOp::XMulD: A = X * in->Number; break;
-    case TFastOp::PushXDivD:
-      S0 = A;
-      [[fallthrough]];
-    case TFastOp::XDivD: A = X / in->Number; break;
-    case TFastOp::PushDSubX:
-      S0 = A;
-      [[fallthrough]];
-    case TFastOp::DSubX: A = in->Number - X; break;
-    case TFastOp::PushDDivX:
-      S0 = A;
-      [[fallthrough]];
-    case TFastOp::DDivX:
-      if (!IsFinite(X)) return 0;
-      A = in->Number / X;
-      break;
-    case TFastOp::PushNegX:
-      S0 = A;
-      [[fallthrough]];
-    case TFastOp::NegX:
-      A = Opaque(X);
-      [[fallthrough]];
-    case TFastOp::Neg: A = -A; break;
-
-      // Each function of the list: Push<Op>X, <Op>X and <Op>. The fused form on X needs no
-      // BelowTwo63 check of its own: the entry check has ruled out such an X.
-#define STREIFEN_FUNCTION_CASES(Op, code, name, alias, guard, ...)                            \
-  case TFastOp::Push##Op##X:                                                                  \
+      // Every arithmetic operation and function in every form, from their rows. A fused
+      // function on X (read opaquely) leaves BelowTwo63 to the entry check above.
+#define STREIFEN_PUSHED_FORM(pushed, op)                                                      \
+  case TFastOp::pushed:                                                                       \
     S0 = A;                                                                                   \
-    [[fallthrough]];                                                                          \
-  case TFastOp::Op##X:                                                                        \
-    A = Opaque(X);                                                                            \
-    if (TFastGuard::guard == TFastGuard::Finite && !IsFinite(A)) return 0;                    \
-    A = FunctionKernel::Op##Kernel(A, m);                                                     \
+    [[fallthrough]];
+#define STREIFEN_BINARY_FORM(op, Op, guard, x87, left, right)                                 \
+  case TFastOp::op: {                                                                         \
+    const long double l = Read<TOperand::left>(A, X, S0, v, spill, *in);                      \
+    const long double r = Read<TOperand::right>(A, X, S0, v, spill, *in);                     \
+    if (!PassesRight(TFastGuard::guard, TOperand::right, r)) return 0;                        \
+    A = BinaryKernel::Op##Kernel(l, r, m);                                                    \
     break;                                                                                    \
-  case TFastOp::Op:                                                                           \
-    if (!Passes(TFastGuard::guard, A)) return 0;                                              \
-    A = FunctionKernel::Op##Kernel(A, m);                                                     \
+  }
+#define STREIFEN_UNARY_FORM(op, Op, guard, x87, operand)                                      \
+  case TFastOp::op:                                                                           \
+    if constexpr (TOperand::operand == TOperand::X) A = Opaque(X);                            \
+    if (!PassesUnary(TFastGuard::guard, TOperand::operand, A)) return 0;                      \
+    A = UnaryKernel::Op##Kernel(A, *in, m);                                                   \
     break;
-      STREIFEN_FUNCTIONS(STREIFEN_FUNCTION_CASES)
-#undef STREIFEN_FUNCTION_CASES
-    case TFastOp::Pow0:
-      if (!IsFinite(A)) return 0;
-      A = 1.0L;
-      break;
-    case TFastOp::PushPowNX:
-      S0 = A;
-      [[fallthrough]];
-    case TFastOp::PowNX:
-      A = Opaque(X);
-      [[fallthrough]];
-    case TFastOp::PowN: {
-      const long double b = A;
-      for (std::int32_t i = 1; i < in->Index; ++i) A = A * b;
-      break;
-    }
-    case TFastOp::PowBig: A = PowerIntWith(A, static_cast<long long>(in->Value), m); break;
-    case TFastOp::PowReal: A = PowerRealWith(A, in->Value, m); break;
+      STREIFEN_FAST_FORMS
+#undef STREIFEN_PUSHED_FORM
+#undef STREIFEN_BINARY_FORM
+#undef STREIFEN_UNARY_FORM
     case TFastOp::End:
       vouched = IsFinite(A);
       return A;

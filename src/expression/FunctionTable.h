@@ -12,10 +12,8 @@
 #include "expression/ElementaryFunctions.h"
 #include "expression/ExprNode.h"
 #include "expression/ExprProgram.h"
+#include "expression/FastGuard.h"
 #include "expression/FunctionList.h"
-
-// What the fast list checks before it applies a function (see FunctionList.h).
-enum class TFastGuard : std::uint8_t { None, Finite, BelowTwo63 };
 
 struct TFunctionRow {
   std::string_view Name;     // lower case, as typed in a term
@@ -29,7 +27,7 @@ struct TFunctionRow {
   std::string_view Meaning;  // German, for the term help
 };
 
-#define STREIFEN_FUNCTION_ROW(Op, code, name, alias, guard, meaning, ...) \
+#define STREIFEN_FUNCTION_ROW(Op, code, name, alias, guard, x87, meaning, ...) \
   TFunctionRow{name, alias, tk##Op, TFastOp::Op, TFastOp::Op##X, TFastOp::Push##Op##X,    \
                TCheckedOp::Op, TFastGuard::guard, meaning},
 inline constexpr std::array FunctionTable{STREIFEN_FUNCTIONS(STREIFEN_FUNCTION_ROW)};
@@ -39,7 +37,7 @@ inline constexpr std::array FunctionTable{STREIFEN_FUNCTIONS(STREIFEN_FUNCTION_R
 // list, the classifying arithmetic for the checked one): <Op>Kernel(a, m).
 namespace FunctionKernel {
 using namespace Elementary;
-#define STREIFEN_FUNCTION_KERNEL(Op, code, name, alias, guard, meaning, ...)                  \
+#define STREIFEN_FUNCTION_KERNEL(Op, code, name, alias, guard, x87, meaning, ...)             \
   template <class TArith> [[gnu::always_inline]] inline long double Op##Kernel(long double a, TArith& m) { \
     (void)m;                                                                                  \
     return __VA_ARGS__;                                                                       \
@@ -67,20 +65,6 @@ constexpr bool IsFunctionCode(std::int32_t code) { return FindFunction(code) != 
 
 namespace FunctionTableChecks {
 
-// The enumerators of each row sit at the same distance from Neg, NegX and PushNegX (the
-// compiler moves between the three by that distance) and from Negate in the checked list.
-constexpr bool OffsetsAgree() {
-  for (std::size_t i = 0; i < FunctionTable.size(); ++i) {
-    const TFunctionRow& row = FunctionTable[i];
-    const auto at = [](auto op, auto first) { return static_cast<int>(op) - static_cast<int>(first); };
-    const int offset = static_cast<int>(i) + 1;
-    if (at(row.Fast, TFastOp::Neg) != offset || at(row.FastX, TFastOp::NegX) != offset ||
-        at(row.PushFastX, TFastOp::PushNegX) != offset || at(row.Checked, TCheckedOp::Negate) != offset)
-      return false;
-  }
-  return true;
-}
-
 // Codes and names are unique, and no function code is one of the other token codes.
 constexpr bool CodesAndNamesUnique() {
   for (const TFunctionRow& row : FunctionTable) {
@@ -91,12 +75,7 @@ constexpr bool CodesAndNamesUnique() {
   return true;
 }
 
-static_assert(OffsetsAgree(), "a function's operations must keep the order of the function list");
 static_assert(CodesAndNamesUnique(), "function codes and names must be unique and apart from the other codes");
-static_assert(static_cast<int>(TFastOp::PowN) - static_cast<int>(TFastOp::Neg) ==
-              static_cast<int>(TFastOp::PowNX) - static_cast<int>(TFastOp::NegX));
-static_assert(static_cast<int>(TFastOp::PushPowNX) - static_cast<int>(TFastOp::PushNegX) ==
-              static_cast<int>(TFastOp::PowNX) - static_cast<int>(TFastOp::NegX));
 // The tree's function codes as the term language fixes them.
 static_assert(tkCos == 10 && tkSin == 11 && tkTg == 12 && tkCtg == 13 && tkAbs == 14 && tkSign == 15 &&
               tkSqrt == 16 && tkLn == 17 && tkExp == 18 && tkArcsin == 19 && tkArccos == 20 &&

@@ -2,28 +2,22 @@
 
 #include <asmjit/x86.h>
 
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <limits>
-#include <mutex>
+#include <type_traits>
 
 #include "expression/ExprProgram.h"
+#include "expression/FastGuard.h"
+#include "expression/OperationTable.h"
+#include "platform/FloatEnvironment.h" // System V x86-64, checked at compile time: the entry's registers
 
 namespace {
 
 using namespace asmjit;
 
-// One runtime for all translated terms; adding and releasing code is not thread-safe.
-struct TCodeStore {
-  JitRuntime Runtime;
-  std::mutex Lock;
-};
-
-// Never destroyed: a program held by a static object may release its code at exit.
-TCodeStore& CodeStore() {
-  static TCodeStore* const store = new TCodeStore;
-  return *store;
-}
+std::atomic<bool> ExecutableMemoryRefused = false;
 
 // Remembers that some instruction could not be encoded.
 class TErrorFlag final : public ErrorHandler {
@@ -38,6 +32,26 @@ const x86::Gp Points = x86::rdi, Count = x86::rsi, Values = x86::rdx, Doubles = 
 const x86::Gp Counter = x86::r10d;
 
 constexpr int StackRegisters = 8;
+
+// The unit's instructions of a binary operation: with the right operand a double in memory,
+// and on st1 and st0, popping st0 (st1 = st1 op st0); each also reversed (r op l).
+struct TX87Binary {
+  void (*Memory)(x86::Assembler&, const x86::Mem&) = nullptr;
+  void (*Popping)(x86::Assembler&) = nullptr;
+  void (*MemoryReversed)(x86::Assembler&, const x86::Mem&) = nullptr;
+  void (*PoppingReversed)(x86::Assembler&) = nullptr;
+};
+
+// A binary row's x87 column: X87(forward, reversed) or NoX87.
+#define STREIFEN_BINARY_X87_X87(forward, reversed)                                            \
+  TX87Binary{[](x86::Assembler& a, const x86::Mem& m) { a.forward(m); },                      \
+             [](x86::Assembler& a) { a.forward##p(x86::st1); },                               \
+             [](x86::Assembler& a, const x86::Mem& m) { a.reversed(m); },                     \
+             [](x86::Assembler& a) { a.reversed##p(x86::st1); }}
+#define STREIFEN_BINARY_X87_NoX87 TX87Binary{}
+// A unary row's or a function's x87 column: X87(code) or NoX87.
+#define STREIFEN_UNARY_X87_X87(...) [&] { __VA_ARGS__; }
+#define STREIFEN_UNARY_X87_NoX87 nullptr
 
 // Emits the body of the point loop for one fast list, following the depth of the register
 // stack: the running value A in st0 and the pushed values below it, the latest in st1.
@@ -95,6 +109,7 @@ private:
     a.fld(from);
     Grow(1);
   }
+  void RefuseAt(const Label& refused) { Refusals.push_back({refused, FDepth}); }
   // Refuses the point unless st0 is finite: st0 - st0 is 0 for a finite value and NaN for
   // an infinity or a NaN, which compares unordered with itself. Nobody reads the invalid
   // operation that inf - inf flags.
@@ -106,13 +121,45 @@ private:
     Grow(-1);
     const Label refused = a.newLabel();
     a.jp(refused);
-    Refusals.push_back({refused, FDepth});
+    RefuseAt(refused);
   }
-  // A = f(A) or A = f(X), with f one instruction on st0.
-  template <typename TEmit> void Unary(bool ofX, bool push, TEmit emit) {
-    if (ofX) Load(X(), push);
-    else StartOnA();
-    emit();
+  // Refuses the point unless |st0| < 2^63: the comparison of 2^63 with |st0| is "above"
+  // only then; equal, below and unordered (NaN) refuse.
+  void RefuseUnlessBelowTwo63() {
+    a.fld(x86::st0);
+    Grow(1);
+    a.fabs();
+    a.fld(Double(static_cast<double>(Elementary::Two63)));
+    Grow(1);
+    a.fucomip(x86::st1);
+    Grow(-1);
+    a.fstp(x86::st0);  // leaves the flags alone
+    Grow(-1);
+    const Label refused = a.newLabel();
+    a.jbe(refused);
+    RefuseAt(refused);
+  }
+  // Refuses the point unless st0 passes guard, as Passes tests it.
+  void Guard(TFastGuard guard) {
+    switch (guard) {
+    case TFastGuard::None: break;
+    case TFastGuard::Finite: RefuseUnlessFinite(); break;
+    case TFastGuard::BelowTwo63: RefuseUnlessBelowTwo63(); break;
+    }
+  }
+  // A = left op right for one form of a binary row (OperationList.h).
+  bool Binary(const TX87Binary& x87, TFastGuard guard, TOperand left, TOperand right, const TFastInstr& in, bool push);
+  // A = f(operand) with f the row's code on st0; nullptr: the row has none.
+  template <class TEmit> bool Unary(TFastGuard guard, TOperand operand, bool push, TEmit emit) {
+    if constexpr (std::is_same_v<TEmit, std::nullptr_t>) {
+      return false;
+    } else {
+      if (operand == TOperand::X) Load(X(), push);
+      else StartOnA();
+      Guard(guard);  // on X too: the code has no range check of x at its entry
+      emit();
+      return true;
+    }
   }
   // A = A^power by power - 1 multiplications from the left; a loop for the larger powers.
   void Power(std::int32_t power) {
@@ -135,12 +182,6 @@ private:
     a.fstp(x86::st1);
     Grow(-1);
   }
-  // A = A op m with a double in memory (X or D). divide: A / m, rdivide: m / A.
-  void WithDouble(int offset, const x86::Mem& m, bool checkOperand);
-  // A = A op T with an 80-bit constant: loaded above A, combined into A and popped.
-  void WithExtended(int offset, long double value);
-  // A = slot op A, the slot in st1; the result replaces the slot and A is popped.
-  void WithSlot(int offset);
 
   x86::Assembler& a;
   std::vector<double>& FDoubles;
@@ -149,113 +190,84 @@ private:
   bool FPushPending = false;
 };
 
-// offset: 0 Add, 1 Sub, 2 Mul, 3 Div, 4 RSub, 5 RDiv, as the fast list orders them.
-void TTranslator::WithDouble(int offset, const x86::Mem& m, bool checkOperand) {
-  StartOnA();
-  switch (offset) {
-  case 0: a.fadd(m); break;
-  case 1: a.fsub(m); break;
-  case 2: a.fmul(m); break;
-  case 3:
-    if (checkOperand) {
-      a.fld(m);
+// X op D and D op X load X as A first. Then A op m and m op A take a double m (X or D) as a
+// memory operand, and an 80-bit constant T is loaded above A; slot op A finds the slot in
+// st1. A right operand that may fail the guard is tested on st0 first.
+bool TTranslator::Binary(const TX87Binary& x87, TFastGuard guard, TOperand left, TOperand right,
+                         const TFastInstr& in, bool push) {
+  if (!x87.Memory || left == TOperand::V || right == TOperand::V) return false;
+  if (left != TOperand::A && right != TOperand::A) {
+    Load(X(), push);
+    if (left == TOperand::X) left = TOperand::A;
+    else right = TOperand::A;
+  } else {
+    StartOnA();
+  }
+  auto memory = [&](TOperand operand) { return operand == TOperand::X ? X() : Double(in.Number); };
+  if (left == TOperand::A) {
+    if (right == TOperand::T) {
+      a.fld(Constant(in.Value));
       Grow(1);
-      RefuseUnlessFinite();
-      a.fdivp(x86::st1);  // st1 = st1 / st0
+      x87.Popping(a);
+      Grow(-1);
+    } else if (!IsConstant(right) && guard != TFastGuard::None) {
+      a.fld(memory(right));
+      Grow(1);
+      Guard(guard);
+      x87.Popping(a);
       Grow(-1);
     } else {
-      a.fdiv(m);
+      x87.Memory(a, memory(right));
     }
-    break;
-  case 4: a.fsubr(m); break;
-  default:
-    RefuseUnlessFinite();
-    a.fdivr(m);
-    break;
+    return true;
   }
-}
-
-void TTranslator::WithExtended(int offset, long double value) {
-  StartOnA();
-  if (offset == 5) RefuseUnlessFinite();
-  a.fld(Constant(value));
-  Grow(1);
-  switch (offset) {
-  case 0: a.faddp(x86::st1); break;
-  case 1: a.fsubp(x86::st1); break;   // st1 = st1 - st0
-  case 2: a.fmulp(x86::st1); break;
-  case 3: a.fdivp(x86::st1); break;   // st1 = st1 / st0
-  case 4: a.fsubrp(x86::st1); break;  // st1 = st0 - st1
-  default: a.fdivrp(x86::st1); break; // st1 = st0 / st1
+  Guard(guard);  // the right operand is A
+  if (left == TOperand::S0 || left == TOperand::M) {
+    x87.Popping(a);  // the slot is st1
+    Grow(-1);
+  } else if (left == TOperand::T) {
+    a.fld(Constant(in.Value));
+    Grow(1);
+    x87.PoppingReversed(a);
+    Grow(-1);
+  } else {
+    x87.MemoryReversed(a, memory(left));
   }
-  Grow(-1);
-}
-
-void TTranslator::WithSlot(int offset) {
-  StartOnA();
-  switch (offset) {
-  case 0: a.faddp(x86::st1); break;
-  case 1: a.fsubp(x86::st1); break;
-  case 2: a.fmulp(x86::st1); break;
-  default:
-    RefuseUnlessFinite();
-    a.fdivp(x86::st1);
-    break;
-  }
-  Grow(-1);
+  return true;
 }
 
 bool TTranslator::Translate(const TFastInstr& in) {
-  const TFastOp op = in.Op;
-  auto within = [op](TFastOp first, TFastOp last) { return op >= first && op <= last; };
-  auto offsetFrom = [op](TFastOp first) { return static_cast<int>(op) - static_cast<int>(first); };
-  switch (op) {
-  case TFastOp::LdX:
-  case TFastOp::PushLdX: Load(X(), op == TFastOp::PushLdX); break;
-  case TFastOp::LdD:
-  case TFastOp::PushLdD: Load(Double(in.Number), op == TFastOp::PushLdD); break;
-  case TFastOp::LdT:
-  case TFastOp::PushLdT: Load(Constant(in.Value), op == TFastOp::PushLdT); break;
+  bool push = false;
+  switch (in.Op) {
+  case TFastOp::PushLdX: push = true; [[fallthrough]];
+  case TFastOp::LdX: Load(X(), push); break;
+  case TFastOp::PushLdD: push = true; [[fallthrough]];
+  case TFastOp::LdD: Load(Double(in.Number), push); break;
+  case TFastOp::PushLdT: push = true; [[fallthrough]];
+  case TFastOp::LdT: Load(Constant(in.Value), push); break;
   case TFastOp::PushS0:
   case TFastOp::PushM:
     StartOnA();  // two pushes in a row keep two copies
     FPushPending = true;
     break;
-  case TFastOp::Neg: Unary(false, false, [this] { a.fchs(); }); break;
-  case TFastOp::NegX:
-  case TFastOp::PushNegX: Unary(true, op == TFastOp::PushNegX, [this] { a.fchs(); }); break;
-  case TFastOp::Abs: Unary(false, false, [this] { a.fabs(); }); break;
-  case TFastOp::AbsX:
-  case TFastOp::PushAbsX: Unary(true, op == TFastOp::PushAbsX, [this] { a.fabs(); }); break;
-  case TFastOp::Sqrt: Unary(false, false, [this] { a.fsqrt(); }); break;
-  case TFastOp::SqrtX:
-  case TFastOp::PushSqrtX: Unary(true, op == TFastOp::PushSqrtX, [this] { a.fsqrt(); }); break;
-  case TFastOp::PowN: Unary(false, false, [&] { Power(in.Index); }); break;
-  case TFastOp::PowNX:
-  case TFastOp::PushPowNX: Unary(true, op == TFastOp::PushPowNX, [&] { Power(in.Index); }); break;
-  case TFastOp::Pow0:
-    StartOnA();
-    RefuseUnlessFinite();
-    a.fstp(x86::st0);
-    a.fld1();
+#define STREIFEN_PUSHED_FORM(pushed, op)                                                      \
+  case TFastOp::pushed:                                                                       \
+    push = true;                                                                              \
+    [[fallthrough]];
+#define STREIFEN_BINARY_FORM(op, Op, guard, x87, left, right)                                             \
+  case TFastOp::op:                                                                                       \
+    if (!Binary(STREIFEN_BINARY_X87_##x87, TFastGuard::guard, TOperand::left, TOperand::right, in, push)) \
+      return false;                                                                                       \
     break;
-  case TFastOp::End: return false;
-  default:
-    if (within(TFastOp::AddX, TFastOp::RDivX)) WithDouble(offsetFrom(TFastOp::AddX), X(), true);
-    else if (within(TFastOp::AddD, TFastOp::RDivD)) WithDouble(offsetFrom(TFastOp::AddD), Double(in.Number), false);
-    else if (within(TFastOp::AddT, TFastOp::RDivT)) WithExtended(offsetFrom(TFastOp::AddT), in.Value);
-    else if (within(TFastOp::AddS0, TFastOp::DivS0)) WithSlot(offsetFrom(TFastOp::AddS0));
-    else if (within(TFastOp::AddM, TFastOp::DivM)) WithSlot(offsetFrom(TFastOp::AddM));
-    else if (within(TFastOp::XAddD, TFastOp::DDivX) || within(TFastOp::PushXAddD, TFastOp::PushDDivX)) {
-      // XAddD, XSubD, XMulD, XDivD, DSubX, DDivX: X op D, or D op X for the last two, which
-      // are A = X, then the six operations with D in their order (a divisor X checked).
-      const bool push = within(TFastOp::PushXAddD, TFastOp::PushDDivX);
-      Load(X(), push);
-      WithDouble(push ? offsetFrom(TFastOp::PushXAddD) : offsetFrom(TFastOp::XAddD), Double(in.Number), false);
-    } else {
-      return false;  // other variables, the other functions, the large and real powers
-    }
+#define STREIFEN_UNARY_FORM(op, Op, guard, x87, operand)                                            \
+  case TFastOp::op:                                                                                 \
+    if (!Unary(TFastGuard::guard, TOperand::operand, push, STREIFEN_UNARY_X87_##x87)) return false; \
     break;
+    STREIFEN_FAST_FORMS
+#undef STREIFEN_PUSHED_FORM
+#undef STREIFEN_BINARY_FORM
+#undef STREIFEN_UNARY_FORM
+  default: return false;  // other variables; End is not translated
   }
   return FMaxDepth <= StackRegisters;
 }
@@ -264,10 +276,9 @@ bool TTranslator::Translate(const TFastInstr& in) {
 
 std::unique_ptr<TMachineCode> TMachineCode::Translate(std::span<const TFastInstr> program) {
   std::unique_ptr<TMachineCode> machine(new TMachineCode);
-  TCodeStore& store = CodeStore();
   CodeHolder code;
   TErrorFlag errors;
-  if (code.init(store.Runtime.environment()) != kErrorOk) return nullptr;
+  if (code.init(Environment::host()) != kErrorOk) return nullptr;
   code.setErrorHandler(&errors);
   x86::Assembler a(&code);
   TTranslator translator(a, machine->FDoubles, machine->FExtended);
@@ -297,16 +308,29 @@ std::unique_ptr<TMachineCode> TMachineCode::Translate(std::span<const TFastInstr
     a.mov(x86::qword_ptr(Values, Index, 3), Scratch);
     a.jmp(next);
   }
-  if (errors.Failed) return nullptr;
+  if (errors.Failed || code.flatten() != kErrorOk || code.resolveUnresolvedLinks() != kErrorOk) return nullptr;
 
-  std::lock_guard<std::mutex> guard(store.Lock);
-  if (store.Runtime.add(&machine->FEntry, &code) != kErrorOk) return nullptr;
+  // Pages of the term's own, written while they are readable and writable and then made
+  // readable and executable: no page is ever writable and executable at once, and no other
+  // term's code shares them, so none runs while its page changes.
+  const std::size_t page = VirtMem::info().pageSize;
+  const std::size_t size = (code.codeSize() + page - 1) / page * page;
+  void* memory = nullptr;
+  if (VirtMem::alloc(&memory, size, VirtMem::MemoryFlags::kAccessRW) != kErrorOk) return nullptr;
+  machine->FMemory = memory;  // released with machine from here on
+  machine->FMemorySize = size;
+  if (code.relocateToBase(reinterpret_cast<std::uint64_t>(memory)) != kErrorOk ||
+      code.copyFlattenedData(memory, size, CopySectionFlags::kPadTargetBuffer) != kErrorOk)
+    return nullptr;
+  if (ExecutableMemoryRefused || VirtMem::protect(memory, size, VirtMem::MemoryFlags::kAccessRX) != kErrorOk)
+    return nullptr;
+  VirtMem::flushInstructionCache(memory, size);
+  machine->FEntry = reinterpret_cast<TEntry>(memory);
   return machine;
 }
 
 TMachineCode::~TMachineCode() {
-  if (!FEntry) return;
-  TCodeStore& store = CodeStore();
-  std::lock_guard<std::mutex> guard(store.Lock);
-  store.Runtime.release(FEntry);
+  if (FMemory) VirtMem::release(FMemory, FMemorySize);
 }
+
+void TMachineCode::RefuseExecutableMemoryForTests(bool refused) { ExecutableMemoryRefused = refused; }

@@ -6,11 +6,13 @@
 // more than the arithmetic of a cheap term.
 //
 // The code executes the very instructions the C++ of the fast list compiles to (loads of
-// doubles and 80-bit constants, the four operations, fchs, fabs, fsqrt), in the same order,
-// so every value is the same bit for bit. Where the fast list refuses a point (a divisor
-// that is not finite, x^0 of a non-finite base), the code stores NaN for it instead.
-// Terms with other functions, other variables or more pushed values than the register
-// stack holds are not translated; they keep the block runner.
+// doubles and 80-bit constants, and each operation's instructions from the x87 column of its
+// row in OperationList.h or FunctionList.h: the four operations, fchs, fabs, fsqrt), in the
+// same order, so every value is the same bit for bit. Where the fast list refuses a point
+// (an operand that fails the row's guard: a divisor that is not finite, x^0 of a
+// non-finite base), the code stores NaN for it instead. Terms with operations whose row has
+// no x87 column, other variables or more pushed values than the register stack holds are
+// not translated; they keep the block runner.
 
 #include <cstddef>
 #include <memory>
@@ -22,7 +24,8 @@ struct TFastInstr;
 class TMachineCode {
 public:
   // The code for the fast list (ending in End), or nothing where it cannot be translated
-  // or the system gives no executable memory.
+  // or the system gives no executable memory. The code's memory is never writable once it
+  // is executable.
   static std::unique_ptr<TMachineCode> Translate(std::span<const TFastInstr> program);
   ~TMachineCode();
   TMachineCode(const TMachineCode&) = delete;
@@ -34,12 +37,20 @@ public:
     FEntry(points, count, values, FDoubles.data(), FExtended.data());
   }
 
+  // A test seam: while refused, Translate finds no executable memory, as on a system whose
+  // policy forbids it (SELinux's execmem, PaX's mprotect), and every term keeps the block runner.
+  static void RefuseExecutableMemoryForTests(bool refused);
+
 private:
-  using TEntry = void (*)(const double* points, std::size_t count, double* values, const double* doubles,
-                          const long double* extended);
+  // The code takes its arguments in rdi, rsi, rdx, rcx and r8, whatever the compiler's default
+  // convention (FloatEnvironment.h refuses targets that have no such convention).
+  using TEntry = void(__attribute__((sysv_abi)) *)(const double* points, std::size_t count, double* values,
+                                                   const double* doubles, const long double* extended);
   TMachineCode() = default;
 
   TEntry FEntry = nullptr;
+  void* FMemory = nullptr;  // the code's pages, FMemorySize bytes
+  std::size_t FMemorySize = 0;
   std::vector<double> FDoubles;        // constants a double holds, read as memory operands
   std::vector<long double> FExtended;  // the other constants
 };

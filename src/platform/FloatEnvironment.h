@@ -6,7 +6,8 @@
 // fault masked (it classifies infinities and NaNs itself) and rounding to nearest. Doubles
 // are computed in SSE registers at their own precision (FLT_EVAL_METHOD 0): the exact double
 // shortcuts of the sampler and of the partition ends rely on that, and 32-bit x86, whose
-// doubles run through the x87 unit, breaks them. Only x86-64 offers both.
+// doubles run through the x87 unit, breaks them. Only x86-64 offers both. The calling
+// convention is checked here as well.
 
 #include <cfloat>
 #include <cstdint>
@@ -14,6 +15,12 @@
 
 #if !defined(__x86_64__)
 #error "Streifenflaeche needs x86-64: the x87 80-bit unit for its terms and SSE doubles for its sums"
+#endif
+// The machine code of the terms (expression/MachineCode.cpp) takes its arguments in rdi, rsi,
+// rdx, rcx and r8 with 64-bit pointers: the System V calling convention of x86-64. Windows
+// passes them elsewhere (rcx, rdx, r8, r9, the stack) and x32 has 32-bit pointers.
+#if defined(_WIN32) || defined(__CYGWIN__) || defined(__ILP32__)
+#error "Streifenflaeche needs the System V x86-64 calling convention with 64-bit pointers (Linux, the BSDs): its machine code takes its arguments in rdi, rsi, rdx, rcx and r8"
 #endif
 static_assert(FLT_EVAL_METHOD == 0, "doubles must be computed at double precision (FLT_EVAL_METHOD 0)");
 static_assert(std::numeric_limits<double>::is_iec559 && std::numeric_limits<double>::digits == 53,

@@ -14,6 +14,7 @@
 
 #include "expression/ExprEngine.h"
 #include "expression/ExprProgram.h"
+#include "RoundedValue.h"
 #include "support/FakeDialogs.h"
 
 namespace {
@@ -564,22 +565,6 @@ TEST(Evaluator, ConstEvaluationOnTwoThreadsAtOnce) {
 } // namespace
 
 namespace {
-
-// What the sampler makes of one point: the result rounded to a double, or undefined.
-struct TRounded {
-  bool Defined = false;
-  double Value = 0;
-};
-
-TRounded RoundedAt(const TExprEngine& engine, double x) {
-  const long double point = x;
-  long double result = 0;
-  TFaultKind kind;
-  if (!engine.TryEvaluate({&point, 1}, result, kind)) return {};
-  const double value = static_cast<double>(result);
-  if (!std::isfinite(value)) return {};
-  return {true, value};
-}
 
 // The block runner gives, point for point, what the point runner gives: random and fused
 // terms at points that fault, overflow, meet the 2^63 bound of sin and cos, or are not finite.

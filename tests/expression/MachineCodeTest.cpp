@@ -1,0 +1,132 @@
+// The memory of the terms' machine code: never writable and executable at once, and a system
+// that gives no executable memory leaves every value as it was.
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <limits>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "expression/ExprEngine.h"
+#include "expression/ExprProgram.h"
+#include "expression/MachineCode.h"
+#include "RoundedValue.h"
+#include "support/FakeDialogs.h"
+
+namespace {
+
+// The lines of /proc/self/maps whose mapping may be written and executed.
+std::vector<std::string> WritableAndExecutableMappings() {
+  std::ifstream maps("/proc/self/maps");
+  std::vector<std::string> found;
+  std::string line;
+  while (std::getline(maps, line)) {
+    std::istringstream fields(line);
+    std::string range, permissions;
+    fields >> range >> permissions;
+    if (permissions.size() >= 3 && permissions[1] == 'w' && permissions[2] == 'x') found.push_back(line);
+  }
+  return found;
+}
+
+// Points where the terms below are defined, overflow, divide by zero or meet a non-finite x.
+const std::vector<double> Points = {0,    -0.0,    1,    -1,   0.5,  -0.5,   2,      3,     -3.7,
+                                    1e-30, 20000, 1e19, -1e300, 1e300, 1.7e308, 5e-324,
+                                    std::numeric_limits<double>::infinity(),
+                                    -std::numeric_limits<double>::infinity(),
+                                    std::numeric_limits<double>::quiet_NaN()};
+
+// Terms that take the machine code, each with a refusal or an overflow somewhere in Points.
+const char* const ArithmeticTerms[] = {
+    "4-x^2", "1/(1+x^2)", "x^5-3*x^3+x", "sqrt(abs(x))/(x-0.1)", "(x-1)/(x+1)", "2/(x-x)", "(x-x)^0",
+    "(1/x)^0", "0.1/(x+1)-(x*0.3)", "(x+1)*((x+2)*((x+3)*((x+4)*((x+5)*(x+6)))))", "x^17-x^16",
+};
+
+// The block of Points through program, each value against the point runner's.
+void ExpectBlockAgreesWithPoints(const TExprEngine& engine, const TExprProgram& program, const char* term) {
+  TBlockScratch scratch(program);
+  std::vector<double> values(Points.size());
+  bool defined[TBlockScratch::BlockSize];
+  program.EvaluateBlock(Points.data(), Points.size(), values.data(), defined, scratch);
+  for (std::size_t i = 0; i < Points.size(); ++i) {
+    const TRounded expected = RoundedAt(engine, Points[i]);
+    EXPECT_EQ(defined[i], expected.Defined) << term << " at " << Points[i];
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(values[i]), std::bit_cast<std::uint64_t>(expected.Value))
+        << term << " at " << Points[i] << ": " << values[i] << " vs " << expected.Value;
+  }
+}
+
+// Compiling terms with machine code, destroying some and compiling more leaves no mapping
+// that is writable and executable, and the code still runs from its read-only pages.
+TEST(MachineCode, NoMappingIsEverWritableAndExecutable) {
+  TFakeDialogs dialogs;
+  TExprEngine engine(dialogs);
+  engine.Variables() = {"x"};
+  ASSERT_TRUE(WritableAndExecutableMappings().empty());
+  std::vector<std::unique_ptr<TExprProgram>> programs;
+  for (int round = 0; round < 3; ++round) {
+    for (const char* term : ArithmeticTerms) {
+      ASSERT_TRUE(engine.SetFormulaQuietly(term)) << term;
+      programs.push_back(std::make_unique<TExprProgram>(*engine.Tree()));
+      ASSERT_TRUE(programs.back()->RunsMachineCode()) << term;
+    }
+    EXPECT_EQ(WritableAndExecutableMappings(), std::vector<std::string>()) << "round " << round;
+    // Every other program goes, with its code.
+    for (std::size_t i = 0; i < programs.size(); i += 2) programs[i].reset();
+    std::erase(programs, nullptr);
+    EXPECT_EQ(WritableAndExecutableMappings(), std::vector<std::string>()) << "round " << round;
+  }
+  for (const char* term : ArithmeticTerms) {
+    ASSERT_TRUE(engine.SetFormulaQuietly(term));
+    ExpectBlockAgreesWithPoints(engine, TExprProgram(*engine.Tree()), term);
+  }
+}
+
+// While the system refuses executable memory.
+class TNoExecutableMemory {
+public:
+  TNoExecutableMemory() { TMachineCode::RefuseExecutableMemoryForTests(true); }
+  ~TNoExecutableMemory() { TMachineCode::RefuseExecutableMemoryForTests(false); }
+};
+
+// Where the system gives no executable memory, a term keeps the column runner, and every
+// value in a block is what the machine code gives and what the point runner gives.
+TEST(MachineCode, WithoutExecutableMemoryTermsKeepTheColumnRunnerAndTheirValues) {
+  TFakeDialogs dialogs;
+  TExprEngine engine(dialogs);
+  engine.Variables() = {"x"};
+  for (const char* term : ArithmeticTerms) {
+    ASSERT_TRUE(engine.SetFormulaQuietly(term)) << term;
+    const TExprProgram translated(*engine.Tree());
+    ASSERT_TRUE(translated.RunsMachineCode()) << term;
+    std::unique_ptr<TExprProgram> refused;
+    {
+      TNoExecutableMemory noExecutableMemory;
+      refused = std::make_unique<TExprProgram>(*engine.Tree());
+    }
+    EXPECT_FALSE(refused->RunsMachineCode()) << term;
+    ExpectBlockAgreesWithPoints(engine, *refused, term);
+
+    TBlockScratch refusedScratch(*refused), translatedScratch(translated);
+    std::vector<double> columns(Points.size()), machine(Points.size());
+    bool columnsDefined[TBlockScratch::BlockSize], machineDefined[TBlockScratch::BlockSize];
+    refused->EvaluateBlock(Points.data(), Points.size(), columns.data(), columnsDefined, refusedScratch);
+    translated.EvaluateBlock(Points.data(), Points.size(), machine.data(), machineDefined, translatedScratch);
+    for (std::size_t i = 0; i < Points.size(); ++i) {
+      EXPECT_EQ(columnsDefined[i], machineDefined[i]) << term << " at " << Points[i];
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(columns[i]), std::bit_cast<std::uint64_t>(machine[i]))
+          << term << " at " << Points[i];
+    }
+  }
+  // Once the system gives executable memory again, terms take the machine code again.
+  ASSERT_TRUE(engine.SetFormulaQuietly("4-x^2"));
+  EXPECT_TRUE(TExprProgram(*engine.Tree()).RunsMachineCode());
+}
+
+} // namespace
