@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 #include "approximation/Sampler.h"
 #include "approximation/TaskState.h"
@@ -20,7 +21,7 @@ enum class TSumOutcome {
 
 // What a partition sum depends on.
 struct TSumTask {
-  const TExprProgram* Program = nullptr;  // the compiled term; nullptr: every point undefined
+  std::shared_ptr<const TExprProgram> Program;  // the compiled term; none: every point undefined
   double A = 0;                           // IntervalA
   double B = 0;                           // IntervalB
   std::int64_t PartCount = 0;             // n, at least 1

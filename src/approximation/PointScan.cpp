@@ -5,6 +5,7 @@
 #include <chrono>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "expression/ExprProgram.h"
 #include "platform/FloatEnvironment.h"
@@ -19,10 +20,10 @@ constexpr std::size_t MaxRoundChunks = 1024;
 
 } // namespace
 
-TPointScan::TPointScan(const TExprProgram& program, double bound, std::int32_t threads)
-    : FProgram(program), FBound(bound), FChunks(MaxRoundChunks) {
+TPointScan::TPointScan(std::shared_ptr<const TExprProgram> program, double bound, std::int32_t threads)
+    : FProgram(std::move(program)), FBound(bound), FChunks(MaxRoundChunks) {
   // Everything a worker needs is allocated here, on the pass's thread, so workers never fail.
-  for (std::int32_t i = 0; i < std::max(threads, 1); ++i) FScratch.push_back(std::make_unique<TBlockScratch>(program));
+  for (std::int32_t i = 0; i < std::max(threads, 1); ++i) FScratch.push_back(std::make_unique<TBlockScratch>(*FProgram));
 }
 
 TPointScan::~TPointScan() = default;
@@ -41,7 +42,7 @@ void TPointScan::Compute(TChunk& chunk, TBlockScratch& scratch) const {
     } else {
       walk.Fill(points, count);
     }
-    FProgram.EvaluateBlock(points, static_cast<std::size_t>(count), values, defined, scratch);
+    FProgram->EvaluateBlock(points, static_cast<std::size_t>(count), values, defined, scratch);
     for (std::int64_t i = 0; i < count; ++i)
       if (!defined[i] || values[i] <= FBound) {
         chunk.Found = done + i;

@@ -30,7 +30,7 @@ public:
 
   // A point is clear when program gives it a defined value above bound (values rounded to
   // doubles, as EvaluateBlock gives them). threads counts the caller's; below 1 means 1.
-  TPointScan(const TExprProgram& program, double bound, std::int32_t threads);
+  TPointScan(std::shared_ptr<const TExprProgram> program, double bound, std::int32_t threads);
   ~TPointScan();
   TPointScan(const TPointScan&) = delete;
   TPointScan& operator=(const TPointScan&) = delete;
@@ -56,7 +56,8 @@ private:
   // Computes the first count chunks on all threads and returns when every one is done.
   void RunRound(std::size_t count);
 
-  const TExprProgram& FProgram;
+  // Shared, so that nothing the workers run is freed while they run it.
+  std::shared_ptr<const TExprProgram> FProgram;
   double FBound;
   std::vector<std::unique_ptr<TBlockScratch>> FScratch;  // one per thread, the caller's first
   std::vector<TChunk> FChunks;

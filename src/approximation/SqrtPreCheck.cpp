@@ -48,8 +48,8 @@ bool ArgumentPasses(TExprEngine& engine, TTaskState& task, TDialogs& dialogs, co
   // The points are the partition's ends, accumulated as the bars' ends are.
   TPartitionEnds walk(task.IntervalA, width);
   std::optional<TPointScan> scan;
-  if (const TExprProgram* program = engine.Program())
-    scan.emplace(*program, static_cast<double>(NegativeTolerance), threads > 0 ? threads : DefaultHeightThreads());
+  if (engine.Program())
+    scan.emplace(engine.Program(), static_cast<double>(NegativeTolerance), threads > 0 ? threads : DefaultHeightThreads());
   for (std::int64_t k = 0; k <= n; ++k) {
     // Without a program the evaluation at a fails at once with the component's own error.
     if (scan) {

@@ -2,6 +2,7 @@
 // A term compiled apart from the window's engine, for computations that run beside the
 // window on a thread of their own while the window's engine may parse a new term.
 
+#include <memory>
 #include <string>
 
 #include "expression/ExprEngine.h"
@@ -18,7 +19,7 @@ public:
 
   // The compiled term; nullptr when it was refused, which leaves every point undefined as in
   // the main window after "Fehler im Funktionsterm.".
-  const TExprProgram* Program() const { return FEngine.Program(); }
+  const std::shared_ptr<const TExprProgram>& Program() const { return FEngine.Program(); }
 
 private:
   // A quiet parse shows no dialog; the engine still wants someone to show them.
