@@ -19,5 +19,5 @@ void DrawBars(const TPass& pass) {
     return;
   }
   // Without subintervals there is no sum to show (the inputs never allow that).
-  if (pass.Compute && pass.Task.PartCount > 0) pass.Target.SetResultLine(kind, SumResultText(SumValue(pass.Task)));
+  if (pass.Task.PartCount > 0) pass.Target.SetResultLine(kind, SumResultText(SumValue(pass.Task)));
 }
