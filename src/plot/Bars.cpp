@@ -1,6 +1,7 @@
 #include <cstdint>
 
 #include "platform/Dialogs.h"
+#include "platform/FloatEnvironment.h"
 #include "plot/PassStages.h"
 #include "plot/PlotTexts.h"
 #include "plot/RedrawBars.h"
@@ -9,9 +10,13 @@
 void DrawBars(const TPass& pass) {
   const std::int32_t kind = pass.Task.SumKind;
   if (kind < skUpper || kind > skRandom) return;
-  if (pass.Compute && pass.Task.PartCount > LargePartCount && !pass.Dialogs.ConfirmWarning(LargePartCountWarning))
-    return;
   if (!pass.Compute) return RedrawBars(pass);
+  if (pass.Task.PartCount > LargePartCount) {
+    const bool goOn = pass.Dialogs.ConfirmWarning(LargePartCountWarning);
+    // The dialog's event loop may have changed the control words the heights need.
+    EnsureFloatEnvironment();
+    if (!goOn) return;
+  }
   if (!DrawComputedBars(pass)) {
     // A cancelled computation shows no bars at all, as if it had not started.
     pass.Canvas.SetBrushColor(clWhite);
