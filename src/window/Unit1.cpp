@@ -70,6 +70,7 @@ TForm1::TForm1(TDialogs& dialogs, QWidget* parent)
   Plotter->Progress = [this](std::int64_t done, std::int64_t total) {
     return Scheduler.Wait([&] { return FProgress.Report(done, total); });
   };
+  Plotter->Poll = Plotter->Progress;  // an expensive term: the dialog shows and cancels in time
   ConnectHandlers();
   WatchClosingPopups();
   InstallClassroomExtras(*this);

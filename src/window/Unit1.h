@@ -123,6 +123,8 @@ public:
   const QImage& SurfaceImage() const;
   // The progress dialog of long compute passes.
   TPassProgress& PassProgress() { return FProgress; }
+  // The drawing pass, for its settings (tests choose the threads of the heights).
+  TPlotter& DrawingPass() { return *Plotter; }
 
   // Runs an entry point from Qt by the scheduler's rules (PassScheduler.h): no exception
   // leaves it; one that ends it is shown as the general error report.
