@@ -38,7 +38,7 @@ TEST(ParallelHeightsAllocation, AFailedAllocationWhileStartingLeavesNoThreadRunn
     while (heights.Next(chunk)) expected.insert(expected.end(), chunk.Heights, chunk.Heights + chunk.Count);
   }
   ASSERT_EQ(expected.size(), static_cast<std::size_t>(N));
-  const int before = ThreadCount();
+  const int before = ThreadCountAtRest();
   std::int64_t allocations = 0;
   {
     TPartitionEnds ends(0, width);

@@ -70,7 +70,7 @@ TEST_F(ParallelHeightsTest, AFailingChunkEndsTheComputationWithItsErrorWhenItIsD
   const long double width = 2.0L / N;
   const std::vector<double> expected = Sequential(rule, 0, width, N);
   for (const std::int32_t threads : {1, 2, 3}) {
-    const int before = ThreadCount();
+    const int before = ThreadCountAtRest();
     TFailingChunks failing(threads);
     THeightControl control;
     control.BeforeChunk = failing.Seam();
@@ -105,7 +105,7 @@ TEST_F(ParallelHeightsTest, ACancelStopsAnExpensiveTermWithinAFractionOfAChunk) 
   for (const bool byPoll : {false, true}) {
     for (const std::int32_t threads : {1, 2}) {
       const std::string where = std::string(byPoll ? "poll" : "flag") + ", threads " + std::to_string(threads);
-      const int before = ThreadCount();
+      const int before = ThreadCountAtRest();
       std::atomic<bool> cancel{false};
       TClock::time_point requested{};
       std::vector<TClock::time_point> polls;

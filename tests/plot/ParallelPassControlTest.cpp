@@ -154,7 +154,7 @@ TEST(ParallelPassControl, AChunkThatFailsOnAWorkerEndsThePassWithItsError) {
     };
     TFailingChunks failing(threads);
     setup.Plotter.BeforeHeightChunk = failing.Seam();
-    const int before = ThreadCount();
+    const int before = ThreadCountAtRest();
     try {
       setup.Sum(skRandom);
       ADD_FAILURE() << threads << " threads: no error";
@@ -202,7 +202,7 @@ TEST(ParallelPassControl, ACancelEndsAPassOfAnExpensiveTermWithin100Ms) {
       requested = TClock::now();
       return false;
     };
-    const int before = ThreadCount();
+    const int before = ThreadCountAtRest();
     start = TClock::now();
     setup.Sum(skRandom);
     const TClock::time_point ended = TClock::now();

@@ -32,3 +32,18 @@ inline int ThreadCountSettledAt(int count) {
   }
   return now;
 }
+
+// The thread count before a test starts threads of its own. A thread is started and joined
+// first, so that a runtime that starts a helper thread with the first thread of the program
+// (ThreadSanitizer does) has done so; then the count is read once it holds still.
+inline int ThreadCountAtRest() {
+  std::thread([] {}).join();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  int count = ThreadCount();
+  for (;;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    const int now = ThreadCount();
+    if (now == count || std::chrono::steady_clock::now() >= deadline) return now;
+    count = now;
+  }
+}
