@@ -3,6 +3,7 @@
 // loop must not evaluate per subinterval, and redraws up to n = 2^31 - 1 and with bars far
 // beyond the plot's edge against a redraw at n = 1000. Prints the ratios at the end of the run.
 
+#include <algorithm>
 #include <cstdint>
 #include <iostream>
 #include <map>
@@ -16,10 +17,12 @@
 
 #include "BenchPlotTarget.h"
 #include "FastestRunReporter.h"
+#include "approximation/ParallelHeights.h"
 #include "approximation/PartitionEnds.h"
 #include "approximation/Sampler.h"
 #include "approximation/TaskState.h"
 #include "expression/ExprEngine.h"
+#include "expression/ExprProgram.h"
 #include "platform/Dialogs.h"
 #include "plot/DrawPlot.h"
 #include "plot/ViewState.h"
@@ -69,7 +72,8 @@ void BM_Evaluator(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 2 * n);
 }
 
-// The heights alone: SubintervalHeight over the same partition, without the pass around it.
+// The heights alone: the compute pass's own path (the ends of a chunk, then SubintervalHeights
+// over them) over the same partition on one thread, without the pass around it.
 void BM_HeightsAlone(benchmark::State& state) {
   const std::int64_t n = state.range(0);
   TGoAheadDialogs dialogs;
@@ -80,18 +84,20 @@ void BM_HeightsAlone(benchmark::State& state) {
   task.SumKind = skUpper;
   task.SamplesPerPart = SamplesForPartCount(n);
   TRandomGenerator random;
-  TSampler sampler(engine, task, random);
+  const THeightRule rule = TSampler(engine, task, random).Rule();
+  TBlockScratch scratch(*rule.Program);
+  constexpr std::int64_t Chunk = TParallelHeights::ChunkSize;
+  std::vector<double> ends(Chunk + 1), heights(Chunk);
   const long double width = 2.0L / static_cast<long double>(n);
   for (auto _ : state) {
-    task.SumTotal = 0;
-    double left = 0;
-    std::int32_t nonNegative = 0;
-    TPartitionEnds(0, width).ForEach(n, [&](std::int64_t, double right) {
-      sampler.SubintervalHeight(left, right, nonNegative);
-      left = right;
-      return true;
-    });
-    benchmark::DoNotOptimize(task.SumTotal);
+    TPartitionEnds walk(0, width);
+    for (std::int64_t first = 0; first < n; first += Chunk) {
+      const std::int64_t count = std::min(Chunk, n - first);
+      ends[0] = walk.Current();
+      walk.Fill(ends.data() + 1, count);
+      SubintervalHeights(rule, ends.data(), static_cast<std::size_t>(count), heights.data(), random, &scratch);
+      benchmark::DoNotOptimize(heights.data());
+    }
   }
   state.SetItemsProcessed(state.iterations() * 2 * n);
 }

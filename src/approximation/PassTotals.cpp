@@ -1,12 +1,13 @@
 #include "approximation/PassTotals.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "approximation/TotalAddition.h"
 
 TPassTotals::TPassTotals(const THeightRule& rule, double a, long double width, std::int64_t n,
-                         TRandomGenerator& random, std::int32_t threads, double total)
-    : FEnds(a, width), FHeights(rule, FEnds, n, random, threads),
+                         TRandomGenerator& random, std::int32_t threads, double total, THeightControl control)
+    : FEnds(a, width), FHeights(rule, FEnds, n, random, threads, std::move(control)),
       FTotals(static_cast<std::size_t>(std::clamp<std::int64_t>(n, 0, TParallelHeights::ChunkSize))), FTotal(total) {}
 
 bool TPassTotals::Next(TChunk& chunk) {

@@ -26,13 +26,14 @@ public:
   };
 
   // The n subintervals from x_0 = a in steps of width ((b - a)/n in 80 bits), added to total;
-  // rule, random and threads as TParallelHeights takes them.
+  // rule, random, threads and control as TParallelHeights takes them.
   TPassTotals(const THeightRule& rule, double a, long double width, std::int64_t n, TRandomGenerator& random,
-              std::int32_t threads, double total);
+              std::int32_t threads, double total, THeightControl control = {});
   TPassTotals(const TPassTotals&) = delete;
   TPassTotals& operator=(const TPassTotals&) = delete;
 
-  // The next chunk in order, valid until the next call; false after the last one. After a
+  // The next chunk in order, valid until the next call; false after the last one, or before
+  // it once control stopped the computation; what computing it threw comes out here. After a
   // chunk with Added < Count the total stays as before the overflowing height.
   bool Next(TChunk& chunk);
   // As TParallelHeights::Finish: the generator then stands where the sequential pass leaves

@@ -137,12 +137,6 @@ double TSampler::EvalAt(double x, bool& failed) {
   return failed ? 0 : value;
 }
 
-double TSampler::SubintervalHeight(double left, double right, std::int32_t& HeightNonNegative) {
-  const double height = HeightOf(left, right, Random, HeightNonNegative);
-  Task.SumTotal = AddToSumTotal(Task.SumTotal, height);
-  return height;
-}
-
 double TSampler::SubintervalHeightQuietly(double left, double right, std::int32_t& HeightNonNegative) {
   const double height = HeightOf(left, right, Random, HeightNonNegative);
   Task.SumTotal = SumTotalQuietly(Task.SumTotal, height);
@@ -217,7 +211,7 @@ void ExtremesOfPairs(const double* values, const bool* defined, std::size_t coun
   }
 }
 
-// The subintervals of one block of points: their sample points in the order SubintervalHeight
+// The subintervals of one block of points: their sample points in the order HeightOf
 // evaluates them, then each height from its points' values.
 void BlockOfHeights(const THeightRule& rule, const double* ends, std::size_t count, double* heights,
                     TRandomGenerator& random, TBlockScratch* scratch) {

@@ -33,13 +33,13 @@ struct THeightRule {
 };
 
 // The heights of the subintervals [ends[k]; ends[k + 1]], k = 0 ... count - 1, each exactly
-// what SubintervalHeight gives for it, without adding them up; the random kind draws one
+// what SubintervalHeightQuietly gives for it, without adding them up; the random kind draws one
 // value per subinterval from random. The sample points of many subintervals are evaluated
 // together, a block at a time, in scratch (made for rule.Program; unused without one).
 void SubintervalHeights(const THeightRule& rule, const double* ends, std::size_t count, double* heights,
                         TRandomGenerator& random, TBlockScratch* scratch);
 
-// The point that SubintervalHeight evaluates last for [left; right], which it leaves in
+// The point that SubintervalHeightQuietly evaluates last for [left; right], which it leaves in
 // XValue; random as it stands before that subinterval's draw.
 double LastSamplePoint(const THeightRule& rule, double left, double right, TRandomGenerator random);
 
@@ -55,19 +55,16 @@ public:
   // result beyond the double range) sets failed and gives 0.
   double EvalAt(double x, bool& failed);
 
-  // Height of the bar over [left; right] for Task.SumKind; adds it to Task.SumTotal and
-  // sets HeightNonNegative to 1 for a height >= 0, else 0. A total beyond the double range
-  // is an overflow: it throws EEvalError (TFaultKind::Overflow) and leaves Task.SumTotal as
-  // it was, with XValue and the generator moved on as for any other height.
-  double SubintervalHeight(double left, double right, std::int32_t& HeightNonNegative);
-  // SubintervalHeight for a redraw pass, whose total nobody sees: an overflowing total
-  // becomes infinite instead of throwing.
+  // Height of the bar over [left; right] for Task.SumKind, as a redraw pass needs it: adds
+  // it to Task.SumTotal and sets HeightNonNegative to 1 for a height >= 0, else 0. Nobody
+  // sees a redraw's total, so a total beyond the double range becomes infinite. (A compute
+  // pass takes its heights from SubintervalHeights and ends with an overflow there.)
   double SubintervalHeightQuietly(double left, double right, std::int32_t& HeightNonNegative);
   // SubintervalHeightQuietly of the random-points kind at the point that drawn gives with its
   // next draw; the sampler's own generator moves on by one draw all the same.
   double ReplayedHeightQuietly(double left, double right, TRandomGenerator drawn, std::int32_t& HeightNonNegative);
 
-  // The rule SubintervalHeight follows now (the term, the kind, the sample count), and the
+  // The rule SubintervalHeightQuietly follows now (the term, the kind, the sample count), and the
   // generator it draws from: for computing many heights at once.
   THeightRule Rule() const;
   TRandomGenerator& Generator() { return Random; }

@@ -10,8 +10,6 @@
 
 #include <immintrin.h>
 
-#include "platform/FloatFault.h"
-
 // The same addition on the x87 unit; infinite where the rounding overflows.
 inline double SumOnTheUnit(double total, double height) {
   return static_cast<double>(static_cast<long double>(total) + height);
@@ -50,13 +48,6 @@ inline double SumTotalQuietly(double total, double height) {
 
 // Whether the sum of a finite total and a height overflowed the double range.
 inline bool Overflowed(double total, double sum) { return std::isinf(sum) && std::isfinite(total); }
-
-// SumTotalQuietly that throws EEvalError (TFaultKind::Overflow) where the rounding overflows.
-inline double AddToSumTotal(double total, double height) {
-  const double sum = SumTotalQuietly(total, height);
-  if (Overflowed(total, sum)) RaiseFault(TFaultKind::Overflow);
-  return sum;
-}
 
 // The running totals total + heights[0], + heights[1], ... into totals, each added as
 // SumTotalQuietly adds it, until all count are added or one overflows the double range;

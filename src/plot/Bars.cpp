@@ -1,6 +1,7 @@
 #include <cstdint>
 
 #include "platform/Dialogs.h"
+#include "platform/FloatEnvironment.h"
 #include "plot/PassStages.h"
 #include "plot/PlotTexts.h"
 #include "plot/RedrawBars.h"
@@ -12,9 +13,13 @@ void DrawBars(const TPass& pass) {
   // After a sum of another kind, redraws of random bars draw fresh points. A random pass that
   // is cancelled keeps the record of the one before, whose value the result line still shows.
   if (pass.Compute && kind != skRandom && pass.Replay) pass.Replay->Forget();
-  if (pass.Compute && pass.Task.PartCount > LargePartCount && !pass.Dialogs.ConfirmWarning(LargePartCountWarning))
-    return;
   if (!pass.Compute) return RedrawBars(pass);
+  if (pass.Task.PartCount > LargePartCount) {
+    const bool goOn = pass.Dialogs.ConfirmWarning(LargePartCountWarning);
+    // The dialog's event loop may have changed the control words the heights need.
+    EnsureFloatEnvironment();
+    if (!goOn) return;
+  }
   const TRandomGenerator start = pass.Sampler.Generator();
   if (!DrawComputedBars(pass)) {
     // A cancelled computation shows no bars at all, as if it had not started.
@@ -24,5 +29,5 @@ void DrawBars(const TPass& pass) {
   }
   if (kind == skRandom && pass.Replay) pass.Replay->Record(pass.Task, start);
   // Without subintervals there is no sum to show (the inputs never allow that).
-  if (pass.Compute && pass.Task.PartCount > 0) pass.Target.SetResultLine(kind, SumResultText(SumValue(pass.Task)));
+  if (pass.Task.PartCount > 0) pass.Target.SetResultLine(kind, SumResultText(SumValue(pass.Task)));
 }

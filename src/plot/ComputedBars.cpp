@@ -1,8 +1,10 @@
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "approximation/ParallelHeights.h"
 #include "approximation/PassTotals.h"
+#include "platform/FloatEnvironment.h"
 #include "platform/FloatFault.h"
 #include "plot/BarPainter.h"
 #include "plot/ColumnWalk.h"
@@ -11,7 +13,8 @@
 
 // The heights come from worker threads, chunk by chunk in order; everything the pass shows
 // or keeps is done here on the pass's thread in the order of k: the running total, the bars,
-// the progress report and its cancel, the generator and XValue left behind.
+// the progress report and its cancel, the generator and XValue left behind. A cancel by the
+// poll while the heights take long leaves all that as a cancel after the chunks used.
 bool DrawComputedBars(const TPass& pass) {
   TTaskState& task = pass.Task;
   const std::int64_t n = task.PartCount;
@@ -24,8 +27,11 @@ bool DrawComputedBars(const TPass& pass) {
   const TRandomGenerator start = random;
   // The ends are the running sums of the width, not a + k * width: the bars must meet the
   // sampled ends.
+  THeightControl control;
+  if (pass.Poll) control.Poll = [&pass, n](std::int64_t done) { return pass.Poll(done, n); };
+  control.BeforeChunk = pass.BeforeHeightChunk;
   TPassTotals heights(rule, a, width, n, random, pass.HeightThreads > 0 ? pass.HeightThreads : DefaultHeightThreads(),
-                      task.SumTotal);
+                      task.SumTotal, std::move(control));
 
   TColumnWalk walk(pass.View, a, width >= 0);
   std::int64_t leftColumn = walk.Column();
@@ -36,13 +42,27 @@ bool DrawComputedBars(const TPass& pass) {
   auto stopAt = [&](std::int64_t k, double left, double right) {
     heights.Finish(k);
     task.SumTotal = total;
+    if (k == 0) return;  // nothing evaluated yet
     TRandomGenerator beforeLast = start;
     if (rule.SumKind == skRandom) beforeLast.Skip(static_cast<std::uint64_t>(k - 1));
     task.XValue = LastSamplePoint(rule, left, right, beforeLast);
   };
+  // The subintervals of the chunks used so far, and the ends of the last one.
+  std::int64_t done = 0;
+  double lastLeft = a, lastRight = a;
+  // A chunk that failed ends the pass with its error, as the sequential pass would have
+  // ended in it, after the subintervals used.
+  auto next = [&](TPassTotals::TChunk& chunk) {
+    try {
+      return heights.Next(chunk);
+    } catch (...) {
+      stopAt(done, lastLeft, lastRight);
+      throw;
+    }
+  };
   // Each chunk comes with its running totals, added up first, all at once.
   TPassTotals::TChunk chunk;
-  while (heights.Next(chunk)) {
+  while (next(chunk)) {
     const double* const totals = chunk.Totals;
     const std::int64_t added = chunk.Added;
     // Only a few subintervals need more than their addition: where an overflow happens, a
@@ -81,15 +101,28 @@ bool DrawComputedBars(const TPass& pass) {
         countdown = ProgressInterval;
         const std::int64_t k = chunk.First + j + 1;
         task.SumTotal = total;
-        if (pass.Progress && !pass.Progress(k, n)) {
-          stopAt(k, chunk.Ends[j], right);
-          return false;
+        if (pass.Progress) {
+          const bool goOn = pass.Progress(k, n);
+          // The hook may let an event loop run, where a library may change the control words.
+          EnsureFloatEnvironment();
+          if (!goOn) {
+            stopAt(k, chunk.Ends[j], right);
+            return false;
+          }
         }
       }
       ++j;
     }
     total = totals[chunk.Count - 1];
-    if (chunk.First + chunk.Count == n) stopAt(n, chunk.Ends[chunk.Count - 1], chunk.Ends[chunk.Count]);
+    done = chunk.First + chunk.Count;
+    lastLeft = chunk.Ends[chunk.Count - 1];
+    lastRight = chunk.Ends[chunk.Count];
+    if (done == n) stopAt(n, lastLeft, lastRight);
+  }
+  if (done < n) {
+    // Stopped inside a chunk by the poll: as if cancelled after the subintervals used.
+    stopAt(done, lastLeft, lastRight);
+    return false;
   }
   return true;
 }

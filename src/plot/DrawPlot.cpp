@@ -24,13 +24,16 @@ TPlotter::TPlotter(TExprEngine& engine, TTaskState& task, TViewState& view, TRan
     : Engine(engine), Task(task), View(view), Target(target), Dialogs(dialogs), Sampler(engine, task, random) {}
 
 void TPlotter::DrawPlot(bool Compute) {
-  EnsureFloatEnvironment(); // once per pass: a library may have changed the control words
+  // A library may have changed the control words since the last pass, and so may one that
+  // runs in a dialog's event loop: each hook that may show a dialog is followed by a check.
+  EnsureFloatEnvironment();
 
   // Stage 1: edited fields first, so the pass draws what the user sees typed.
   if (Task.InputsChanged && TakeOverInputs) {
     // A field taken over here neither resets the sum kind nor starts a pass of its own.
     Task.RedrawOnEnter = false;
     TakeOverInputs();
+    EnsureFloatEnvironment();
     Task.InputsChanged = false;
     Task.RedrawOnEnter = true;
     // The take-over has emptied the result lines: no value is left that random bars must match.
@@ -43,14 +46,20 @@ void TPlotter::DrawPlot(bool Compute) {
   Task.SamplesPerPart = SamplesForPartCount(Task.PartCount);
 
   // Stage 3: a refused square root keeps the previous picture.
-  if (Compute && PreCheck && !PreCheck()) return;
+  if (Compute && PreCheck) {
+    const bool goOn = PreCheck();
+    EnsureFloatEnvironment();
+    if (!goOn) return;
+  }
 
   // Stage 4. Only a compute pass reports a refused term: a repaint would otherwise show the
   // message again each time its dialog closes; the window reports it when it takes the term.
-  if (Compute)
+  if (Compute) {
     Engine.SetFormula(Task.Term);
-  else
+    EnsureFloatEnvironment();
+  } else {
     Engine.SetFormulaQuietly(Task.Term);
+  }
   Task.SumTotal = 0;
   TCanvas& canvas = Target.Canvas();
   const int width = Target.PlotWidth();
@@ -59,7 +68,7 @@ void TPlotter::DrawPlot(bool Compute) {
   canvas.FillRect(0, 0, width, height);
   DeriveScales(View, width, height);
   const TPass pass{Task, View, Sampler, Target, canvas, Compute, AxisRowOf(View), SeparatorsFit(Task, View), Progress,
-                   Dialogs, HeightThreads, &Replay};
+                   Dialogs, HeightThreads, Poll, BeforeHeightChunk, &Replay};
   canvas.SetPenWidth(1);
 
   DrawBars(pass);   // stage 5

@@ -47,9 +47,16 @@ public:
   // far and n; false cancels: no value, the bars drawn so far are wiped, and the pass goes
   // on with axes, curve and frame.
   std::function<bool(std::int64_t done, std::int64_t total)> Progress;
+  // Called the same way, on the pass's thread, at least every TParallelHeights::PollInterval
+  // while a compute pass waits for heights that take long (Progress may then be seconds
+  // apart); false cancels as Progress does, after the subintervals done so far.
+  std::function<bool(std::int64_t done, std::int64_t total)> Poll;
   // Threads that compute the heights of a compute pass, the pass's own included; 0: one per
   // core. The result is the same for every count.
   std::int32_t HeightThreads = 0;
+  // Called by the thread that computes a chunk of a compute pass's heights, before it does;
+  // the program leaves it unset. Tests make a chunk fail through it.
+  std::function<void(std::int64_t chunk)> BeforeHeightChunk;
 
   // One complete pass, stages 1 to 8, and nothing else. Whoever calls it decides when a pass
   // may run: a call from inside a dialog of a running pass would reset the total that pass

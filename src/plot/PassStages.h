@@ -26,6 +26,9 @@ struct TPass {
   const std::function<bool(std::int64_t done, std::int64_t total)>& Progress;
   TDialogs& Dialogs;  // the large-n warning
   std::int32_t HeightThreads = 0;  // threads of a compute pass's heights; 0: one per core
+  // TPlotter::Poll and TPlotter::BeforeHeightChunk; unset: none.
+  std::function<bool(std::int64_t done, std::int64_t total)> Poll = {};
+  std::function<void(std::int64_t chunk)> BeforeHeightChunk = {};
   TRandomReplay* Replay = nullptr;   // the random points that redraws replay; null: none kept
 };
 

@@ -17,6 +17,7 @@
 #include "platform/FloatFault.h"
 #include "platform/NumberText.h"
 #include "support/FakeDialogs.h"
+#include "support/SequentialSum.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ protected:
     double left = a;
     TPartitionEnds(a, (static_cast<long double>(b) - a) / n).ForEach(n, [&](std::int64_t, double right) {
       std::int32_t nonNegative = -1;
-      heights.push_back(Sampler.SubintervalHeight(left, right, nonNegative));
+      heights.push_back(SubintervalHeight(Sampler, Task, left, right, nonNegative));
       EXPECT_EQ(nonNegative, heights.back() >= 0 ? 1 : 0);
       left = right;
       return true;
@@ -140,7 +141,7 @@ TEST_F(SamplerTest, WhereFIsUndefinedEverywhereTheHeightIsZero) {
     Task.SamplesPerPart = 5;
     Task.SumTotal = 2.5;
     std::int32_t nonNegative = -1;
-    EXPECT_EQ(Sampler.SubintervalHeight(-2, -1, nonNegative), 0) << kind;
+    EXPECT_EQ(SubintervalHeight(Sampler, Task, -2, -1, nonNegative), 0) << kind;
     EXPECT_EQ(nonNegative, 1) << kind;
     EXPECT_EQ(Task.SumTotal, 2.5) << kind;
   }
@@ -168,7 +169,7 @@ TEST_F(SamplerTest, ATotalBeyondTheDoubleRangeOverflows) {
     Random.Seed = 99;
     std::int32_t nonNegative = -1;
     try {
-      Sampler.SubintervalHeight(0, 1, nonNegative);
+      SubintervalHeight(Sampler, Task, 0, 1, nonNegative);
       ADD_FAILURE() << c.Term << " kind " << c.Kind << ": no error";
     } catch (const EEvalError& e) {
       EXPECT_EQ(e.Kind, TFaultKind::Overflow) << c.Term;
@@ -189,7 +190,7 @@ TEST_F(SamplerTest, ATotalBeyondTheDoubleRangeOverflows) {
   Task.SumKind = skUpper;
   Task.SumTotal = 0.7e308;
   std::int32_t nonNegative = -1;
-  EXPECT_EQ(Sampler.SubintervalHeight(0, 1, nonNegative), 1e308);
+  EXPECT_EQ(SubintervalHeight(Sampler, Task, 0, 1, nonNegative), 1e308);
   EXPECT_EQ(Task.SumTotal, static_cast<double>(static_cast<long double>(0.7e308) + 1e308));
 }
 
@@ -209,7 +210,7 @@ TEST_F(SamplerTest, HeightNonNegativeFollowsTheSignOfTheHeight) {
   for (const auto& c : Cases) {
     SetTerm(c.Term);
     std::int32_t nonNegative = -1;
-    const double height = Sampler.SubintervalHeight(c.Left, c.Right, nonNegative);
+    const double height = SubintervalHeight(Sampler, Task, c.Left, c.Right, nonNegative);
     EXPECT_EQ(height, c.Height) << c.Term;
     EXPECT_EQ(std::signbit(height), std::signbit(c.Height)) << c.Term;
     EXPECT_EQ(nonNegative, c.NonNegative) << c.Term;
@@ -223,9 +224,9 @@ TEST_F(SamplerTest, SamplePointsAccumulateTheStep) {
   // unit above the double 0.7, where left + 4 * step would give 0.7 itself.
   Task.SumKind = skUpper;
   std::int32_t nonNegative;
-  EXPECT_EQ(Sampler.SubintervalHeight(0.1, 0.7, nonNegative), std::nextafter(0.7, 1.0));
+  EXPECT_EQ(SubintervalHeight(Sampler, Task, 0.1, 0.7, nonNegative), std::nextafter(0.7, 1.0));
   Task.SumKind = skLower;
-  EXPECT_EQ(Sampler.SubintervalHeight(0.1, 0.7, nonNegative), 0.1);
+  EXPECT_EQ(SubintervalHeight(Sampler, Task, 0.1, 0.7, nonNegative), 0.1);
 }
 
 // Steps and points are rounded twice, to 64 bits and then to 53: where the first rounding
@@ -254,7 +255,7 @@ TEST_F(SamplerTest, StepsAndPointsRoundTwice) {
     Task.SumKind = c.Kind;
     Task.SamplesPerPart = c.Samples;
     std::int32_t nonNegative;
-    EXPECT_EQ(Sampler.SubintervalHeight(c.Left, c.Right, nonNegative), c.Height) << c.Term;
+    EXPECT_EQ(SubintervalHeight(Sampler, Task, c.Left, c.Right, nonNegative), c.Height) << c.Term;
   }
 }
 

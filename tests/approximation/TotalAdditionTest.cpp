@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/FloatFault.h"
+#include "support/SequentialSum.h"
 
 namespace {
 

@@ -1,18 +1,24 @@
 #include "support/CountingNew.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace {
 
-std::size_t Allocations = 0;
+std::atomic<std::size_t> Allocations{0};
+std::atomic<std::size_t> FailingAt{0};  // the number of the allocation that fails; 0: none
 
 } // namespace
 
 std::size_t HeapAllocations() { return Allocations; }
 
+void FailAllocation(std::int64_t count) {
+  FailingAt = count > 0 ? Allocations + static_cast<std::size_t>(count) : 0;
+}
+
 void* operator new(std::size_t size) {
-  ++Allocations;
+  if (++Allocations == FailingAt) throw std::bad_alloc();
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }

@@ -73,6 +73,7 @@ TForm1::TForm1(TDialogs& dialogs, QWidget* parent)
     FProgress.End();
     return goOn;
   };
+  Plotter->Poll = Plotter->Progress;  // an expensive term: the dialog shows and cancels in time
   ConnectHandlers();
   WatchClosingPopups();
   Edit1->setFocus();

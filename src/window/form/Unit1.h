@@ -127,6 +127,8 @@ public:
   TPassProgress& PassProgress() { return FProgress; }
   // When passes run; the extras' own dialogs open through it, as the core's do.
   TPassScheduler& PassScheduler() { return Scheduler; }
+  // The drawing pass, for its settings (tests choose the threads of the heights).
+  TPlotter& DrawingPass() { return *Plotter; }
 
   // Runs an entry point from Qt by the scheduler's rules (PassScheduler.h): no exception
   // leaves it; one that ends it is shown as the general error report.
