@@ -145,7 +145,7 @@ private:
   int SavePicture() const {
     if (Path.isEmpty()) return 0;
     QString error;
-    if (WritePngAtomically(Form.SurfaceImage().copy(Form.Shape1->geometry()), Path, error)) return 0;
+    if (WritePngAtomically(Form.SurfaceImage().copy(Form.SurfaceRect(Form.Shape1->geometry())), Path, error)) return 0;
     std::cerr << error.toStdString() << '\n';
     return 1;
   }
@@ -290,7 +290,7 @@ int RunPicture(const TCommandLine& line, TConsoleDialogs& dialogs, std::ostream&
   if (dialogs.Failed()) return 2;
 
   QString error;
-  if (!WritePngAtomically(form.SurfaceImage().copy(form.Shape1->geometry()), line.OutPath, error)) {
+  if (!WritePngAtomically(form.SurfaceImage().copy(form.SurfaceRect(form.Shape1->geometry())), line.OutPath, error)) {
     err << error.toStdString() << '\n';
     return 1;
   }

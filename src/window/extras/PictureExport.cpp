@@ -70,8 +70,7 @@ TPictureExport::TPictureExport(TForm1& form)
 TPictureExport::~TPictureExport() = default;
 
 QImage TPictureExport::PlotPicture() const {
-  const QRect plot = Form.Shape1->geometry() & Form.SurfaceImage().rect();
-  return Form.SurfaceImage().copy(plot);
+  return Form.SurfaceImage().copy(Form.SurfaceRect(Form.Shape1->geometry()));
 }
 
 void TPictureExport::CopyPicture() { QGuiApplication::clipboard()->setImage(PlotPicture()); }
