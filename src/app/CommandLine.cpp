@@ -11,6 +11,7 @@
 #include <iostream>
 
 #include "app/ConsoleDialogs.h"
+#include "app/PictureScale.h"
 #include "approximation/TaskState.h"
 #include "platform/Dialogs.h"
 #include "window/extras/PictureFile.h"
@@ -24,7 +25,7 @@
 
 namespace {
 
-enum class TOptionId { Help, Version, Term, IntervalA, IntervalB, PartCount, Sum, Size, Out, QuitAfterFirstPaint };
+enum class TOptionId { Help, Version, Term, IntervalA, IntervalB, PartCount, Sum, Size, Scale, Out, QuitAfterFirstPaint };
 enum class TValueUse { None, Required, Optional };
 
 struct TOption {
@@ -43,6 +44,7 @@ constexpr TOption Options[] = {
     {"--n", TOptionId::PartCount, TValueUse::Required},
     {"--sum", TOptionId::Sum, TValueUse::Required},
     {"--size", TOptionId::Size, TValueUse::Required},
+    {"--scale", TOptionId::Scale, TValueUse::Required},
     {"--out", TOptionId::Out, TValueUse::Required},
     {"--quit-after-first-paint", TOptionId::QuitAfterFirstPaint, TValueUse::Optional},
 };
@@ -55,7 +57,7 @@ const struct {
 
 constexpr int MaxPlotSide = 8192;
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string Quoted(const std::string& text) { return "„" + text + "“"; }
 
 // A whole number of 1 to MaxPlotSide decimal digits' worth; false for anything else.
 bool ReadSide(const std::string& text, int& side) {
@@ -110,6 +112,12 @@ bool TakeValue(const TOption& option, const std::string& value, TCommandLine& li
     if (!ReadSize(value, line.PlotSize)) {
       error = "Ungültige Größe " + Quoted(value) +
               " für --size: erwartet wird BREITExHÖHE in Pixeln (1 bis 8192), etwa 665x665.";
+      return false;
+    }
+    break;
+  case TOptionId::Scale:
+    if (!ReadPictureScale(value, line.Scale)) {
+      error = "Ungültiger Faktor " + Quoted(value) + " für --scale: erwartet wird eine Zahl von 1 bis 8, etwa 2 oder 1,5.";
       return false;
     }
     break;
@@ -225,13 +233,15 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, TCommandLine& l
     error = "Die Option --out fehlt: sie nennt die PNG-Datei, in die das Bild geschrieben wird.";
     return false;
   }
-  return true;
+  error = PictureScaleError(line.Scale, line.PlotSize.width(), line.PlotSize.height(), MaxPlotSide);
+  return error.empty();
 }
 
-std::string VersionText() { return std::string(ApplicationTitle) + " " + STREIFEN_VERSION; }
+// The program's name as a German reader writes it; the window's title keeps "Streifenflaeche".
+std::string VersionText() { return std::string("Streifenfläche ") + STREIFEN_VERSION; }
 
 std::string HelpText() {
-  return "Aufruf: streifenflaeche [OPTION ...]\n"
+  return "Aufruf: streifenflaeche [OPTION …]\n"
          "\n"
          "Zeigt Näherungswerte für den Inhalt der Fläche zwischen dem Schaubild y=f(x)\n"
          "und der x-Achse über dem Intervall [a;b]: Obersumme, Untersumme,\n"
@@ -251,12 +261,15 @@ std::string HelpText() {
          "                   mid (Intervallmitten), random (Zufallsstellen);\n"
          "                   ohne Angabe nur das Schaubild ohne Streifen\n"
          "      --size BxH   Größe der Zeichenfläche in Pixeln (ohne Angabe: 665x665)\n"
+         "      --scale F    zeichnet das Bild F-mal so fein, F von 1 bis 8 (ohne Angabe: 1):\n"
+         "                   --scale 2 gibt 1330x1330 Pixel mit dem Inhalt von 665x665,\n"
+         "                   scharf genug für den Druck\n"
          "      --out DATEI  schreibt die Zeichenfläche als PNG-Bild in DATEI und gibt\n"
          "                   den Wert der Summe aus, wie ihn die Ergebniszeile zeigt\n"
          "\n"
          "Term und Zahlen werden wie in den Eingabefeldern geschrieben, mit Dezimalkomma;\n"
          "sie werden genauso geprüft, Fehlermeldungen erscheinen auf der Standardfehlerausgabe.\n"
-         "Warnungen werden dort ebenfalls ausgegeben und mit \"OK\" beantwortet.\n"
+         "Warnungen werden dort ebenfalls ausgegeben und mit „OK“ beantwortet.\n"
          "\n"
          "Beispiel:\n"
          "  streifenflaeche --term \"4-x^2\" --a 0 --b 2 --n 4 --sum upper --out bild.png\n"
@@ -320,6 +333,7 @@ std::optional<int> RunWithoutWindow(int argc, char** argv, TCommandLine& line) {
 
   // No window is ever shown: the offscreen platform needs no display.
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  UsePictureScale(line.Scale);
   // Standard error carries the program's own messages; Qt's notes about the surroundings
   // (no runtime folder, limits of the offscreen platform) stay out of it.
   qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
