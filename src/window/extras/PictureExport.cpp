@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QContextMenuEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -13,6 +12,7 @@
 #include "platform/Dialogs.h"
 #include "window/extras/ExtrasTexts.h"
 #include "window/extras/PictureFile.h"
+#include "window/extras/PlotMenu.h"
 #include "window/form/FormTexts.h"
 #include "window/form/Unit1.h"
 #include "window/scheduling/DialogTexts.h"
@@ -64,7 +64,10 @@ void TQtPictureSaveDialogs::ShowSaveError(QWidget* parent, const QString& text) 
 TPictureExport::TPictureExport(TForm1& form)
     : QObject(&form), Form(form), SaveDialogs(&QtDialogs),
       LastPath(QDir::home().filePath(QString::fromUtf8(DefaultPictureName))) {
-  Form.installEventFilter(this);
+  TPlotMenu::Of(form).AddGroup([this](TPlotMenu& plotMenu, QMenu& menu) {
+    plotMenu.AddEntry(menu, QString::fromUtf8(CopyPictureText), [this] { CopyPicture(); });
+    plotMenu.AddEntry(menu, QString::fromUtf8(SavePictureText), [this] { SavePicture(); });
+  });
 }
 
 TPictureExport::~TPictureExport() = default;
@@ -95,20 +98,3 @@ bool TPictureExport::SavePicture() {
 }
 
 void TPictureExport::SetSaveDialogs(TPictureSaveDialogs* dialogs) { SaveDialogs = dialogs ? dialogs : &QtDialogs; }
-
-bool TPictureExport::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != &Form || event->type() != QEvent::ContextMenu) return false;
-  const auto* menuEvent = static_cast<QContextMenuEvent*>(event);
-  if (!Form.Shape1->geometry().contains(menuEvent->pos())) return false;
-  QMenu menu(&Form);
-  QAction* copy = menu.addAction(QString::fromUtf8(CopyPictureText));
-  QAction* save = menu.addAction(QString::fromUtf8(SavePictureText));
-  QAction* chosen = menu.exec(menuEvent->globalPos());
-  Form.RunHandler([&] {
-    if (chosen == copy)
-      CopyPicture();
-    else if (chosen == save)
-      SavePicture();
-  });
-  return true;
-}

@@ -35,7 +35,7 @@ public:
 class TPictureExport final : public QObject {
   Q_OBJECT
 public:
-  // Child of the form; offers the context menu on its plot area.
+  // Child of the form; adds "Bild kopieren" and "Bild speichern unter …" to the plot menu.
   explicit TPictureExport(TForm1& form);
   ~TPictureExport() override;
 
@@ -48,9 +48,6 @@ public:
 
   // Dialogs used by SavePicture (not owned); nullptr brings back the Qt dialogs.
   void SetSaveDialogs(TPictureSaveDialogs* dialogs);
-
-protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   TForm1& Form;
