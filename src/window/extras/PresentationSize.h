@@ -2,7 +2,7 @@
 // The presentation size "Größe" of the plot's context menu: the whole window, controls,
 // fonts and plot, drawn 100, 125, 150 or 200 per cent as large, for a projector or the back
 // of a classroom. Qt takes the scale of a whole program only when its application object is
-// made (QT_SCALE_FACTOR), and scaling the window's specified pixel layout by hand would
+// made (QT_SCALE_FACTOR), and scaling the window's fixed pixel layout by hand would
 // change it at 100 % as well; so a size chosen in the menu is remembered and applies from the
 // next start, which the menu says.
 
