@@ -11,6 +11,7 @@
 #include "app/CommandLineTexts.h"
 #include "app/ConsoleDialogs.h"
 #include "app/ExitCodes.h"
+#include "app/PictureScale.h"
 #include "app/PictureRun.h"
 #include "app/StandardOutput.h"
 #include "platform/Dialogs.h"
@@ -29,6 +30,7 @@ int PrintText(const std::string& text) {
 int RunOffscreen(char* programName, const TCommandLine& line) {
   // No window is ever shown: the offscreen platform needs no display.
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  UsePictureScale(line.Scale);
   // Standard error carries the program's own messages; Qt's notes about the surroundings
   // (no runtime folder, limits of the offscreen platform) stay out of it.
   qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {

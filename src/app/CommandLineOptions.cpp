@@ -1,10 +1,11 @@
 #include "app/CommandLineOptions.h"
 
+#include "app/PictureScale.h"
 #include "approximation/TaskState.h"
 
 namespace {
 
-enum class TOptionId { Help, Version, Term, IntervalA, IntervalB, PartCount, Sum, Size, Out, QuitAfterFirstPaint };
+enum class TOptionId { Help, Version, Term, IntervalA, IntervalB, PartCount, Sum, Size, Scale, Out, QuitAfterFirstPaint };
 enum class TValueUse { None, Required, Optional };
 
 struct TOption {
@@ -23,6 +24,7 @@ constexpr TOption Options[] = {
     {"--n", TOptionId::PartCount, TValueUse::Required},
     {"--sum", TOptionId::Sum, TValueUse::Required},
     {"--size", TOptionId::Size, TValueUse::Required},
+    {"--scale", TOptionId::Scale, TValueUse::Required},
     {"--out", TOptionId::Out, TValueUse::Required},
     {"--quit-after-first-paint", TOptionId::QuitAfterFirstPaint, TValueUse::Optional},
 };
@@ -35,7 +37,7 @@ const struct {
 
 constexpr int MaxPlotSide = 8192;
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string Quoted(const std::string& text) { return "„" + text + "“"; }
 
 // An argument in the place of a value that names an option: the value was left out. A value
 // that starts with a single minus sign (-1, -x^2) is a value.
@@ -94,6 +96,12 @@ bool TakeValue(const TOption& option, const std::string& value, TCommandLine& li
     if (!ReadSize(value, line.PlotSize)) {
       error = "Ungültige Größe " + Quoted(value) +
               " für --size: erwartet wird BREITExHÖHE in Pixeln (1 bis 8192), etwa 665x665.";
+      return false;
+    }
+    break;
+  case TOptionId::Scale:
+    if (!ReadPictureScale(value, line.Scale)) {
+      error = "Ungültiger Faktor " + Quoted(value) + " für --scale: erwartet wird eine Zahl von 1 bis 8, etwa 2 oder 1,5.";
       return false;
     }
     break;
@@ -175,6 +183,7 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, TCommandLine& l
     error = "Die Option --out fehlt: sie nennt die PNG-Datei, in die das Bild geschrieben wird.";
     return false;
   }
-  return true;
+  error = PictureScaleError(line.Scale, line.PlotSize.width(), line.PlotSize.height(), MaxPlotSide);
+  return error.empty();
 }
 

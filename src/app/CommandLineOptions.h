@@ -19,6 +19,7 @@ struct TCommandLine {
   std::string PartCount = "4";
   std::int32_t SumKind = 0;  // skNone: the picture without a sum
   QSize PlotSize{665, 665};
+  double Scale = 1;  // the picture at Scale times the resolution (PictureScale.h)
   QString OutPath;  // empty: no picture run; "-": standard output
   bool PictureOptionGiven = false;
   // Hidden, for tests: quit once the window was painted; optionally save the plot area first.

@@ -6,10 +6,11 @@
 #error "STREIFEN_VERSION must be set by the build"
 #endif
 
-std::string VersionText() { return std::string(ApplicationTitle) + " " + STREIFEN_VERSION; }
+// The program's name as a German reader writes it; the window's title keeps "Streifenflaeche".
+std::string VersionText() { return std::string("Streifenfläche ") + STREIFEN_VERSION; }
 
 std::string HelpText() {
-  return "Aufruf: streifenflaeche [OPTION ...]\n"
+  return "Aufruf: streifenflaeche [OPTION …]\n"
          "\n"
          "Zeigt Näherungswerte für den Inhalt der Fläche zwischen dem Schaubild y=f(x)\n"
          "und der x-Achse über dem Intervall [a;b]: Obersumme, Untersumme,\n"
@@ -29,6 +30,9 @@ std::string HelpText() {
          "                   mid (Intervallmitten), random (Zufallsstellen);\n"
          "                   ohne Angabe nur das Schaubild ohne Streifen\n"
          "      --size BxH   Größe der Zeichenfläche in Pixeln (ohne Angabe: 665x665)\n"
+         "      --scale F    zeichnet das Bild F-mal so fein, F von 1 bis 8 (ohne Angabe: 1):\n"
+         "                   --scale 2 gibt 1330x1330 Pixel mit dem Inhalt von 665x665,\n"
+         "                   scharf genug für den Druck\n"
          "      --out DATEI  schreibt die Zeichenfläche als PNG-Bild in DATEI und gibt\n"
          "                   den Wert der Summe aus, wie ihn die Ergebniszeile zeigt;\n"
          "                   mit --out - geht das Bild auf die Standardausgabe und der\n"
@@ -36,7 +40,7 @@ std::string HelpText() {
          "\n"
          "Term und Zahlen werden wie in den Eingabefeldern geschrieben, mit Dezimalkomma;\n"
          "sie werden genauso geprüft, Fehlermeldungen erscheinen auf der Standardfehlerausgabe.\n"
-         "Warnungen werden dort ebenfalls ausgegeben und mit \"OK\" beantwortet. Ein Wert,\n"
+         "Warnungen werden dort ebenfalls ausgegeben und mit „OK“ beantwortet. Ein Wert,\n"
          "der mit \"--\" beginnt, wird als --term=WERT geschrieben.\n"
          "\n"
          "Beispiel:\n"

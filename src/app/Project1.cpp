@@ -1,10 +1,13 @@
-// The program entry: the command line first; then the application object and title, the
-// main window with its classroom extras and the event loop.
+// The program entry: the command line first; then the presentation size, the application
+// object with Qt's texts in German and its title, the main window with its classroom extras
+// and the event loop.
 
 #include "app/CommandLine.h"
 #include "app/FirstPaintWatch.h"
 #include "platform/Dialogs.h"
 #include "window/extras/ClassroomExtras.h"
+#include "window/extras/PresentationSize.h"
+#include "window/extras/Translation.h"
 #include "window/form/ButtonGlyphs.h"
 #include "window/form/Unit1.h"
 #include "window/scheduling/HandlerGuard.h"
@@ -15,10 +18,13 @@ int main(int argc, char** argv) {
   TCommandLine commandLine;
   if (const std::optional<int> exitCode = RunWithoutWindow(argc, argv, commandLine)) return *exitCode;
 
+  // The size chosen in the plot menu, which Qt takes only before the application object.
+  ApplySavedPresentationSize();
   // Holds no Qt object until a box opens, so it may come before the application object.
   TQtDialogs dialogs;
   TQtSaveDialogs saveDialogs;
   TGuardedApplication application(argc, argv, dialogs);
+  InstallGermanQtTexts(application);
   // Only the name, not a display name: Qt would append a display name to every caption.
   QApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
   QApplication::setWindowIcon(ProgramIcon());

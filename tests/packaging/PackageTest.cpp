@@ -164,7 +164,7 @@ TEST_F(InstallTreeTest, ValidatorsFindNothingToReport) {
 // The one version of the build reaches --version, the metainfo release and the manual page.
 TEST_F(InstallTreeTest, TheVersionIsTheSameEverywhere) {
   const TToolRun version = RunTool(Installed("bin/streifenflaeche"), {"--version"});
-  EXPECT_EQ(version.Out, "Streifenflaeche " STREIFEN_TEST_VERSION "\n");
+  EXPECT_EQ(version.Out, "Streifenfläche " STREIFEN_TEST_VERSION "\n");
 
   QFile metainfo(Installed("share/metainfo/" APP_ID ".metainfo.xml"));
   ASSERT_TRUE(metainfo.open(QIODevice::ReadOnly));
@@ -204,6 +204,7 @@ TEST_F(DebianPackageTest, FieldsAndLintian) {
       {"Depends", "libqt6widgets6 (>= ", false},  // from the shared libraries
       {"Depends", "libc6 (>= ", false},
       {"Depends", "qt6-qpa-plugins", false},
+      {"Depends", "qt6-translations-l10n", false},  // Qt's German texts
       {"Description", "Deutsch: Streifenflaeche zeigt im Mathematikunterricht", false},
       {"Description", "Streifenflaeche shows how the area", false},
   };
@@ -234,11 +235,13 @@ TEST_F(DebianPackageTest, UnpackedProgramStartsAndDrawsTheFirstPicture) {
   const QString program = root.filePath("usr/bin/streifenflaeche");
   const TToolRun version = RunTool(program, {"--version"});
   EXPECT_EQ(version.ExitCode, 0);
-  EXPECT_EQ(version.Out, "Streifenflaeche " STREIFEN_TEST_VERSION "\n");
+  EXPECT_EQ(version.Out, "Streifenfläche " STREIFEN_TEST_VERSION "\n");
 
   // The ordinary start, offscreen, quitting after its first paint with that picture saved.
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert("QT_QPA_PLATFORM", "offscreen");
+  // No presentation size the user may have saved.
+  environment.insert("XDG_CONFIG_HOME", root.filePath("config"));
   const QString picturePath = root.filePath("first.png");
   const TToolRun start = RunTool(program, {"--quit-after-first-paint=" + picturePath}, environment);
   ASSERT_TRUE(start.Finished) << start.Out;

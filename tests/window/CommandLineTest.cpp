@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,7 @@ TEST(CommandLineTest, VersionPrintsNameAndTheBuildsVersion) {
   const TProgramRun run = RunProgram({"--version"});
   ASSERT_TRUE(run.Finished);
   EXPECT_EQ(run.ExitCode, 0);
-  EXPECT_EQ(run.Out, "Streifenflaeche " STREIFEN_TEST_VERSION "\n");
+  EXPECT_EQ(run.Out, "Streifenfläche " STREIFEN_TEST_VERSION "\n");
   EXPECT_EQ(run.Err, "");
 }
 
@@ -59,10 +60,10 @@ TEST(CommandLineTest, HelpIsGermanAndNamesEveryOption) {
   ASSERT_TRUE(run.Finished);
   EXPECT_EQ(run.ExitCode, 0);
   EXPECT_EQ(run.Err, "");
-  EXPECT_EQ(run.Out.rfind("Aufruf: streifenflaeche [OPTION ...]\n", 0), 0u) << run.Out;
+  EXPECT_EQ(run.Out.rfind("Aufruf: streifenflaeche [OPTION …]\n", 0), 0u) << run.Out;
   for (const char* option : {"-h, --help", "--version", "--term TERM", "--a ZAHL", "--b ZAHL", "--n ANZAHL",
                              "--sum ART", "upper (Obersumme)", "lower (Untersumme)", "mid (Intervallmitten)",
-                             "random (Zufallsstellen)", "--size BxH", "--out DATEI", "--out -", "Rückgabewert:\n  0  Erfolg\n  1  ",
+                             "random (Zufallsstellen)", "--size BxH", "--scale F", "--out DATEI", "--out -", "Rückgabewert:\n  0  Erfolg\n  1  ",
                              "\n  2  eine falsche Option oder Eingabe"})
     EXPECT_NE(run.Out.find(option), std::string::npos) << option;
   // The test option stays out of the user's help.
@@ -76,10 +77,10 @@ TEST(CommandLineTest, WrongOptionsEndWithExitCode2AndAGermanMessage) {
     QStringList Arguments;
     const char* Message;
   } Cases[] = {
-      {{"--bogus"}, "Unbekannte Option \"--bogus\". Alle Optionen zeigt: streifenflaeche --help\n"},
-      {{"--bogus=3", "--version"}, "Unbekannte Option \"--bogus\". Alle Optionen zeigt: streifenflaeche --help\n"},
-      {{"-platform", "offscreen"}, "Unbekannte Option \"-platform\". Alle Optionen zeigt: streifenflaeche --help\n"},
-      {{"bild.png"}, "Unerwartetes Argument \"bild.png\". Alle Optionen zeigt: streifenflaeche --help\n"},
+      {{"--bogus"}, "Unbekannte Option „--bogus“. Alle Optionen zeigt: streifenflaeche --help\n"},
+      {{"--bogus=3", "--version"}, "Unbekannte Option „--bogus“. Alle Optionen zeigt: streifenflaeche --help\n"},
+      {{"-platform", "offscreen"}, "Unbekannte Option „-platform“. Alle Optionen zeigt: streifenflaeche --help\n"},
+      {{"bild.png"}, "Unerwartetes Argument „bild.png“. Alle Optionen zeigt: streifenflaeche --help\n"},
       {{"--version=2"}, "Die Option --version nimmt keinen Wert.\n"},
       {{"--out"}, "Die Option --out braucht einen Wert.\n"},
       // An option's name where its value belongs: the value is missing.
@@ -88,13 +89,22 @@ TEST(CommandLineTest, WrongOptionsEndWithExitCode2AndAGermanMessage) {
       {{"--term", "", "--out", "x.png"}, "Die Option --term braucht einen Wert.\n"},
       {{"--term", "x^2"}, "Die Option --out fehlt: sie nennt die PNG-Datei, in die das Bild geschrieben wird.\n"},
       {{"--sum", "oben", "--out", "x.png"},
-       "Unbekannte Summe \"oben\" für --sum: erlaubt sind upper, lower, mid und random.\n"},
+       "Unbekannte Summe „oben“ für --sum: erlaubt sind upper, lower, mid und random.\n"},
       {{"--size", "665", "--out", "x.png"},
-       "Ungültige Größe \"665\" für --size: erwartet wird BREITExHÖHE in Pixeln (1 bis 8192), etwa 665x665.\n"},
+       "Ungültige Größe „665“ für --size: erwartet wird BREITExHÖHE in Pixeln (1 bis 8192), etwa 665x665.\n"},
       {{"--size", "0x10", "--out", "x.png"},
-       "Ungültige Größe \"0x10\" für --size: erwartet wird BREITExHÖHE in Pixeln (1 bis 8192), etwa 665x665.\n"},
+       "Ungültige Größe „0x10“ für --size: erwartet wird BREITExHÖHE in Pixeln (1 bis 8192), etwa 665x665.\n"},
       {{"--size", "9000x10", "--out", "x.png"},
-       "Ungültige Größe \"9000x10\" für --size: erwartet wird BREITExHÖHE in Pixeln (1 bis 8192), etwa 665x665.\n"},
+       "Ungültige Größe „9000x10“ für --size: erwartet wird BREITExHÖHE in Pixeln (1 bis 8192), etwa 665x665.\n"},
+      {{"--scale", "0,5", "--out", "x.png"},
+       "Ungültiger Faktor „0,5“ für --scale: erwartet wird eine Zahl von 1 bis 8, etwa 2 oder 1,5.\n"},
+      {{"--scale", "zwei", "--out", "x.png"},
+       "Ungültiger Faktor „zwei“ für --scale: erwartet wird eine Zahl von 1 bis 8, etwa 2 oder 1,5.\n"},
+      {{"--scale", "2x", "--out", "x.png"},
+       "Ungültiger Faktor „2x“ für --scale: erwartet wird eine Zahl von 1 bis 8, etwa 2 oder 1,5.\n"},
+      {{"--scale", "2", "--size", "5000x100", "--out", "x.png"},
+       "Mit --scale wäre das Bild 10000x200 Pixel groß; erlaubt sind höchstens 8192 Pixel je Seite.\n"},
+      {{"--scale", "2"}, "Die Option --out fehlt: sie nennt die PNG-Datei, in die das Bild geschrieben wird.\n"},
   };
   for (const auto& c : Cases) {
     SCOPED_TRACE(c.Arguments.join(' ').toStdString());
@@ -151,7 +161,7 @@ TEST(CommandLineTest, AnUnwritableFileEndsWithExitCode1AndLeavesNothing) {
   ASSERT_TRUE(run.Finished);
   EXPECT_EQ(run.ExitCode, 1);
   EXPECT_EQ(run.Out, "");
-  EXPECT_EQ(run.Err.rfind("Das Bild konnte nicht in die Datei \"" + path.toStdString() + "\" geschrieben werden.", 0), 0u)
+  EXPECT_EQ(run.Err.rfind("Das Bild konnte nicht in die Datei „" + path.toStdString() + "“ geschrieben werden.", 0), 0u)
       << run.Err;
   EXPECT_EQ(FilesIn(folder), QStringList{});
 }
@@ -204,6 +214,53 @@ TEST(CommandLineTest, SizeSetsThePlotArea) {
   EXPECT_EQ(run.ExitCode, 0) << run.Err;
   EXPECT_EQ(QImage(path).size(), QSize(300, 200));
   EXPECT_EQ(run.Out, "4,25\n");
+}
+
+// --scale: the same view at a finer resolution. Every pixel of the 100 % picture is a block of
+// its colour at the bars' edges, the axes and the bars' tops; text and the graph are drawn
+// finer; printed, the picture keeps the size of the 100 % one.
+TEST(CommandLineTest, ScaleDrawsTheSameViewAtAFinerResolution) {
+  QTemporaryDir folder;
+  const QStringList task{"--term", "4-x^2", "--a", "0", "--b", "2", "--n", "4", "--sum", "upper"};
+  const auto picture = [&](const QStringList& scale, const QString& name) {
+    const TProgramRun run = RunProgram(task + scale + QStringList{"--out", folder.filePath(name)});
+    EXPECT_TRUE(run.Finished);
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_EQ(run.Out, "6,25\n");
+    return QImage(folder.filePath(name)).convertToFormat(QImage::Format_RGB32);
+  };
+  const QImage classic = picture({}, "1.png");
+  ASSERT_EQ(classic.size(), QSize(665, 665));
+  // At whole factors every pixel becomes a block; at 1,5 a one-pixel line is two device
+  // pixels wide and reaches into its neighbour's block, so only bar interiors are compared.
+  const struct {
+    const char* Scale;
+    int Side;
+    bool Whole;
+  } Cases[] = {{"2", 1330, true}, {"3", 1995, true}, {"1,5", 998, false}, {"1.5", 998, false}};
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(c.Scale);
+    const double scale = QString::fromLatin1(c.Scale).replace(',', '.').toDouble();
+    const QImage fine = picture({"--scale", c.Scale}, "fein.png");
+    ASSERT_EQ(fine.size(), QSize(c.Side, c.Side));
+    EXPECT_EQ(fine.dotsPerMeterX(), static_cast<int>(std::lround(96 / 0.0254 * scale)));
+    const auto edge = [&](int v) { return static_cast<int>(std::floor(v * scale + 0.5)); };
+    std::vector<QPoint> probes{{345, 300}, {376, 300}, {407, 200}, {438, 300}, {100, 100}, {600, 500}};
+    if (c.Whole) {
+      for (int column : {329, 330, 331, 360, 361, 362, 453, 454, 455}) probes.push_back({column, 300});
+      for (int column : {30, 150, 300, 600}) probes.push_back({column, 330});
+      for (int row : {30, 300, 600}) probes.push_back({330, row});
+      const int tops[] = {82, 98, 144, 222};
+      for (int bar = 0; bar < 4; ++bar) {
+        probes.push_back({330 + 31 * bar + 28, tops[bar]});
+        probes.push_back({330 + 31 * bar + 28, tops[bar] - 1});
+      }
+    }
+    for (const QPoint& p : probes)
+      for (int y = edge(p.y()); y < edge(p.y() + 1); ++y)
+        for (int x = edge(p.x()); x < edge(p.x() + 1); ++x)
+          EXPECT_EQ(fine.pixel(x, y), classic.pixel(p)) << p.x() << "," << p.y();
+  }
 }
 
 // The picture run against the real window after the same inputs and the same button press.

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -59,6 +60,8 @@ protected:
     environment.insert("DISPLAY", Display);
     environment.insert("QT_QPA_PLATFORM", "xcb");
     environment.remove("WAYLAND_DISPLAY");
+    // No presentation size the user may have saved.
+    environment.insert("XDG_CONFIG_HOME", Settings.path());
     // Under the sanitizers: the X keyboard library strndup()s a length-delimited string,
     // which strict string checks take for an overflow. Our own code keeps every other check.
     if (environment.contains("ASAN_OPTIONS"))
@@ -152,6 +155,7 @@ protected:
   }
 
   QString Xvfb, XDoTool, Import, Display;
+  QTemporaryDir Settings;
   const QString ProgramLog = QString::fromUtf8(PROGRAM_LOG_PATH);
   QProcess Server, Program;
 };

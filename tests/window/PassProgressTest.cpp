@@ -26,7 +26,7 @@ TEST(PassProgressTest, LongPassShowsProgressAndCanBeCancelled) {
   QProgressDialog* dialog = progress.Dialog();
   ASSERT_NE(dialog, nullptr);
   EXPECT_TRUE(dialog->isVisible());
-  EXPECT_EQ(dialog->labelText().toStdString(), "Die Zerlegungssumme wird berechnet ...");
+  EXPECT_EQ(dialog->labelText().toStdString(), "Die Zerlegungssumme wird berechnet …");
   EXPECT_EQ(dialog->windowTitle().toStdString(), "Streifenflaeche");
   EXPECT_EQ(dialog->value(), 250);
   const auto buttons = dialog->findChildren<QPushButton*>();

@@ -74,7 +74,8 @@ TEST_F(PictureExportTest, PlotContextMenuCopiesAndSaves) {
   ChooseInNextMenu("Bild kopieren", offered);
   QContextMenuEvent copyEvent(QContextMenuEvent::Mouse, QPoint(200, 200), Form->mapToGlobal(QPoint(200, 200)));
   QCoreApplication::sendEvent(Form.get(), &copyEvent);
-  EXPECT_EQ(offered, (QStringList{"Bild kopieren", "Bild speichern unter …"}));
+  // The picture's entries come first; the fitted view and the size follow.
+  EXPECT_EQ(offered.mid(0, 2), (QStringList{"Bild kopieren", "Bild speichern unter …"}));
   EXPECT_EQ(Rgb(QGuiApplication::clipboard()->image()), shown);
 
   const QString path = Folder.filePath("Menue.png");
@@ -108,7 +109,7 @@ TEST_F(PictureExportTest, CtrlSSavesThePlotAreaPixelForPixel) {
   SaveDialogs.Paths = {path};
   QTest::keyClick(Form->Edit2, Qt::Key_S, Qt::ControlModifier);
   ASSERT_EQ(SaveDialogs.Suggested.size(), 1);
-  EXPECT_EQ(QFileInfo(SaveDialogs.Suggested[0]).fileName(), "Streifenflaeche.png");
+  EXPECT_EQ(QFileInfo(SaveDialogs.Suggested[0]).fileName(), "Streifenfläche.png");
   EXPECT_TRUE(SaveDialogs.Errors.isEmpty());
   const QImage saved(path);
   ASSERT_FALSE(saved.isNull());
@@ -157,8 +158,8 @@ TEST_F(PictureExportTest, FailedSaveLeavesNoFileAndSaysWhyInGerman) {
     SaveDialogs.OverwriteAnswers = {true};
     EXPECT_FALSE(Export->SavePicture());
     ASSERT_EQ(SaveDialogs.Errors.size(), 1);
-    EXPECT_TRUE(SaveDialogs.Errors[0].startsWith("Das Bild konnte nicht in die Datei \"" + row.Path +
-                                                  "\" geschrieben werden."))
+    EXPECT_TRUE(SaveDialogs.Errors[0].startsWith("Das Bild konnte nicht in die Datei „" + row.Path +
+                                                  "“ geschrieben werden."))
         << SaveDialogs.Errors[0].toStdString();
     EXPECT_EQ(FolderEntries(), QStringList{"ordner.png"});
     EXPECT_TRUE(QDir(Folder.filePath("ordner.png")).isEmpty());

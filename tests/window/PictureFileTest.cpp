@@ -60,7 +60,7 @@ TEST(PictureFileTest, AFailedWriteLeavesNothingBehind) {
     SCOPED_TRACE(c.Case);
     QString error;
     EXPECT_FALSE(WritePngAtomically(c.Picture, c.Path, error));
-    EXPECT_TRUE(error.startsWith("Das Bild konnte nicht in die Datei \"" + QDir::toNativeSeparators(c.Path) + "\" geschrieben werden."))
+    EXPECT_TRUE(error.startsWith("Das Bild konnte nicht in die Datei „" + QDir::toNativeSeparators(c.Path) + "“ geschrieben werden."))
         << error.toStdString();
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
   }

@@ -2,8 +2,10 @@
 
 #include "window/extras/KeyboardShortcuts.h"
 #include "window/extras/PictureExport.h"
+#include "window/extras/PresentationSize.h"
 #include "window/extras/ResultLineFit.h"
 #include "window/extras/TermLanguage.h"
+#include "window/extras/ViewFit.h"
 #include "window/form/Unit1.h"
 
 void InstallClassroomExtras(TForm1& form, TSaveDialogs& saveDialogs) {
@@ -11,5 +13,7 @@ void InstallClassroomExtras(TForm1& form, TSaveDialogs& saveDialogs) {
   WatchResultLines(*form.Label10, *form.Label11, *form.Label12, *form.Label13);
   form.Edit1->setToolTip(TermFieldToolTip());
   auto* picture = new TPictureExport(form, saveDialogs);
+  OfferFitView(form);
+  OfferPresentationSize(form);
   new TKeyboardShortcuts(form, *picture);
 }

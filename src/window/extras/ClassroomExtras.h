@@ -1,7 +1,8 @@
 #pragma once
 // The classroom extras of the main window, added to a built window without changing what
-// it shows: full and copyable result values, the plot picture for the clipboard and files,
-// the term language's tooltip and help, and keyboard habits.
+// it shows: full and copyable result values, the plot menu with the picture for the
+// clipboard and files, the fitted view and the presentation size, the term language's
+// tooltip and help, and keyboard habits.
 
 class TForm1;
 class TSaveDialogs;

@@ -7,9 +7,20 @@ inline constexpr const char* CopyValueText = "Kopieren";
 inline constexpr const char* CopyPictureText = "Bild kopieren";
 inline constexpr const char* SavePictureText = "Bild speichern unter …";
 inline constexpr const char* SavePictureCaption = "Bild speichern unter";
-inline constexpr const char* DefaultPictureName = "Streifenflaeche.png";
+inline constexpr const char* DefaultPictureName = "Streifenfläche.png";
 inline constexpr const char* PngFilterText = "PNG-Bilder (*.png)";
 
 inline constexpr const char* HelpCaption = "Hilfe – Streifenflaeche";
-inline constexpr const char* TermHelpHeading = "Der Funktionsterm kennt:";
-inline constexpr const char* MoreHelpHint = "Mehr dazu mit F1.";
+inline constexpr const char* TermSyntaxLine = "x, Zahlen mit Dezimalkomma, +  -  *  /  ^ und Klammern, etwa 0,5*x^2+sin(x)";
+inline constexpr const char* DeadKeyHint =
+    "^ auf der deutschen Tastatur: ^ drücken, dann die Leertaste (x² wird nicht verstanden)";
+inline constexpr const char* AllFunctionsHint = "F1: alle Funktionen";
+
+inline constexpr const char* FitViewText = "Ansicht an [a; b] anpassen";
+inline constexpr const char* FitViewHint =
+    "Ansicht an [a; b] anpassen: das Intervall über fast die ganze Breite, die Werte des Schaubilds in der Höhe";
+
+inline constexpr const char* PresentationSizeMenuText = "Größe";
+inline constexpr const char* PresentationRestartNote = "Eine neue Größe gilt ab dem nächsten Programmstart";
+// %1: the size chosen, %2: the size of this run.
+inline constexpr const char* PresentationPendingNote = "%1 gilt ab dem nächsten Programmstart (jetzt %2)";

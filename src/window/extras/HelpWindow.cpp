@@ -1,6 +1,7 @@
 #include "window/extras/HelpWindow.h"
 
 #include <QFile>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -31,6 +32,12 @@ public:
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(browser);
     resize(620, 640);
+    // Esc and Ctrl+W close it, as they close such windows elsewhere.
+    for (const QKeySequence& keys : HelpWindowCloseKeys()) {
+      auto* shortcut = new QShortcut(keys, this);
+      shortcut->setContext(Qt::WindowShortcut);
+      connect(shortcut, &QShortcut::activated, this, &QWidget::close);
+    }
   }
 
 protected:
@@ -49,6 +56,10 @@ QString ShortcutRows() {
 }
 
 } // namespace
+
+std::vector<QKeySequence> HelpWindowCloseKeys() {
+  return {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)};
+}
 
 QString HelpHtml() {
   static const bool loaded = (LoadHelpResource(), true);

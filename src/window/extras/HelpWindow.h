@@ -3,10 +3,16 @@
 // keyboard shortcut. The text is the resource help.html; the function names and the
 // shortcuts are filled in from the lists the program itself uses.
 
+#include <QKeySequence>
 #include <QString>
+
+#include <vector>
 
 class TForm1;
 class QWidget;
+
+// The keys that close the help window: Esc and Ctrl+W.
+std::vector<QKeySequence> HelpWindowCloseKeys();
 
 // The help text as HTML, with the function table and the shortcut table filled in.
 QString HelpHtml();

@@ -10,7 +10,9 @@
 
 #include "window/extras/FocusFrame.h"
 #include "window/extras/HelpWindow.h"
+#include "window/extras/ExtrasTexts.h"
 #include "window/extras/PictureExport.h"
+#include "window/extras/ViewFit.h"
 #include "window/form/FormTexts.h"
 #include "window/form/Unit1.h"
 #include "window/scheduling/HandlerGuard.h"
@@ -69,6 +71,7 @@ bool IsEnter(const QKeyEvent& key) {
 std::vector<TShortcutEntry> WindowShortcuts() {
   std::vector<TShortcutEntry> entries;
   for (const TNavigationKey& key : NavigationKeys()) entries.push_back({key.Keys, QString::fromUtf8(key.Hint)});
+  entries.push_back({FitViewKeys(), QString::fromUtf8(FitViewHint)});
   entries.push_back({CopyPictureKeys, QStringLiteral("Bild des Zeichenbereichs in die Zwischenablage kopieren "
                                                      "(in einem Eingabefeld mit markiertem Text: den Text)")});
   entries.push_back({SavePictureKeys, QStringLiteral("Bild des Zeichenbereichs als PNG-Datei speichern")});

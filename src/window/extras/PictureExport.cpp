@@ -2,12 +2,12 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QContextMenuEvent>
 #include <QDir>
 #include <QMenu>
 
 #include "window/extras/ExtrasTexts.h"
 #include "window/extras/PictureFile.h"
+#include "window/extras/PlotMenu.h"
 #include "window/form/PlotPicture.h"
 #include "window/form/Unit1.h"
 #include "window/scheduling/HandlerGuard.h"
@@ -15,7 +15,10 @@
 TPictureExport::TPictureExport(TForm1& form, TSaveDialogs& dialogs)
     : QObject(&form), Form(form), SaveDialogs(dialogs, form.PassScheduler()),
       LastPath(QDir::home().filePath(QString::fromUtf8(DefaultPictureName))) {
-  Form.installEventFilter(this);
+  TPlotMenu::Of(form).AddGroup([this](TPlotMenu& plotMenu, QMenu& menu) {
+    plotMenu.AddEntry(menu, QString::fromUtf8(CopyPictureText), [this] { CopyPicture(); });
+    plotMenu.AddEntry(menu, QString::fromUtf8(SavePictureText), [this] { SavePicture(); });
+  });
 }
 
 TPictureExport::~TPictureExport() = default;
@@ -35,22 +38,5 @@ bool TPictureExport::SavePicture() {
     SaveDialogs.ShowSaveError(&Form, error);
     return false;
   }
-  return true;
-}
-
-bool TPictureExport::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != &Form || event->type() != QEvent::ContextMenu) return false;
-  const auto* menuEvent = static_cast<QContextMenuEvent*>(event);
-  if (!Form.Shape1->geometry().contains(menuEvent->pos())) return false;
-  QMenu menu(&Form);
-  QAction* copy = menu.addAction(QString::fromUtf8(CopyPictureText));
-  QAction* save = menu.addAction(QString::fromUtf8(SavePictureText));
-  QAction* chosen = menu.exec(menuEvent->globalPos());
-  Form.RunHandler([&] {
-    if (chosen == copy)
-      CopyPicture();
-    else if (chosen == save)
-      SavePicture();
-  });
   return true;
 }

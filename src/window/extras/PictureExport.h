@@ -15,8 +15,8 @@ class QWidget;
 class TPictureExport final : public QObject {
   Q_OBJECT
 public:
-  // Child of the form; offers the context menu on its plot area. Saving asks through
-  // dialogs, which must outlive the form.
+  // Child of the form; adds "Bild kopieren" and "Bild speichern unter …" to the plot menu.
+  // Saving asks through dialogs, which must outlive the form.
   TPictureExport(TForm1& form, TSaveDialogs& dialogs);
   ~TPictureExport() override;
 
@@ -24,9 +24,6 @@ public:
   void CopyPicture();
   // Asks for a file and writes the picture there; true when a file was written.
   bool SavePicture();
-
-protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   TForm1& Form;

@@ -7,7 +7,7 @@
 namespace {
 
 QString CannotWriteText(const QString& path, const QString& reason) {
-  QString text = QStringLiteral("Das Bild konnte nicht in die Datei \"%1\" geschrieben werden.")
+  QString text = QStringLiteral("Das Bild konnte nicht in die Datei „%1“ geschrieben werden.")
                      .arg(QDir::toNativeSeparators(path));
   if (!reason.isEmpty()) text += QStringLiteral(" (%1)").arg(reason);
   return text;

@@ -18,14 +18,9 @@ std::vector<TTermFunction> TermFunctions() {
 }
 
 QString TermFieldToolTip() {
-  QStringList lines{QString::fromUtf8(TermHelpHeading),
-                    QStringLiteral("x, Zahlen mit Dezimalkomma (z. B. 0,5)"),
-                    QStringLiteral("+  -  *  /  ^ (Hochzahl: eine Zahl) und Klammern ( )"),
-                    QStringLiteral("Funktionen, das Argument in Klammern:")};
-  for (const TTermFunction& function : TermFunctions())
-    lines << QStringLiteral("  %1 – %2").arg(function.Names.join(QStringLiteral(" oder ")), function.Meaning);
-  lines << QString::fromUtf8(MoreHelpHint);
-  return lines.join(QLatin1Char('\n'));
+  // Short, so that it leaves the other fields in view; the functions are in the help.
+  return QStringList{QString::fromUtf8(TermSyntaxLine), QString::fromUtf8(DeadKeyHint), QString::fromUtf8(AllFunctionsHint)}
+      .join(QLatin1Char('\n'));
 }
 
 QString TermFunctionsHtmlRows() {

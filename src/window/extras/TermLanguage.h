@@ -16,7 +16,8 @@ struct TTermFunction {
 // The functions in the table's order.
 std::vector<TTermFunction> TermFunctions();
 
-// The tooltip of the term field: variable, numbers, operators, brackets and functions.
+// The tooltip of the term field: one line on how a term is written, how "^" is typed on a
+// German keyboard, and that F1 lists all functions.
 QString TermFieldToolTip();
 
 // The functions as rows of an HTML table, for the help text.

@@ -1,6 +1,5 @@
 #include "window/form/FormPlotTarget.h"
 
-#include "window/form/ImageCanvas.h"
 #include "window/form/Unit1.h"
 
 TCanvas& TFormPlotTarget::Canvas() { return Surface; }

@@ -5,11 +5,10 @@
 #include "plot/DrawPlot.h"
 
 class TForm1;
-class TImageCanvas;
 
 class TFormPlotTarget final : public TPlotTarget {
 public:
-  TFormPlotTarget(TForm1& form, TImageCanvas& canvas) : Form(form), Surface(canvas) {}
+  TFormPlotTarget(TForm1& form, TCanvas& canvas) : Form(form), Surface(canvas) {}
 
   TCanvas& Canvas() override;
   int PlotWidth() override;
@@ -21,7 +20,7 @@ public:
 
 private:
   TForm1& Form;
-  TImageCanvas& Surface;
+  TCanvas& Surface;
 };
 
 // The window's background colour (the system's button-face colour) as the pass uses it.

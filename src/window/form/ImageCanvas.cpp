@@ -1,6 +1,7 @@
 #include "window/form/ImageCanvas.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -72,6 +73,30 @@ void TImageCanvas::Resize(int width, int height) {
     std::copy_n(reinterpret_cast<const QRgb*>(FImage.constScanLine(y)), keepWidth,
                 reinterpret_cast<QRgb*>(resized.scanLine(y)));
   FImage = resized;
+  CarryRatio();
+}
+
+void TImageCanvas::SetDevicePixelRatio(double ratio) {
+  FDevicePixelRatio = ratio;
+  CarryRatio();
+}
+
+void TImageCanvas::CarryRatio() {
+  if (FImage.isNull() || FDevicePixelRatio == 1.0) return;
+  FImage.setDevicePixelRatio(FDevicePixelRatio);
+  // Printed, a picture of twice the pixels keeps the size of the classic one: 96 dpi times
+  // the ratio.
+  const int dotsPerMeter = static_cast<int>(std::lround(96.0 / 0.0254 * FDevicePixelRatio));
+  FImage.setDotsPerMeterX(dotsPerMeter);
+  FImage.setDotsPerMeterY(dotsPerMeter);
+}
+
+void TImageCanvas::SetTextScale(double scale) {
+  if (scale == FTextScale) return;
+  FTextScale = scale;
+  // Every cached cell and the font were made at the old scale.
+  FFont.reset();
+  FCells.clear();
 }
 
 TColor TImageCanvas::PixelAt(int x, int y) const { return FImage.pixel(x, y) & 0xFFFFFFu; }
@@ -145,6 +170,9 @@ void TImageCanvas::WideLine(int x0, int y0, int x1, int y1) {
   const double margin = FPenWidth + 2.0;
   if (!ClipSegment(ax, ay, bx, by, -margin, -margin, FImage.width() + margin, FImage.height() + margin)) return;
   QPainter painter(&FImage);
+  // A painter on an image that carries a ratio counts in the ratio's pixels; this canvas
+  // counts in the image's.
+  if (FDevicePixelRatio != 1.0) painter.scale(1.0 / FDevicePixelRatio, 1.0 / FDevicePixelRatio);
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.setPen(QPen(QColor::fromRgb(ToRgb(FPenColor)), FPenWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   painter.drawLine(QLineF(ax, ay, bx, by));
@@ -184,7 +212,8 @@ const QFont& TImageCanvas::CurrentFont() {
   if (FFontFamily.isEmpty()) FFontFamily = DefaultFontFamily();
   if (!FFont || FBuiltFamily != FFontFamily || FBuiltSize != FFontSize || FBuiltBold != FFontBold) {
     auto font = std::make_unique<QFont>(FFontFamily);
-    font->setPixelSize(PixelsOfPoints(FFontSize));
+    const int pixels = PixelsOfPoints(FFontSize);
+    font->setPixelSize(FTextScale == 1.0 ? pixels : std::max(1, static_cast<int>(std::lround(pixels * FTextScale))));
     font->setBold(FFontBold);
     // The classic bitmap font has no grey edges; crisp glyphs keep pixel checks simple.
     font->setStyleStrategy(QFont::NoAntialias);

@@ -32,6 +32,13 @@ public:
   TColor PixelAt(int x, int y) const;
   // New size; the part of the old picture that still fits is kept, the rest is white.
   void Resize(int width, int height);
+  // The device pixel ratio the image carries, so that a QPainter on a screen of that ratio
+  // draws it pixel for pixel at its size divided by the ratio, and a printed copy has the
+  // size of the picture at 1; 1 at the start, which leaves the image as it is.
+  void SetDevicePixelRatio(double ratio);
+  // Glyphs drawn this many times as tall as PixelsOfPoints gives (rounded); 1 at the start.
+  // The canvas then stands for a screen of that pixel ratio; sizes stay given in points.
+  void SetTextScale(double scale);
 
   // Font face for all text; empty (the start value) means DefaultFontFamily().
   void SetFontFamily(const QString& family) { FFontFamily = family; }
@@ -74,6 +81,7 @@ private:
   };
   const TTextCell& CellOf(const std::string& text);
   const QFont& CurrentFont();
+  void CarryRatio();
   void FillClipped(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom, TColor color);
   void ThinLine(int x0, int y0, int x1, int y1);
   void WideLine(int x0, int y0, int x1, int y1);
@@ -85,6 +93,8 @@ private:
   int FFontSize = 8;
   bool FFontBold = false;
   QString FFontFamily;
+  double FDevicePixelRatio = 1.0;
+  double FTextScale = 1.0;
   // The font last built, and what it was built from (building one per label is slow).
   std::unique_ptr<QFont> FFont;
   std::unique_ptr<QFontMetrics> FMetrics;

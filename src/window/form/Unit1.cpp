@@ -14,7 +14,7 @@
 #include "window/form/FormFonts.h"
 #include "window/form/FormPlotTarget.h"
 #include "window/form/FormTexts.h"
-#include "window/form/ImageCanvas.h"
+#include "window/form/ScaledCanvas.h"
 #include "window/scheduling/HandlerGuard.h"
 #include "window/scheduling/UncoveredAreas.h"
 
@@ -53,7 +53,7 @@ TForm1::TForm1(TDialogs& dialogs, QWidget* parent)
   ExprEngine1.SetFormula("x");
 
   CreateControls();
-  Surface = std::make_unique<TImageCanvas>(DesignClientWidth, DesignClientHeight);
+  Surface = std::make_unique<TScaledCanvas>(DesignClientWidth, DesignClientHeight);
   Surface->SetFontFamily(SansFamily());
   {
     const QColor text = palette().color(QPalette::WindowText);
@@ -82,6 +82,8 @@ TForm1::TForm1(TDialogs& dialogs, QWidget* parent)
 TForm1::~TForm1() = default;
 
 const QImage& TForm1::SurfaceImage() const { return Surface->Image(); }
+
+QRect TForm1::SurfaceRect(const QRect& clientRect) const { return Surface->DeviceRect(clientRect); }
 
 void TForm1::FormActivate(QObject* Sender) {
   FActivated = true;
@@ -124,9 +126,9 @@ void TForm1::BitBtn9Click(QObject*) { SqueezeY(View); DrawPlot(false); }
 
 void TForm1::DrawPlot(bool Compute) {
   Scheduler.Pass([&] {
-    // The surface follows the client area; between passes only, so a waiting pass keeps
-    // the image it draws on.
-    if (Surface->Width() != width() || Surface->Height() != height()) Surface->Resize(width(), height());
+    // The surface follows the client area and the screen's resolution; between passes only,
+    // so a waiting pass keeps the image it draws on.
+    Surface->Resize(width(), height(), devicePixelRatioF());
     FProgress.Begin();
     struct TPassEnd {
       TForm1& Form;

@@ -27,7 +27,7 @@
 #include "window/scheduling/PassScheduler.h"
 
 class QKeyEvent;
-class TImageCanvas;
+class TScaledCanvas;
 class TFormPlotTarget;
 
 // The character code of Enter as the key handlers receive it.
@@ -119,8 +119,12 @@ public:
   // One drawing pass on the window's surface image; the widget then shows the new picture.
   void DrawPlot(bool Compute);
 
-  // The latest picture of the client area; the widget shows it as it is.
+  // The latest picture of the client area at the screen's resolution (the window's device
+  // pixel ratio); the widget shows it as it is.
   const QImage& SurfaceImage() const;
+  // The pixels of SurfaceImage that show a rectangle of the client area: the rectangle
+  // itself at a ratio of 1.
+  QRect SurfaceRect(const QRect& clientRect) const;
   // Called after a compute pass wrote a value line: its text is set and its size adjusted.
   std::function<void(QLabel&)> ResultLineShown;
   // The progress dialog of long compute passes.
@@ -171,7 +175,7 @@ private:
   // An input field: its key presses reach its KeyPress handler first.
   void FieldKeyPress(QObject* field, const QKeyEvent& event);
 
-  std::unique_ptr<TImageCanvas> Surface;
+  std::unique_ptr<TScaledCanvas> Surface;
   std::unique_ptr<TFormPlotTarget> PlotTarget;
   std::unique_ptr<TPlotter> Plotter;
   TPassProgress FProgress;

@@ -5,7 +5,7 @@
 // The general error report of an exception that is no std::exception.
 inline constexpr const char* UnknownErrorText = "Unbekannter Fehler";
 
-inline constexpr const char* ProgressText = "Die Zerlegungssumme wird berechnet ...";
+inline constexpr const char* ProgressText = "Die Zerlegungssumme wird berechnet …";
 inline constexpr const char* OkButtonText = "OK";
 inline constexpr const char* CancelButtonText = "Abbrechen";
 

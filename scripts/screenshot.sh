@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Takes the README's screenshot of the real window after "Obersumme" in a private Xvfb:
+#   bash scripts/screenshot.sh build/src/app/Project1 docs/screenshot-200.png 2
+# The third argument is the scale (QT_SCALE_FACTOR); no saved settings of the user apply.
+set -euo pipefail
+program=$1; out=$2; scale=${3:-1}
+settings=$(mktemp -d)
+fifo=$(mktemp -u)
+mkfifo "$fifo"
+Xvfb -displayfd 3 -screen 0 2400x1700x24 -nolisten tcp -noreset 3>"$fifo" 2>/dev/null &
+xvfb=$!
+read -r display <"$fifo"
+rm -f "$fifo"
+export DISPLAY=":$display"
+QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$settings" QT_SCALE_FACTOR="$scale" "$program" 2>/dev/null &
+program_pid=$!
+trap 'kill "$program_pid" "$xvfb" 2>/dev/null || true; rm -rf "$settings"' EXIT
+
+window=""
+for _ in $(seq 1 100); do
+  window=$(xdotool search --onlyvisible --name Lindqvar 2>/dev/null | head -1 || true)
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || { echo "screenshot: the window did not appear" >&2; exit 1; }
+sleep 1
+geometry=$(xdotool getwindowgeometry "$window")
+read -r x y <<<"$(sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p' <<<"$geometry")"
+size=$(sed -n 's/.*Geometry: \([0-9]*x[0-9]*\).*/\1/p' <<<"$geometry")
+# "Obersumme" lies at (750, 184) of the client area at 100 %.
+xdotool mousemove "$(awk -v x="$x" -v s="$scale" 'BEGIN { printf "%d", x + 750 * s + 0.5 }')" \
+                  "$(awk -v y="$y" -v s="$scale" 'BEGIN { printf "%d", y + 184 * s + 0.5 }')"
+xdotool click 1
+sleep 1
+import -window root png:- | convert - -crop "${size}+${x}+${y}" +repage "$out"
+echo "screenshot: $out ($size)"
