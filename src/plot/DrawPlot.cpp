@@ -23,17 +23,20 @@ TPlotter::TPlotter(TExprEngine& engine, TTaskState& task, TViewState& view, TRan
                    TPlotTarget& target, TDialogs& dialogs)
     : Engine(engine), Task(task), View(view), Target(target), Dialogs(dialogs), Sampler(engine, task, random) {}
 
+void TPlotter::TakeOverEditedInputs() {
+  if (!Task.InputsChanged || !TakeOverInputs) return;
+  // A field taken over here neither resets the sum kind nor starts a pass of its own.
+  Task.RedrawOnEnter = false;
+  TakeOverInputs();
+  Task.InputsChanged = false;
+  Task.RedrawOnEnter = true;
+}
+
 void TPlotter::DrawPlot(bool Compute) {
   EnsureFloatEnvironment(); // once per pass: a library may have changed the control words
 
   // Stage 1: edited fields first, so the pass draws what the user sees typed.
-  if (Task.InputsChanged && TakeOverInputs) {
-    // A field taken over here neither resets the sum kind nor starts a pass of its own.
-    Task.RedrawOnEnter = false;
-    TakeOverInputs();
-    Task.InputsChanged = false;
-    Task.RedrawOnEnter = true;
-  }
+  TakeOverEditedInputs();
 
   // Stage 2: the sample count follows the n just taken over.
   Task.SamplesPerPart = SamplesForPartCount(Task.PartCount);
