@@ -74,7 +74,7 @@ TEST_F(PictureExportTest, PlotContextMenuCopiesAndSaves) {
   ChooseInNextMenu("Bild kopieren", offered);
   QContextMenuEvent copyEvent(QContextMenuEvent::Mouse, QPoint(200, 200), Form->mapToGlobal(QPoint(200, 200)));
   QCoreApplication::sendEvent(Form.get(), &copyEvent);
-  EXPECT_EQ(offered, (QStringList{"Bild kopieren", "Bild speichern unter …"}));
+  EXPECT_EQ(offered, (QStringList{"Bild kopieren", "Bild speichern unter …", "Konvergenz …"}));
   EXPECT_EQ(Rgb(QGuiApplication::clipboard()->image()), shown);
 
   const QString path = Folder.filePath("Menue.png");

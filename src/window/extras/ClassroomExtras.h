@@ -1,7 +1,7 @@
 #pragma once
 // The classroom extras of the main window, added to a built window without changing what
 // it shows: full and copyable result values, the plot picture for the clipboard and files,
-// the term language's tooltip and help, and keyboard habits.
+// the term language's tooltip and help, keyboard habits, and the window "Konvergenz".
 
 class TForm1;
 class TSaveDialogs;

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QMenu>
 
+#include "window/convergence/ConvergenceEntry.h"
+#include "window/convergence/ConvergenceTexts.h"
 #include "window/extras/ExtrasTexts.h"
 #include "window/extras/PictureFile.h"
 #include "window/form/PlotPicture.h"
@@ -45,12 +47,15 @@ bool TPictureExport::eventFilter(QObject* watched, QEvent* event) {
   QMenu menu(&Form);
   QAction* copy = menu.addAction(QString::fromUtf8(CopyPictureText));
   QAction* save = menu.addAction(QString::fromUtf8(SavePictureText));
+  QAction* convergence = menu.addAction(QString::fromUtf8(OpenConvergenceText));
   QAction* chosen = menu.exec(menuEvent->globalPos());
   Form.RunHandler([&] {
     if (chosen == copy)
       CopyPicture();
     else if (chosen == save)
       SavePicture();
+    else if (chosen == convergence)
+      ShowConvergenceWindow(Form);
   });
   return true;
 }
