@@ -10,6 +10,10 @@ namespace {
 
 constexpr TSumKind Kinds[] = {skUpper, skLower, skMidpoint, skRandom};
 constexpr TColor KindColors[] = {clMaroon, clNavy, clGreen, clPurple};
+// The upper sum is drawn widest and first: where the lower sum's points fall on the same
+// pixels (a function whose steps are alike at both ends), a seam of maroon still shows.
+constexpr int LineWidths[] = {4, 2, 2, 2};
+constexpr int MarkerHalves[] = {3, 2, 2, 2};
 constexpr TColor GridColor = RgbColor(224, 224, 224);
 
 // Room for the labels around the box: the distances' decades on the left, the n below.
@@ -20,7 +24,6 @@ constexpr int MarginBottom = 34;
 // Below this the picture is only white: no box fits with its labels.
 constexpr int SmallestWidth = MarginLeft + MarginRight + 40;
 constexpr int SmallestHeight = MarginTop + MarginBottom + 40;
-constexpr int MarkerHalf = 2;
 constexpr int LegendRowHeight = 16;
 constexpr int MostDecadeLabels = 8;
 
@@ -82,7 +85,7 @@ void DrawKind(TCanvas& canvas, const TConvergenceFrame& frame, const std::vector
               TSumKind kind) {
   const std::size_t k = IndexOf(kind);
   canvas.SetPenColor(KindColors[k]);
-  canvas.SetPenWidth(2);
+  canvas.SetPenWidth(LineWidths[k]);
   const TConvergenceRow* previous = nullptr;
   for (const TConvergenceRow& row : rows) {
     if (!Drawn(row, k)) {
@@ -101,7 +104,8 @@ void DrawKind(TCanvas& canvas, const TConvergenceFrame& frame, const std::vector
     if (!Drawn(row, k)) continue;
     const int column = frame.Column(static_cast<double>(row.PartCount));
     const int line = frame.Row(*row.Distances[k]);
-    canvas.FillRect(column - MarkerHalf, line - MarkerHalf, column + MarkerHalf + 1, line + MarkerHalf + 1);
+    const int half = MarkerHalves[k];
+    canvas.FillRect(column - half, line - half, column + half + 1, line + half + 1);
   }
 }
 

@@ -195,7 +195,7 @@ void TConvergenceWindow::CreateControls() {
   layout->addLayout(lower);
   layout->addLayout(buttons);
   layout->addWidget(StatusLine);
-  resize(1000, 880);
+  resize(1120, 880);
 }
 
 void TConvergenceWindow::ConnectControls() {
@@ -431,7 +431,8 @@ void TConvergenceWindow::AddRow(const TConvergenceRow& row) {
     item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Table->setItem(index, column, item);
   }
-  if (index == 0) Table->resizeColumnsToContents();
+  // The cells widen with n and with the digits of the sums.
+  Table->resizeColumnsToContents();
   RedrawPicture();
   ShowStatus();
 }
