@@ -400,6 +400,10 @@ TEST_F(ConvergenceWindowTest, CancelStopsTheComputationAndKeepsTheRows) {
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(window->Computing());
   EXPECT_TRUE(window->CancelButton->isEnabled());
+  // The main window computes its own sums meanwhile.
+  Click(Form->BitBtn11);
+  EXPECT_EQ(Caption(Form->Label11).rfind("= ", 0), 0u);
+  ASSERT_TRUE(window->Computing());
   Click(window->CancelButton);
   // The threads have ended when the click returns.
   EXPECT_FALSE(window->Computing());
