@@ -12,8 +12,10 @@
 #include "app/ConsoleDialogs.h"
 #include "app/ExitCodes.h"
 #include "app/PictureScale.h"
+#include "app/IntegralRun.h"
 #include "app/PictureRun.h"
 #include "app/StandardOutput.h"
+#include "app/TableRun.h"
 #include "platform/Dialogs.h"
 #include "window/scheduling/HandlerGuard.h"
 
@@ -41,6 +43,8 @@ int RunOffscreen(char* programName, const TCommandLine& line) {
   char* applicationArgv[] = {programName, nullptr};
   TGuardedApplication application(applicationArgc, applicationArgv, dialogs);
   QApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
+  if (line.Integral) return RunIntegral(line, dialogs);
+  if (line.Table) return RunTable(line, dialogs);
   return RunPicture(line, dialogs);
 }
 
@@ -55,7 +59,7 @@ std::optional<int> RunWithoutWindow(int argc, char** argv, TCommandLine& line) n
     }
     if (line.Help) return PrintText(HelpText());
     if (line.Version) return PrintText(VersionText() + '\n');
-    if (line.OutPath.isEmpty()) return std::nullopt;
+    if (!RunsWithoutWindow(line)) return std::nullopt;
     return RunOffscreen(argv[0], line);
   } catch (const std::exception& e) {
     std::cerr << "Interner Fehler: " << e.what() << '\n';

@@ -5,7 +5,7 @@
 
 namespace {
 
-enum class TOptionId { Help, Version, Term, IntervalA, IntervalB, PartCount, Sum, Size, Scale, Out, QuitAfterFirstPaint };
+enum class TOptionId { Help, Version, Term, IntervalA, IntervalB, PartCount, Sum, Size, Scale, Out, Integral, Table, QuitAfterFirstPaint };
 enum class TValueUse { None, Required, Optional };
 
 struct TOption {
@@ -26,6 +26,8 @@ constexpr TOption Options[] = {
     {"--size", TOptionId::Size, TValueUse::Required},
     {"--scale", TOptionId::Scale, TValueUse::Required},
     {"--out", TOptionId::Out, TValueUse::Required},
+    {"--integral", TOptionId::Integral, TValueUse::None},
+    {"--table", TOptionId::Table, TValueUse::Optional},
     {"--quit-after-first-paint", TOptionId::QuitAfterFirstPaint, TValueUse::Optional},
 };
 
@@ -42,6 +44,10 @@ std::string Quoted(const std::string& text) { return "„" + text + "“"; }
 // An argument in the place of a value that names an option: the value was left out. A value
 // that starts with a single minus sign (-1, -x^2) is a value.
 bool NamesAnOption(const std::string& argument) { return argument.rfind("--", 0) == 0 || argument == "-h"; }
+
+// An argument that may follow an option as its optional value: no option, no other argument
+// with a minus sign in front; "-" alone stands for standard output.
+bool OptionalValue(const std::string& argument) { return argument == "-" || (!argument.empty() && argument.front() != '-'); }
 
 // A whole number of 1 to MaxPlotSide decimal digits' worth; false for anything else.
 bool ReadSide(const std::string& text, int& side) {
@@ -108,11 +114,15 @@ bool TakeValue(const TOption& option, const std::string& value, TCommandLine& li
   case TOptionId::Out:
     line.OutPath = QString::fromUtf8(value);
     break;
+  case TOptionId::Table:
+    line.TablePath = QString::fromUtf8(value);
+    break;
   case TOptionId::QuitAfterFirstPaint:
     line.FirstPaintPath = QString::fromUtf8(value);
     break;
   case TOptionId::Help:
   case TOptionId::Version:
+  case TOptionId::Integral:
     break;
   }
   return true;
@@ -159,6 +169,7 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, TCommandLine& l
       }
       break;
     case TValueUse::Optional:
+      if (!hasValue && i + 1 < arguments.size() && OptionalValue(arguments[i + 1])) value = arguments[++i];
       break;
     }
     switch (option->Id) {
@@ -173,13 +184,35 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, TCommandLine& l
       break;
     case TOptionId::Out:
       break;
+    case TOptionId::Integral:
+      line.Integral = true;
+      break;
+    case TOptionId::Table:
+      line.Table = true;
+      break;
+    case TOptionId::Sum:
+    case TOptionId::Size:
+      line.PictureOptionGiven = true;
+      line.PictureOnlyOptionGiven = true;
+      break;
     default:
       line.PictureOptionGiven = true;
+      line.PartCountGiven = line.PartCountGiven || option->Id == TOptionId::PartCount;
       break;
     }
     if (!TakeValue(*option, value, line, error)) return false;
   }
-  if (line.PictureOptionGiven && line.OutPath.isEmpty() && !line.Help && !line.Version) {
+  if (line.Help || line.Version) return true;
+  const int runs = !line.OutPath.isEmpty() + line.Integral + line.Table;
+  if (runs > 1) {
+    error = "Die Optionen --out, --integral und --table schließen einander aus: bitte nur eine davon.";
+    return false;
+  }
+  if (line.PictureOnlyOptionGiven && line.OutPath.isEmpty() && runs == 1) {
+    error = "Die Optionen --sum und --size gehören zum Bild: sie gelten nur mit --out.";
+    return false;
+  }
+  if (line.PictureOptionGiven && runs == 0) {
     error = "Die Option --out fehlt: sie nennt die PNG-Datei, in die das Bild geschrieben wird.";
     return false;
   }

@@ -22,14 +22,32 @@ struct TCommandLine {
   double Scale = 1;  // the picture at Scale times the resolution (PictureScale.h)
   QString OutPath;  // empty: no picture run; "-": standard output
   bool PictureOptionGiven = false;
+  // --sum or --size, which only the picture run knows.
+  bool PictureOnlyOptionGiven = false;
+  bool PartCountGiven = false;
+  // --integral: the integral of the task as one line.
+  bool Integral = false;
+  // --table [FILE]: the table of the window "Konvergenz" as CSV; no file or "-": standard output.
+  bool Table = false;
+  QString TablePath;
   // Hidden, for tests: quit once the window was painted; optionally save the plot area first.
   bool QuitAfterFirstPaint = false;
   QString FirstPaintPath;
 };
 
 // Reads the arguments after the program name. False for an unknown option, a missing or bad
-// value or a picture option without --out, with the German message in error.
+// value, a task option without --out, --integral or --table, two of these three, or --sum or
+// --size without --out, with the German message in error. An optional value (--table) is
+// written with "=" or follows as the next argument unless that starts with "-" (but "-" alone).
 bool ParseCommandLine(const std::vector<std::string>& arguments, TCommandLine& line, std::string& error);
 
 // Whether the picture goes to standard output instead of a file.
 inline bool PictureToStandardOutput(const TCommandLine& line) { return line.OutPath == QStringLiteral("-"); }
+
+// Whether the table goes to standard output instead of a file.
+inline bool TableToStandardOutput(const TCommandLine& line) {
+  return line.TablePath.isEmpty() || line.TablePath == QStringLiteral("-");
+}
+
+// Whether the line asks for a run without a window: the picture, the integral or the table.
+inline bool RunsWithoutWindow(const TCommandLine& line) { return !line.OutPath.isEmpty() || line.Integral || line.Table; }

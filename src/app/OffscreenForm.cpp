@@ -35,3 +35,9 @@ void PressOffscreen(QAbstractButton& button) {
   button.click();
   Settle();
 }
+
+void TakeOverOffscreen(TForm1& form, const TCommandLine& line) {
+  PrepareOffscreenForm(form, line);
+  form.RunHandler([&form] { form.TakeOverEditedInputs(); });
+  Settle();
+}

@@ -12,3 +12,7 @@ void PrepareOffscreenForm(TForm1& form, const TCommandLine& line);
 
 // Clicks the button and lets the pass and the requests it queued run.
 void PressOffscreen(QAbstractButton& button);
+
+// Prepares the form as above and lets it take the typed fields over as a sum button's pass
+// does, with its messages, without drawing: afterwards the form's task holds what the fields say.
+void TakeOverOffscreen(TForm1& form, const TCommandLine& line);

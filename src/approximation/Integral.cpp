@@ -86,7 +86,13 @@ TPiece IntegratePiece(TTermPoints& points, TBreak left, TBreak right, bool withA
   // The size of the integral, for the cells' share of the tolerance.
   long double scale = 0;
   for (int i = 1; i < 16; ++i)
-    if (points.Value(left.X + length * i / 16, value)) scale += std::fabs(value) * length / 15;
+    if (points.Value(left.X + length * i / 16, value)) {
+      scale += std::fabs(value) * length / 15;
+      // A value of either sign is a witness; the cells alone miss a sign where every cell
+      // touches a zero of the term, whose enclosure then straddles 0 (sin(x) on [-1; 2]).
+      if (value > 0) piece.Signs.Positive = true;
+      if (value < 0) piece.Signs.Negative = true;
+    }
   const long double endWidth = std::ldexp(length, -EndHalvings), smallest = std::ldexp(length, -CellHalvings);
   struct TCell {
     long double Lo, Hi;

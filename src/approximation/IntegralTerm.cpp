@@ -3,12 +3,19 @@
 #include <cmath>
 #include <span>
 
+#include "approximation/TermProgram.h"
 #include "expression/ExprProgram.h"
 
 TIntegralTerm::TIntegralTerm(const TExprNode& tree)
     : FProgram(std::make_unique<const TExprProgram>(tree)), FEnclosure(tree) {}
 
 TIntegralTerm::~TIntegralTerm() = default;
+
+std::unique_ptr<const TIntegralTerm> ParseIntegralTerm(const std::string& term) {
+  const TTermProgram parsed(term);
+  if (!parsed.Tree()) return nullptr;
+  return std::make_unique<const TIntegralTerm>(*parsed.Tree());
+}
 
 TTermPoints::TTermPoints(const TIntegralTerm& term, const std::atomic<bool>* cancel, std::int64_t budget)
     : FTerm(term), FCancel(cancel), FBudget(budget), FScratch(term.Program().ScratchSize()) {}

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "approximation/TaylorEnclosure.h"
@@ -30,6 +31,10 @@ private:
   std::unique_ptr<const TExprProgram> FProgram;
   TTermEnclosure FEnclosure;
 };
+
+// The term of a text (decimal-point form, the variable x) parsed quietly, apart from any
+// window's engine; nullptr when the parser refuses it.
+std::unique_ptr<const TIntegralTerm> ParseIntegralTerm(const std::string& term);
 
 // Thrown out of a computation whose cancel flag was raised.
 struct EIntegralCancelled {};

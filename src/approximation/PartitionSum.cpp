@@ -39,9 +39,12 @@ TPartitionSum ComputePartitionSum(const TSumTask& task, TRandomGenerator& random
   const long double width = difference / static_cast<long double>(n);
   // What the pass's stage 2 and TSampler::Rule give for this n and kind.
   const THeightRule rule{task.Program, task.Kind, SamplesForPartCount(n)};
-  TPassTotals totals(rule, task.A, width, n, random, threads > 0 ? threads : DefaultHeightThreads(), 0.0);
+  // The cancel flag stops the heights inside a chunk too, so an expensive term stops as fast.
+  THeightControl control;
+  control.Cancel = cancel;
+  TPassTotals totals(rule, task.A, width, n, random, threads > 0 ? threads : DefaultHeightThreads(), 0.0, control);
   long double magnitude = 0;
-  std::int64_t done = n;
+  std::int64_t done = 0;
   TPassTotals::TChunk chunk;
   while (totals.Next(chunk)) {
     magnitude += SumOfMagnitudes(chunk.Heights, chunk.Added);
@@ -50,12 +53,10 @@ TPartitionSum ComputePartitionSum(const TSumTask& task, TRandomGenerator& random
       done = chunk.First + chunk.Added + 1;  // the overflowing height was drawn and computed
       break;
     }
-    if (Requested(cancel) && chunk.First + chunk.Count < n) {
-      sum.Outcome = TSumOutcome::Cancelled;
-      done = chunk.First + chunk.Count;
-      break;
-    }
+    done = chunk.First + chunk.Count;
   }
+  // Next ends before the last chunk only when the cancel flag stopped it.
+  if (sum.Outcome == TSumOutcome::Value && done < n) sum.Outcome = TSumOutcome::Cancelled;
   totals.Finish(done);
   sum.SumTotal = totals.Total();
   TTaskState state;

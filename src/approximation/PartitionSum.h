@@ -45,7 +45,7 @@ struct TPartitionSum {
 // The sum of task's kind; random is the generator the random kind draws from (the pass's own,
 // or a fresh one) and is left where the pass leaves it. The heights are computed on threads
 // threads, the caller's included (0: one per core); the result is the same for every count.
-// cancel (nullptr: never) is read after every chunk of TParallelHeights::ChunkSize
-// subintervals. Throws std::bad_alloc when the chunks find no memory.
+// cancel (nullptr: never) stops the heights within about a millisecond, inside a
+// chunk too. Throws std::bad_alloc when the chunks find no memory.
 TPartitionSum ComputePartitionSum(const TSumTask& task, TRandomGenerator& random,
                                   const std::atomic<bool>* cancel = nullptr, std::int32_t threads = 0);

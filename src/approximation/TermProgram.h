@@ -20,6 +20,8 @@ public:
   // The compiled term; nullptr when it was refused, which leaves every point undefined as in
   // the main window after "Fehler im Funktionsterm.".
   const std::shared_ptr<const TExprProgram>& Program() const { return FEngine.Program(); }
+  // The parsed tree, from which a TIntegralTerm is built; nullptr when the term was refused.
+  const TExprNode* Tree() const { return FEngine.Tree(); }
 
 private:
   // A quiet parse shows no dialog; the engine still wants someone to show them.

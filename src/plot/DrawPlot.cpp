@@ -23,22 +23,25 @@ TPlotter::TPlotter(TExprEngine& engine, TTaskState& task, TViewState& view, TRan
                    TPlotTarget& target, TDialogs& dialogs)
     : Engine(engine), Task(task), View(view), Target(target), Dialogs(dialogs), Sampler(engine, task, random) {}
 
+void TPlotter::TakeOverEditedInputs() {
+  if (!Task.InputsChanged || !TakeOverInputs) return;
+  // A field taken over here neither resets the sum kind nor starts a pass of its own.
+  Task.RedrawOnEnter = false;
+  TakeOverInputs();
+  EnsureFloatEnvironment(); // the take-over may have shown a message box
+  Task.InputsChanged = false;
+  Task.RedrawOnEnter = true;
+  // The take-over has emptied the result lines: no value is left that random bars must match.
+  Replay.Forget();
+}
+
 void TPlotter::DrawPlot(bool Compute) {
   // A library may have changed the control words since the last pass, and so may one that
   // runs in a dialog's event loop: each hook that may show a dialog is followed by a check.
   EnsureFloatEnvironment();
 
   // Stage 1: edited fields first, so the pass draws what the user sees typed.
-  if (Task.InputsChanged && TakeOverInputs) {
-    // A field taken over here neither resets the sum kind nor starts a pass of its own.
-    Task.RedrawOnEnter = false;
-    TakeOverInputs();
-    EnsureFloatEnvironment();
-    Task.InputsChanged = false;
-    Task.RedrawOnEnter = true;
-    // The take-over has emptied the result lines: no value is left that random bars must match.
-    Replay.Forget();
-  }
+  TakeOverEditedInputs();
   // Likewise after Enter took a field over, which also resets the kind.
   if (Task.SumKind == skNone) Replay.Forget();
 

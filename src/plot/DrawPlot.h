@@ -62,6 +62,9 @@ public:
   // may run: a call from inside a dialog of a running pass would reset the total that pass
   // goes on adding to (the window's TPassScheduler keeps that from happening).
   void DrawPlot(bool Compute);
+  // Stage 1 alone, as every pass begins: the edited fields taken over with their messages
+  // when Task.InputsChanged is set. The same rule as for DrawPlot decides when it may run.
+  void TakeOverEditedInputs();
 
 private:
 

@@ -158,6 +158,10 @@ TEST_F(IntegralTest, AreaAndSignChange) {
       {"x^5-3*x^3+x", 0, 2, 2.0L / 3, 2.53005664791649141367431139060939686L, true},
       {"sgn(x)", -1, 2, 1, 3, true},
       {"ln(x)", 0, 2, 2 * Ln2 - 2, 2 * Ln2, true},
+      // Fault pinned: each piece ends at the zero, so the enclosure of every cell straddled 0
+      // and neither sign was noted; the area stood there without its sign change.
+      {"sin(x)", -1, 2, 0.956449142415282104398504836943738793L, 1.87584453067900266959663162205778559L, true},
+      {"x^2-1", 0, 2, 2.0L / 3, 2, true},
   };
   for (const auto& c : Cases) {
     const TIntegralReport report = Compute(c.Term, c.A, c.B, true);

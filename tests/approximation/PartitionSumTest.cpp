@@ -13,11 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include "approximation/ParallelHeights.h"
 #include "approximation/SumValueText.h"
 #include "approximation/TermProgram.h"
 #include "platform/FloatFault.h"
 #include "plot/PlotFixture.h"
 #include "plot/RecordingCanvas.h"
+#include "support/ExpensiveTerm.h"
 
 namespace {
 
@@ -117,23 +119,28 @@ TEST(PartitionSum, ASetCancelFlagStopsBeforeAnyHeight) {
   EXPECT_EQ(random.Seed, 99u);
 }
 
-TEST(PartitionSum, ACancelFromAnotherThreadEndsALongSumAtOnce) {
-  const TTermProgram term("4-x^2");
-  std::atomic<bool> cancel{false};
-  std::chrono::steady_clock::time_point cancelledAt;
-  std::thread canceller([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    cancelledAt = std::chrono::steady_clock::now();
-    cancel = true;
-  });
-  TRandomGenerator random;
-  // n = 2^31 - 1 takes many seconds on any machine.
-  const TPartitionSum sum = ComputePartitionSum({term.Program(), 0, 2, 2147483647, skUpper}, random, &cancel);
-  const auto returnedAt = std::chrono::steady_clock::now();
-  canceller.join();
-  EXPECT_EQ(sum.Outcome, TSumOutcome::Cancelled);
-  // A chunk of this term takes well below a millisecond; the bound leaves room for a busy machine.
-  EXPECT_LT(returnedAt - cancelledAt, std::chrono::seconds(2));
+// The table of the window "Konvergenz" is cancelled this way: with a term of which one chunk
+// takes seconds, the sum still ends within 100 ms of the request.
+TEST(PartitionSum, ACancelFromAnotherThreadEndsAnExpensiveSumWithinAFractionOfAChunk) {
+  using namespace std::chrono_literals;
+  constexpr std::int64_t Chunk = TParallelHeights::ChunkSize;
+  const TTermProgram term(ExpensiveTerm(std::chrono::nanoseconds(1s) / (2 * Chunk)));
+  for (const std::int32_t threads : {1, 2}) {
+    std::atomic<bool> cancel{false};
+    std::chrono::steady_clock::time_point cancelledAt;
+    std::thread canceller([&] {
+      std::this_thread::sleep_for(150ms);
+      cancelledAt = std::chrono::steady_clock::now();
+      cancel = true;
+    });
+    TRandomGenerator random;
+    const TPartitionSum sum = ComputePartitionSum({term.Program(), 0, 2, 4 * Chunk, skUpper}, random, &cancel, threads);
+    const auto returnedAt = std::chrono::steady_clock::now();
+    canceller.join();
+    EXPECT_EQ(sum.Outcome, TSumOutcome::Cancelled) << threads << " threads";
+    EXPECT_EQ(sum.SumTotal, 0) << threads << " threads: no chunk was complete";
+    EXPECT_LE(returnedAt - cancelledAt, 100ms) << threads << " threads";
+  }
 }
 
 } // namespace

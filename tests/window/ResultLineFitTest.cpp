@@ -122,7 +122,7 @@ TEST_F(ResultLineFitTest, ContextMenuOffersKopieren) {
   ChooseInNextMenu("Kopieren", offered);
   QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), Form->Label11->mapToGlobal(QPoint(5, 5)));
   QCoreApplication::sendEvent(Form->Label11, &event);
-  EXPECT_EQ(offered, QStringList{"Kopieren"});
+  EXPECT_EQ(offered, (QStringList{"Kopieren", "Konvergenz …"}));
   EXPECT_EQ(QGuiApplication::clipboard()->text(), "4,25");
 }
 

@@ -1,7 +1,12 @@
 #include "window/extras/ClassroomExtras.h"
 
+#include <QMenu>
+
+#include "window/convergence/ConvergenceEntry.h"
+#include "window/convergence/ConvergenceTexts.h"
 #include "window/extras/KeyboardShortcuts.h"
 #include "window/extras/PictureExport.h"
+#include "window/extras/PlotMenu.h"
 #include "window/extras/PresentationSize.h"
 #include "window/extras/ResultLineFit.h"
 #include "window/extras/TermLanguage.h"
@@ -12,7 +17,11 @@ void InstallClassroomExtras(TForm1& form, TSaveDialogs& saveDialogs) {
   form.ResultLineShown = FitResultLine;
   WatchResultLines(*form.Label10, *form.Label11, *form.Label12, *form.Label13);
   form.Edit1->setToolTip(TermFieldToolTip());
+  InstallConvergenceWindow(form, saveDialogs);
   auto* picture = new TPictureExport(form, saveDialogs);
+  TPlotMenu::Of(form).AddGroup([&form](TPlotMenu& plotMenu, QMenu& menu) {
+    plotMenu.AddEntry(menu, QString::fromUtf8(OpenConvergenceText), [&form] { ShowConvergenceWindow(form); });
+  });
   OfferFitView(form);
   OfferPresentationSize(form);
   new TKeyboardShortcuts(form, *picture);

@@ -2,7 +2,7 @@
 // The classroom extras of the main window, added to a built window without changing what
 // it shows: full and copyable result values, the plot menu with the picture for the
 // clipboard and files, the fitted view and the presentation size, the term language's
-// tooltip and help, and keyboard habits.
+// tooltip and help, keyboard habits, and the window "Konvergenz".
 
 class TForm1;
 class TSaveDialogs;

@@ -1,7 +1,8 @@
 #pragma once
 // Desktop keyboard habits of the main window: Enter or Return presses the focused button,
-// the nine navigation operations, the picture and the help have shortcuts, the navigation
-// buttons name theirs in the tooltip and carry accessible names. None of the keys is one
+// the nine navigation operations, the picture, the help and the window "Konvergenz" have
+// shortcuts, the navigation buttons name theirs in the tooltip and carry accessible names, the
+// sum buttons name the window "Konvergenz" in theirs. None of the keys is one
 // that the input fields use for editing.
 
 #include <QKeySequence>

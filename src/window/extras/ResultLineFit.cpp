@@ -12,8 +12,11 @@
 #include <algorithm>
 
 #include "plot/ResultText.h"
+#include "window/convergence/ConvergenceEntry.h"
+#include "window/convergence/ConvergenceTexts.h"
 #include "window/extras/ExtrasTexts.h"
 #include "window/form/FormFonts.h"
+#include "window/form/Unit1.h"
 
 namespace {
 
@@ -65,10 +68,14 @@ protected:
     case QEvent::Paint:
       return PaintRows(*label);
     case QEvent::ContextMenu: {
-      if (label->text().isEmpty()) return true;
       QMenu menu(label);
-      QAction* copy = menu.addAction(QString::fromUtf8(CopyValueText));
-      if (menu.exec(static_cast<QContextMenuEvent*>(event)->globalPos()) == copy) CopyValue(*label);
+      QAction* copy = label->text().isEmpty() ? nullptr : menu.addAction(QString::fromUtf8(CopyValueText));
+      auto* form = qobject_cast<TForm1*>(label->window());
+      QAction* convergence = form ? menu.addAction(QString::fromUtf8(OpenConvergenceText)) : nullptr;
+      if (menu.isEmpty()) return true;
+      QAction* chosen = menu.exec(static_cast<QContextMenuEvent*>(event)->globalPos());
+      if (chosen && chosen == copy) CopyValue(*label);
+      if (chosen && chosen == convergence) form->RunHandler([form] { ShowConvergenceWindow(*form); });
       return true;
     }
     case QEvent::ShortcutOverride:

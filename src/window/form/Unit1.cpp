@@ -143,6 +143,15 @@ void TForm1::DrawPlot(bool Compute) {
 
 void TForm1::RunHandler(const std::function<void()>& handler) { Scheduler.Handle(handler); }
 
+bool TForm1::TakeOverEditedInputs() {
+  bool ran = false;
+  Scheduler.Pass([&] {
+    ran = true;
+    Plotter->TakeOverEditedInputs();
+  });
+  return ran;
+}
+
 void TForm1::RequestRedraw(bool resize) {
   if (!FActivated) return;
   Scheduler.RequestRedraw([this, resize] {

@@ -137,6 +137,13 @@ public:
   // Runs an entry point from Qt by the scheduler's rules (PassScheduler.h): no exception
   // leaves it; one that ends it is shown as the general error report.
   void RunHandler(const std::function<void()>& handler);
+  // The dialogs of the window as the core sees them, each opening in the Waiting state.
+  TDialogs& Dialogs() { return FDialogs; }
+  // For the extras, from inside a handler: the edited fields taken over with their messages
+  // exactly as a sum button's pass takes them over (a refused field keeps its value), without
+  // the pass. Runs when a pass could run; otherwise it is left to the redraw pass the
+  // scheduler then owes, and the result is false.
+  bool TakeOverEditedInputs();
 
 protected:
   bool event(QEvent* event) override;

@@ -18,3 +18,10 @@ inline constexpr const char* SaveButtonText = "Speichern";
 inline constexpr const char* OverwriteQuestion = "Die Datei „%1“ ist bereits vorhanden.\nMöchten Sie sie ersetzen?";
 inline constexpr const char* YesButtonText = "Ja";
 inline constexpr const char* NoButtonText = "Nein";
+
+// A file that could not be written. %1: what ("Das Bild", "Die Tabelle"), %2: the file.
+inline constexpr const char* CannotWriteFileText = "%1 konnte nicht in die Datei „%2“ geschrieben werden.";
+inline constexpr const char* TargetIsFolderText = "Das ist ein Ordner.";
+inline constexpr const char* CannotCreateFileText = "Die Datei lässt sich nicht anlegen.";
+inline constexpr const char* WriteFailedText = "Beim Schreiben ist ein Fehler aufgetreten.";
+inline constexpr const char* CannotFinishFileText = "Die Datei lässt sich nicht fertigstellen.";

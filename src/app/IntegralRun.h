@@ -1,0 +1,11 @@
+#pragma once
+// The integral run (--integral): the integral of the task in the four fields as one line,
+// the value with 20 significant digits, a tab and the bound, or the verdict.
+
+class TConsoleDialogs;
+struct TCommandLine;
+
+// Types the line's task into a window offscreen and lets it take the fields over with their
+// messages (through dialogs), then writes the integral from a to b to standard output. Gives
+// the exit code (TExitCode): ecBadInput when a field was refused, as the picture run does.
+int RunIntegral(const TCommandLine& line, TConsoleDialogs& dialogs);
