@@ -18,6 +18,8 @@
 // A point where the term is undefined is no value: ln(x) on [0; 1] is -1, 1/x on [-1; 1]
 // does not exist.
 //
+// Why the bound holds: docs/exactness.md, "The integral's bound".
+//
 // A computation reads only the TIntegralTerm and memory of its own: several may run at once
 // on worker threads. It can be cancelled through an atomic flag, checked at every evaluation.
 

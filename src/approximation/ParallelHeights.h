@@ -2,6 +2,7 @@
 // The heights of all n subintervals of a compute pass, computed in chunks on worker threads
 // and handed to the pass's thread in order, so that it adds them up and draws the bars
 // exactly as if it had computed them one after another.
+// Why this is exact: docs/exactness.md, "Parallel heights".
 //
 // The partition's ends are a running sum: the pass's thread walks them a few chunks ahead,
 // which inside a run of exact steps is one jump per chunk, and hands each chunk the walk as

@@ -47,15 +47,9 @@ void TPartitionEnds::Walk(double* out, std::int64_t count) {
   }
 }
 
-// Why a run is exact. Let all ends and sums involved lie in one binade [2^E; 2^(E+1)) of one
-// sign, with u = 2^(E-52) the spacing of its doubles, and x = m*u. The sum x + w, rounded to
-// 64 bits, is m*u + w' where w' is w rounded to the 64-bit grid u/2^11; w' does not depend
-// on m. Rounding that to 53 bits adds round(w'/u)*u, also independent of m, unless w'/u lies
-// halfway between two integers; then the result is the even one of m + h and m + h + 1.
-// After one such step m is even, and from an even m the step is the even one of h and h + 1
-// every time. So from the third of three ends inside the binade, the step is constant.
-// Below the normal doubles the same holds with the binade of the 80-bit sums: there the grid of
-// the sums is fixed as well, and u = 2^-1074, a power-of-two multiple of it (at least 2^11).
+// Starts a run after three literal ends: inside one binade, clear of its edges, the step from
+// the third end on is constant and every end of the run is an exact double sum.
+// Why this is exact: docs/exactness.md, "Partition ends".
 void TPartitionEnds::StartRun() {
   const double x1 = FBeforePrevious, x2 = FPrevious, x3 = FEnd;
   if (x3 == x2) {

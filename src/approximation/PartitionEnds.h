@@ -4,6 +4,7 @@
 // be stored and reloaded through the x87 unit. Inside one binade, though, the ends step by a
 // constant amount that a double holds exactly, so after three literal steps agree the ends
 // come from plain double additions: the same values, several times faster.
+// Why this is exact: docs/exactness.md, "Partition ends".
 
 #include <cstdint>
 

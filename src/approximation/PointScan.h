@@ -10,6 +10,7 @@
 // a round are shared by the threads, and the round is over when all are done. Rounds follow
 // the time they take, so that progress reports and a cancel come often however expensive the
 // term. Workers only read the compiled term and write their own chunk's result.
+// Why the square-root check meets the same first point: docs/exactness.md, "Square-root scan".
 
 #include <cstdint>
 #include <functional>

@@ -23,8 +23,8 @@ inline bool Defined(const TExprEngine& engine, const long double& slot, double& 
 }
 
 // True when the double sum a + b is exact. Then it equals the 80-bit sum rounded to a
-// double, bit for bit, and the x87 unit is not needed. Of s - a and s - b one is computed
-// exactly (Fast2Sum), and it gives back the other operand only when s is exact.
+// double, bit for bit, and the x87 unit is not needed.
+// Why this is exact: docs/exactness.md, "Sample points in double precision".
 inline bool SumIsExact(double a, double b, double s) { return s - a == b && s - b == a; }
 
 // v replaces the best value so far: when none was taken yet, or when it is larger (upper

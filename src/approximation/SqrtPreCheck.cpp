@@ -36,9 +36,9 @@ std::size_t ClosingBracket(const std::string& remainder) {
 
 // Tests the argument that engine holds at x_0 = a, x_1, ..., x_n in this order until one lies
 // below the tolerance: the warning then, and false for "Abbrechen". The scan skips the points
-// whose value, rounded to a double, lies above the tolerance rounded to a double; rounding
-// keeps the order, so every point below the tolerance is evaluated here, in order, exactly as
-// is every point the fast evaluation leaves undefined, whose error then ends the pass.
+// whose value, rounded to a double, lies above the tolerance rounded to a double; every other
+// point is evaluated here, in order, and an error of its evaluation ends the pass.
+// Why this finds the literal loop's first point: docs/exactness.md, "Square-root scan".
 bool ArgumentPasses(TExprEngine& engine, TTaskState& task, TDialogs& dialogs, const TPreCheckProgress& progress,
                     std::int32_t threads) {
   const std::int64_t n = task.PartCount;

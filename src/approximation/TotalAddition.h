@@ -22,16 +22,11 @@ inline bool SumInDoublePrecision(double total, double height, double& sum) {
   // sum + error is the exact sum (TwoSum, exact for finite operands and a finite sum).
   const double back = sum - total;
   const double error = (total - (sum - back)) + (height - back);
-  // |error| is at most half the gap from sum to its neighbour on error's side, at most
-  // 2^(e - 53) for sum in [2^e, 2^(e+1)). An error clearly below that keeps the 80-bit sum
-  // (within 2^-11 of a gap of sum) off the midpoint above or below sum, where the second
-  // rounding could go the other way, and then both roundings give sum. Below a power of two
-  // the gap is half as wide, but a tie on that midpoint goes to the power of two, to sum;
-  // above the largest double, a tie would overflow. An infinite or NaN sum has a NaN error
-  // and takes the unit. Near the subnormal range the bound rounds to a multiple of 2^-1074,
-  // never above the half-gap, and so does every error: an error below the bound still stays
-  // 2^-1074 clear of the midpoint, far more than the 80-bit grid's half step there.
-  // 2^e is sum's exponent bits alone, masked in the vector register that holds sum.
+  // An error clearly below half the gap of sum's binade [2^e, 2^(e+1)) keeps the 80-bit sum
+  // off the midpoints around sum, so both roundings give sum; a NaN error (an infinite or
+  // NaN sum) takes the unit. 2^e is sum's exponent bits alone, masked in the vector register
+  // that holds sum.
+  // Why this is exact: docs/exactness.md, "Double-precision total".
   constexpr double Margin = 0x1p-53 * (1 - 0x1p-9);
   const __m128d exponentBits = _mm_castsi128_pd(_mm_set1_epi64x(0x7FF0000000000000));
   const double binade = _mm_cvtsd_f64(_mm_and_pd(_mm_set_sd(sum), exponentBits));

@@ -3,11 +3,9 @@
 // per block instead of once per point.
 //
 // Where the point-by-point runner refuses to vouch for a value (an operand that could hide
-// a fault), the block runner writes NaN instead. NaN then survives every later instruction:
-// arithmetic and the elementary functions keep it, and every instruction that could turn a
-// non-finite operand into a finite value is one of those that refuse it. So a point whose
-// result is finite is exactly a point the point-by-point runner vouches for, with the same
-// value; every other point goes through the checked list as before.
+// a fault), the block runner writes NaN instead, which no later instruction turns finite: a
+// finite result is vouched for, every other point goes through the checked list.
+// Why this is exact: docs/exactness.md, "Fast evaluation and machine code".
 //
 // Arithmetic terms of x skip the column passes: their machine code keeps every value of a
 // point in the unit's registers, where the columns would store and reload each in 80 bits.

@@ -8,6 +8,7 @@
 // an operation could turn an infinity or a NaN back into a finite value (divisors, sin and
 // cos of huge arguments, arctg, arcctg, sgn, heaviside, x^0). A fault therefore always
 // leaves a non-finite result or a refusal, and only then does the checked list run.
+// Why this is exact: docs/exactness.md, "Fast evaluation and machine code".
 // Neither list recurses, allocates or throws while it runs. A program writes nothing of its
 // own while it evaluates: the caller lends the scratch memory (ScratchSize values), so one
 // program can evaluate on several threads at once, each with its own scratch.

@@ -6,6 +6,7 @@
 // list must decide. Only an operation that could turn a non-finite operand (or a huge one)
 // into a finite value would hide a fault, so such an operation carries a guard, and the fast
 // list refuses to vouch for the value when its operand fails the guard.
+// Why this is exact: docs/exactness.md, "Fast evaluation and machine code".
 
 #include <cstdint>
 

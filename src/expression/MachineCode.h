@@ -5,14 +5,12 @@
 // has to store each intermediate value in 80 bits and load it again, and those stores cost
 // more than the arithmetic of a cheap term.
 //
-// The code executes the very instructions the C++ of the fast list compiles to (loads of
-// doubles and 80-bit constants, and each operation's instructions from the x87 column of its
-// row in OperationList.h or FunctionList.h: the four operations, fchs, fabs, fsqrt), in the
-// same order, so every value is the same bit for bit. Where the fast list refuses a point
-// (an operand that fails the row's guard: a divisor that is not finite, x^0 of a
-// non-finite base), the code stores NaN for it instead. Terms with operations whose row has
-// no x87 column, other variables or more pushed values than the register stack holds are
-// not translated; they keep the block runner.
+// The code executes the instructions of each row's x87 column (OperationList.h,
+// FunctionList.h) in the fast list's order and stores NaN where the fast list refuses a point
+// (an operand that fails the row's guard). Terms with operations whose row has no x87 column,
+// other variables or more pushed values than the register stack holds are not translated;
+// they keep the block runner.
+// Why this is exact: docs/exactness.md, "Fast evaluation and machine code".
 
 #include <cstddef>
 #include <memory>

@@ -7,7 +7,8 @@
 // are computed in SSE registers at their own precision (FLT_EVAL_METHOD 0): the exact double
 // shortcuts of the sampler and of the partition ends rely on that, and 32-bit x86, whose
 // doubles run through the x87 unit, breaks them. Only x86-64 offers both. The calling
-// convention is checked here as well.
+// convention is checked here as well. What relies on it: docs/exactness.md, "The
+// floating-point environment".
 
 #include <cfloat>
 #include <cstdint>

@@ -7,6 +7,7 @@
 // first reached a new column); on any other view, the bars stand on the compute pass's points,
 // so that pan, zoom and resize change the picture only as the view changes, and the bars
 // stay those of the value in the result line. The generator itself moves on as before.
+// Why these are the compute pass's bars: docs/exactness.md, "Random replay".
 
 #include <cstdint>
 #include <string>

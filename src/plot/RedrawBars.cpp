@@ -30,12 +30,10 @@ long double HalfPixelDistance(const TViewState& view, double x) {
 // How many of the next count ends lie on another column than the end before them, the first
 // compared with column (that of ends.Current()): the number of bars the plain loop would draw
 // over them. Inside a run the pixel positions s*x + M - P of the ends step by d = |s * step|,
-// computed with an error below eta each. Steps that move the computed position by less than
-// one pixel change the rounded column by at most one, so the changes are the distance between
-// the first and the last column; steps of more than one pixel change it every time, but where it
-// stays saturated at an end of the 64-bit range. Runs with d within the error of one pixel
-// change it every time as well unless their positions come near a half pixel; only those go
-// end by end.
+// computed with an error below eta each: below one pixel per step the changes are the distance
+// between the first and the last column, above it every step changes the column (but where it
+// stays saturated), and only runs of about one pixel per step near a half pixel go end by end.
+// Why the count is exact: docs/exactness.md, "Redraw bars".
 std::uint64_t ColumnChanges(const TViewState& view, TPartitionEnds ends, std::int64_t column, std::int64_t count) {
   const long double scale = view.XPixPerUnit;
   const long double offset = std::fabs(static_cast<long double>(view.MarginX)) +
