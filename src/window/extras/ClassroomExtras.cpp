@@ -20,7 +20,11 @@ void InstallClassroomExtras(TForm1& form, TSaveDialogs& saveDialogs) {
   InstallConvergenceWindow(form, saveDialogs);
   auto* picture = new TPictureExport(form, saveDialogs);
   TPlotMenu::Of(form).AddGroup([&form](TPlotMenu& plotMenu, QMenu& menu) {
-    plotMenu.AddEntry(menu, QString::fromUtf8(OpenConvergenceText), [&form] { ShowConvergenceWindow(form); });
+    QAction* entry =
+        plotMenu.AddEntry(menu, QString::fromUtf8(OpenConvergenceText), [&form] { ShowConvergenceWindow(form); });
+    // Shown beside the text; the window's own shortcut does the work.
+    entry->setShortcut(ConvergenceWindowKeys());
+    entry->setShortcutContext(Qt::WidgetShortcut);
   });
   OfferFitView(form);
   OfferPresentationSize(form);

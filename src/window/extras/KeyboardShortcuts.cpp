@@ -27,8 +27,6 @@ constexpr const char* ShortcutProperty = "streifenShortcut";
 const QKeySequence CopyPictureKeys(Qt::CTRL | Qt::Key_C);
 const QKeySequence SavePictureKeys(Qt::CTRL | Qt::Key_S);
 const QKeySequence HelpKeys(Qt::Key_F1);
-// Not Ctrl+K: the fields delete to the end of the line with it.
-const QKeySequence ConvergenceKeys(Qt::CTRL | Qt::Key_T);
 
 struct TNavigationKey {
   TBitBtn* TForm1::*Button;
@@ -79,7 +77,7 @@ std::vector<TShortcutEntry> WindowShortcuts() {
   entries.push_back({CopyPictureKeys, QStringLiteral("Bild des Zeichenbereichs in die Zwischenablage kopieren "
                                                      "(in einem Eingabefeld mit markiertem Text: den Text)")});
   entries.push_back({SavePictureKeys, QStringLiteral("Bild des Zeichenbereichs als PNG-Datei speichern")});
-  entries.push_back({ConvergenceKeys, QString::fromUtf8(OpenConvergenceAction)});
+  entries.push_back({ConvergenceWindowKeys(), QString::fromUtf8(OpenConvergenceAction)});
   entries.push_back({HelpKeys, QStringLiteral("Diese Hilfe öffnen")});
   entries.push_back({QKeySequence(Qt::Key_Return),
                      QStringLiteral("in einem Eingabefeld: Eingabe übernehmen; auf einer Schaltfläche: drücken")});
@@ -87,6 +85,9 @@ std::vector<TShortcutEntry> WindowShortcuts() {
   entries.push_back({QKeySequence(Qt::Key_Tab), QStringLiteral("zum nächsten Eingabefeld oder zur nächsten Summe")});
   return entries;
 }
+
+// Not Ctrl+K: the fields delete to the end of the line with it.
+QKeySequence ConvergenceWindowKeys() { return QKeySequence(Qt::CTRL | Qt::Key_T); }
 
 QString ShortcutText(const QKeySequence& keys) {
   if (keys.isEmpty()) return {};
@@ -120,10 +121,10 @@ TKeyboardShortcuts::TKeyboardShortcuts(TForm1& form, TPictureExport& picture) : 
   addShortcut(CopyPictureKeys, [&picture] { picture.CopyPicture(); });
   addShortcut(SavePictureKeys, [&picture] { picture.SavePicture(); });
   addShortcut(HelpKeys, [this] { ShowHelpWindow(Form); });
-  addShortcut(ConvergenceKeys, [this] { ShowConvergenceWindow(Form); });
+  addShortcut(ConvergenceWindowKeys(), [this] { ShowConvergenceWindow(Form); });
 
   for (TBitBtn* button : {Form.BitBtn10, Form.BitBtn11, Form.BitBtn12, Form.BitBtn13}) {
-    button->setToolTip(QString::fromUtf8(SumButtonToolTip).arg(button->text(), ShortcutText(ConvergenceKeys)));
+    button->setToolTip(QString::fromUtf8(SumButtonToolTip).arg(button->text(), ShortcutText(ConvergenceWindowKeys())));
     button->installEventFilter(this);
     TrackKeyboardFocus(*button);
   }

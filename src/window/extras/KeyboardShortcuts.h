@@ -24,6 +24,9 @@ struct TShortcutEntry {
 // Every shortcut of the main window, in the order the help lists them.
 std::vector<TShortcutEntry> WindowShortcuts();
 
+// The keys that open the window "Konvergenz".
+QKeySequence ConvergenceWindowKeys();
+
 // The keys as the user reads them, German key names: "Strg+Umschalt++".
 QString ShortcutText(const QKeySequence& keys);
 
