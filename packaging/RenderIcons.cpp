@@ -11,7 +11,7 @@
 
 #include <iostream>
 
-#include "window/extras/PictureFile.h"
+#include "window/scheduling/FileWriting.h"
 #include "window/form/ButtonGlyphs.h"
 
 namespace {

@@ -1,6 +1,5 @@
 #include "app/PictureRun.h"
 
-#include <QBuffer>
 #include <QByteArray>
 #include <QLabel>
 
@@ -14,7 +13,7 @@
 #include "app/StandardOutput.h"
 #include "approximation/TaskState.h"
 #include "plot/ResultText.h"
-#include "window/extras/PictureFile.h"
+#include "window/scheduling/FileWriting.h"
 #include "window/form/PlotPicture.h"
 #include "window/form/Unit1.h"
 
@@ -22,10 +21,8 @@ namespace {
 
 // The picture as PNG on standard output; false with the message on standard error.
 bool WritePngToStandardOutput(const QImage& picture) {
-  QByteArray png;
-  QBuffer buffer(&png);
-  if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG") ||
-      !WriteStandardOutput(std::string_view(png.constData(), static_cast<std::size_t>(png.size())))) {
+  const QByteArray png = PngBytes(picture);
+  if (png.isEmpty() || !WriteStandardOutput(std::string_view(png.constData(), static_cast<std::size_t>(png.size())))) {
     std::cerr << "Das Bild konnte nicht auf die Standardausgabe geschrieben werden.\n";
     return false;
   }

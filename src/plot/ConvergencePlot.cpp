@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "approximation/ConvergenceText.h"
+#include "approximation/TaskState.h"
 #include "platform/Color.h"
 
 namespace {
 
 constexpr TSumKind Kinds[] = {skUpper, skLower, skMidpoint, skRandom};
-constexpr TColor KindColors[] = {clMaroon, clNavy, clGreen, clPurple};
 // The upper sum is drawn widest and first: where the lower sum's points fall on the same
 // pixels (a function whose steps are alike at both ends), a seam of maroon still shows.
 constexpr int LineWidths[] = {4, 2, 2, 2};
@@ -84,7 +84,7 @@ void DrawGridAndLabels(TCanvas& canvas, const TConvergenceFrame& frame, std::int
 void DrawKind(TCanvas& canvas, const TConvergenceFrame& frame, const std::vector<TConvergenceRow>& rows,
               TSumKind kind) {
   const std::size_t k = IndexOf(kind);
-  canvas.SetPenColor(KindColors[k]);
+  canvas.SetPenColor(SumKindColor(kind));
   canvas.SetPenWidth(LineWidths[k]);
   const TConvergenceRow* previous = nullptr;
   for (const TConvergenceRow& row : rows) {
@@ -99,7 +99,7 @@ void DrawKind(TCanvas& canvas, const TConvergenceFrame& frame, const std::vector
     previous = &row;
   }
   canvas.SetPenWidth(1);
-  canvas.SetBrushColor(KindColors[k]);
+  canvas.SetBrushColor(SumKindColor(kind));
   for (const TConvergenceRow& row : rows) {
     if (!Drawn(row, k)) continue;
     const int column = frame.Column(static_cast<double>(row.PartCount));
@@ -124,7 +124,7 @@ void DrawLegend(TCanvas& canvas, const TConvergenceFrame& frame, const std::vect
   canvas.FrameRect(left, top, frame.Right - 5, bottom);
   for (const TSumKind kind : Kinds) {
     const int row = top + 4 + static_cast<int>(IndexOf(kind)) * LegendRowHeight;
-    canvas.SetBrushColor(KindColors[IndexOf(kind)]);
+    canvas.SetBrushColor(SumKindColor(kind));
     canvas.FillRect(left + 6, row + 3, left + 16, row + 13);
     canvas.SetBrushColor(clWhite);
     canvas.TextOut(left + 22, row, ConvergenceLegendText(rows, kind));

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "window/extras/PictureFile.h"
+#include "window/scheduling/FileWriting.h"
 
 namespace {
 

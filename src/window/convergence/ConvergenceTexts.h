@@ -55,18 +55,13 @@ inline constexpr const char* RecomputeToolTip = "Übernimmt die Eingabefelder de
 inline constexpr const char* CancelComputationText = "Abbrechen";
 inline constexpr const char* CopyTableText = "Tabelle kopieren";
 inline constexpr const char* SaveTableText = "Tabelle speichern unter …";
-inline constexpr const char* ConvergenceCopyPictureText = "Bild kopieren";
-inline constexpr const char* ConvergenceSavePictureText = "Bild speichern unter …";
 
 // Saving.
 inline constexpr const char* SaveTableCaption = "Tabelle speichern unter";
 inline constexpr const char* CsvFilterText = "CSV-Dateien (*.csv)";
 inline constexpr const char* DefaultTableName = "Konvergenz.csv";
 inline constexpr const char* TableWhat = "Die Tabelle";
-inline constexpr const char* ConvergenceSavePictureCaption = "Bild speichern unter";
-inline constexpr const char* ConvergencePngFilterText = "PNG-Bilder (*.png)";
 inline constexpr const char* ConvergenceDefaultPictureName = "Konvergenz.png";
-inline constexpr const char* ConvergencePictureWhat = "Das Bild";
 
 // The state of the computation. %1: n.
 inline constexpr const char* RunningText = "Berechnung läuft auf allen Prozessorkernen: n = %1 …";

@@ -35,6 +35,7 @@
 #include "window/form/FormFonts.h"
 #include "window/form/ImageCanvas.h"
 #include "window/form/Unit1.h"
+#include "window/scheduling/DialogTexts.h"
 #include "window/scheduling/FileWriting.h"
 #include "window/scheduling/HandlerGuard.h"
 #include "window/scheduling/UncoveredAreas.h"
@@ -380,31 +381,18 @@ bool TConvergenceWindow::SaveTable() {
   // The table of the moment of the request, not with the rows that arrive while the dialog waits.
   const std::string csv = ConvergenceCsv(FRows);
   const TSaveFileType type{Utf8(SaveTableCaption), Utf8(CsvFilterText), QStringLiteral("csv")};
-  const QString path = ChooseSavePath(SaveDialogs, this, type, LastTablePath);
-  if (path.isEmpty()) return false;
-  LastTablePath = path;
-  QString error;
-  if (!WriteFileAtomically(QByteArray::fromStdString(csv), path, Utf8(TableWhat), error)) {
-    SaveDialogs.ShowSaveError(this, error);
-    return false;
-  }
-  return true;
+  return SaveThroughDialogs(SaveDialogs, this, type, LastTablePath, [&csv](const QString& path, QString& error) {
+    return WriteFileAtomically(QByteArray::fromStdString(csv), path, Utf8(TableWhat), error);
+  });
 }
 
 void TConvergenceWindow::CopyPicture() { QGuiApplication::clipboard()->setImage(FPicture); }
 
 bool TConvergenceWindow::SavePicture() {
-  const QByteArray png = PngBytes(FPicture);
-  const TSaveFileType type{Utf8(ConvergenceSavePictureCaption), Utf8(ConvergencePngFilterText), QStringLiteral("png")};
-  const QString path = ChooseSavePath(SaveDialogs, this, type, LastPicturePath);
-  if (path.isEmpty()) return false;
-  LastPicturePath = path;
-  QString error;
-  if (!WriteFileAtomically(png, path, Utf8(ConvergencePictureWhat), error)) {
-    SaveDialogs.ShowSaveError(this, error);
-    return false;
-  }
-  return true;
+  const TSaveFileType type{Utf8(SavePictureCaption), Utf8(PngFilterText), QStringLiteral("png")};
+  return SaveThroughDialogs(SaveDialogs, this, type, LastPicturePath, [this](const QString& path, QString& error) {
+    return WritePngAtomically(FPicture, path, error);
+  });
 }
 
 TBackgroundJob::TUpdate TConvergenceWindow::Guarded(TBackgroundJob::TUpdate update) {
@@ -479,8 +467,8 @@ void TConvergenceWindow::SliderMoved(int position) {
 
 void TConvergenceWindow::ContextMenu(QWidget& widget, const QPoint& position, bool forTable) {
   QMenu menu(this);
-  QAction* copy = menu.addAction(Utf8(forTable ? CopyTableText : ConvergenceCopyPictureText));
-  QAction* save = menu.addAction(Utf8(forTable ? SaveTableText : ConvergenceSavePictureText));
+  QAction* copy = menu.addAction(Utf8(forTable ? CopyTableText : CopyPictureText));
+  QAction* save = menu.addAction(Utf8(forTable ? SaveTableText : SavePictureText));
   QAction* chosen = menu.exec(widget.mapToGlobal(position));
   if (!chosen) return;
   Form.RunHandler([&] {

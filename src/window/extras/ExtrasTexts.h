@@ -4,11 +4,8 @@
 
 inline constexpr const char* CopyValueText = "Kopieren";
 
-inline constexpr const char* CopyPictureText = "Bild kopieren";
-inline constexpr const char* SavePictureText = "Bild speichern unter …";
-inline constexpr const char* SavePictureCaption = "Bild speichern unter";
+// The picture's entries, caption and file type are in DialogTexts.h, shared with "Konvergenz".
 inline constexpr const char* DefaultPictureName = "Streifenfläche.png";
-inline constexpr const char* PngFilterText = "PNG-Bilder (*.png)";
 
 inline constexpr const char* HelpCaption = "Hilfe – Streifenflaeche";
 inline constexpr const char* TermSyntaxLine = "x, Zahlen mit Dezimalkomma, +  -  *  /  ^ und Klammern, etwa 0,5*x^2+sin(x)";

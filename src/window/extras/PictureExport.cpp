@@ -6,10 +6,11 @@
 #include <QMenu>
 
 #include "window/extras/ExtrasTexts.h"
-#include "window/extras/PictureFile.h"
+#include "window/scheduling/FileWriting.h"
 #include "window/extras/PlotMenu.h"
 #include "window/form/PlotPicture.h"
 #include "window/form/Unit1.h"
+#include "window/scheduling/DialogTexts.h"
 #include "window/scheduling/HandlerGuard.h"
 
 TPictureExport::TPictureExport(TForm1& form, TSaveDialogs& dialogs)
@@ -30,13 +31,7 @@ bool TPictureExport::SavePicture() {
   const QImage picture = PlotPicture(Form);
   const TSaveFileType type{QString::fromUtf8(SavePictureCaption), QString::fromUtf8(PngFilterText),
                            QStringLiteral("png")};
-  const QString path = ChooseSavePath(SaveDialogs, &Form, type, LastPath);
-  if (path.isEmpty()) return false;
-  LastPath = path;
-  QString error;
-  if (!WritePngAtomically(picture, path, error)) {
-    SaveDialogs.ShowSaveError(&Form, error);
-    return false;
-  }
-  return true;
+  return SaveThroughDialogs(SaveDialogs, &Form, type, LastPath, [&picture](const QString& path, QString& error) {
+    return WritePngAtomically(picture, path, error);
+  });
 }

@@ -25,3 +25,11 @@ inline constexpr const char* TargetIsFolderText = "Das ist ein Ordner.";
 inline constexpr const char* CannotCreateFileText = "Die Datei lässt sich nicht anlegen.";
 inline constexpr const char* WriteFailedText = "Beim Schreiben ist ein Fehler aufgetreten.";
 inline constexpr const char* CannotFinishFileText = "Die Datei lässt sich nicht fertigstellen.";
+
+// The picture of the plot or of the window "Konvergenz", wherever it is copied or saved.
+inline constexpr const char* CopyPictureText = "Bild kopieren";
+inline constexpr const char* SavePictureText = "Bild speichern unter …";
+inline constexpr const char* SavePictureCaption = "Bild speichern unter";
+inline constexpr const char* PngFilterText = "PNG-Bilder (*.png)";
+inline constexpr const char* PictureWhat = "Das Bild";
+inline constexpr const char* EmptyPictureText = "Das Bild ist leer.";

@@ -45,3 +45,13 @@ QByteArray PngBytes(const QImage& image) {
   if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) return {};
   return bytes;
 }
+
+bool WritePngAtomically(const QImage& image, const QString& path, QString& germanError) {
+  const QString what = QString::fromUtf8(PictureWhat);
+  const QByteArray png = PngBytes(image);
+  if (png.isEmpty()) {
+    germanError = CannotWriteText(what, path, QString::fromUtf8(EmptyPictureText));
+    return false;
+  }
+  return WriteFileAtomically(png, path, what, germanError);
+}

@@ -18,3 +18,7 @@ QString CannotWriteText(const QString& what, const QString& path, const QString&
 
 // The picture as the bytes of a PNG file; empty for an empty picture.
 QByteArray PngBytes(const QImage& image);
+
+// Writes image as PNG to path as WriteFileAtomically writes bytes, what being "Das Bild"; an
+// empty picture is refused with its own reason.
+bool WritePngAtomically(const QImage& image, const QString& path, QString& germanError);

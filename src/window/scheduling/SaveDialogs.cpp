@@ -72,3 +72,16 @@ QString ChooseSavePath(TSaveDialogs& dialogs, QWidget* parent, const TSaveFileTy
     if (!QFileInfo::exists(path) || dialogs.ConfirmOverwrite(parent, type, path)) return path;
   }
 }
+
+bool SaveThroughDialogs(TSaveDialogs& dialogs, QWidget* parent, const TSaveFileType& type, QString& lastPath,
+                        const TFileWriter& write) {
+  const QString path = ChooseSavePath(dialogs, parent, type, lastPath);
+  if (path.isEmpty()) return false;
+  lastPath = path;
+  QString error;
+  if (!write(path, error)) {
+    dialogs.ShowSaveError(parent, error);
+    return false;
+  }
+  return true;
+}

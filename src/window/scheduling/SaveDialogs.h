@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 class TPassScheduler;
 
@@ -52,3 +54,11 @@ private:
 // Asks for a path until the user cancels or agrees to it: a name without suffix gets the
 // type's suffix, an existing file is replaced only after the question. Empty when cancelled.
 QString ChooseSavePath(TSaveDialogs& dialogs, QWidget* parent, const TSaveFileType& type, const QString& suggested);
+
+// Writes the chosen file: true on success, else false with the German message in germanError.
+using TFileWriter = std::function<bool(const QString& path, QString& germanError)>;
+// Saving as the user sees it: the path chosen as ChooseSavePath chooses it, starting at
+// lastPath, which then names the file chosen; the file written; the message when that failed.
+// True when the file was written.
+bool SaveThroughDialogs(TSaveDialogs& dialogs, QWidget* parent, const TSaveFileType& type, QString& lastPath,
+                        const TFileWriter& write);
