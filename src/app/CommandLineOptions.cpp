@@ -1,5 +1,7 @@
 #include "app/CommandLineOptions.h"
 
+#include <QFile>
+
 #include "app/PictureScale.h"
 #include "approximation/TaskState.h"
 
@@ -48,6 +50,17 @@ bool NamesAnOption(const std::string& argument) { return argument.rfind("--", 0)
 // An argument that may follow an option as its optional value: no option, no other argument
 // with a minus sign in front; "-" alone stands for standard output.
 bool OptionalValue(const std::string& argument) { return argument == "-" || (!argument.empty() && argument.front() != '-'); }
+
+// A file name as the system gave it. A name the system's encoding cannot read back unchanged
+// (bytes that are no UTF-8) would be written under another name: it is refused instead.
+bool ReadFileName(const std::string& value, const char* option, QString& path, std::string& error) {
+  const QByteArray bytes = QByteArray::fromStdString(value);
+  path = QFile::decodeName(bytes);
+  if (QFile::encodeName(path) == bytes) return true;
+  error = std::string("Der Dateiname für ") + option +
+          " enthält Zeichen, die sich nicht als Dateiname schreiben lassen (kein UTF-8): bitte einen anderen Namen wählen.";
+  return false;
+}
 
 // A whole number of 1 to MaxPlotSide decimal digits' worth; false for anything else.
 bool ReadSide(const std::string& text, int& side) {
@@ -111,15 +124,9 @@ bool TakeValue(const TOption& option, const std::string& value, TCommandLine& li
       return false;
     }
     break;
-  case TOptionId::Out:
-    line.OutPath = QString::fromUtf8(value);
-    break;
-  case TOptionId::Table:
-    line.TablePath = QString::fromUtf8(value);
-    break;
-  case TOptionId::QuitAfterFirstPaint:
-    line.FirstPaintPath = QString::fromUtf8(value);
-    break;
+  case TOptionId::Out: return ReadFileName(value, "--out", line.OutPath, error);
+  case TOptionId::Table: return ReadFileName(value, "--table", line.TablePath, error);
+  case TOptionId::QuitAfterFirstPaint: return ReadFileName(value, "--quit-after-first-paint", line.FirstPaintPath, error);
   case TOptionId::Help:
   case TOptionId::Version:
   case TOptionId::Integral:

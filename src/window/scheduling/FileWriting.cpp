@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QSaveFile>
@@ -14,12 +15,52 @@ QString CannotWriteText(const QString& what, const QString& path, const QString&
   return text;
 }
 
+namespace {
+
+// Whether path must be written where it is instead of being replaced: it exists and is no
+// regular file, or a link on its way leads through /proc, where it names an open descriptor
+// whose file (a shell's redirection, perhaps appending) must keep its identity.
+bool WriteInPlace(const QString& path) {
+  QFileInfo info(path);
+  if (info.exists() && !info.isFile()) return true;
+  const QString proc = QStringLiteral("/proc/");
+  for (int depth = 0; depth < 64 && info.isSymLink(); ++depth) {
+    const QString target = info.symLinkTarget();
+    if (info.absoluteFilePath().startsWith(proc) || target.startsWith(proc)) return true;
+    info.setFile(target);
+  }
+  return false;
+}
+
+bool WriteDirectly(const QByteArray& bytes, const QString& path, const QString& what, QString& germanError) {
+  QFile file(path);
+  // Append never truncates: a device or pipe has nothing to cut, and a regular file reached
+  // through a descriptor keeps what was written to it before.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+    germanError = CannotWriteText(what, path, QString::fromUtf8(CannotCreateFileText));
+    return false;
+  }
+  if (file.write(bytes) != bytes.size() || !file.flush()) {
+    germanError = CannotWriteText(what, path, QString::fromUtf8(WriteFailedText));
+    return false;
+  }
+  file.close();
+  if (file.error() != QFileDevice::NoError) {
+    germanError = CannotWriteText(what, path, QString::fromUtf8(WriteFailedText));
+    return false;
+  }
+  return true;
+}
+
+} // namespace
+
 bool WriteFileAtomically(const QByteArray& bytes, const QString& path, const QString& what, QString& germanError) {
   germanError.clear();
   if (QFileInfo(path).isDir()) {
     germanError = CannotWriteText(what, path, QString::fromUtf8(TargetIsFolderText));
     return false;
   }
+  if (WriteInPlace(path)) return WriteDirectly(bytes, path, what, germanError);
   // QSaveFile writes to a temporary file next to the target and renames it on commit;
   // without commit (or when writing fails) the temporary file is removed again.
   QSaveFile file(path);

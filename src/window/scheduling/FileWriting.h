@@ -1,16 +1,20 @@
 #pragma once
 // Writing a file without ever leaving a half-written one behind: the bytes go to a temporary
 // file in the target's folder, which then replaces the target. The picture and the table are
-// saved this way; the German message names what was written and the file.
+// saved this way; the German message names what was written and the file. A target that is no
+// regular file (a device, a pipe, a terminal, /dev/stdout) is never replaced: it is written
+// directly, as the user asked for it.
 
 #include <QByteArray>
 #include <QString>
 
 class QImage;
 
-// Writes bytes to path. True on success; false leaves path as it was (no file, or the old file
-// untouched), removes the temporary file and sets germanError to the German text for the user,
-// which names what was written (what: "Das Bild", "Die Tabelle") and the file.
+// Writes bytes to path. True on success; false leaves a regular or missing path as it was (no
+// file, or the old file untouched), removes the temporary file and sets germanError to the
+// German text for the user, which names what was written (what: "Das Bild", "Die Tabelle") and
+// the file. An existing path that is no regular file, or one that stands for an open file
+// (/dev/stdout, /proc/self/fd/1), is opened and written in place, appending, never truncated.
 bool WriteFileAtomically(const QByteArray& bytes, const QString& path, const QString& what, QString& germanError);
 
 // The message that what could not be written to path, with the reason in brackets if given.

@@ -68,7 +68,10 @@ QString ChooseSavePath(TSaveDialogs& dialogs, QWidget* parent, const TSaveFileTy
   for (;;) {
     path = dialogs.AskSavePath(parent, type, path);
     if (path.isEmpty()) return {};
-    if (QFileInfo(path).suffix().isEmpty()) path += QLatin1Char('.') + type.Suffix;
+    // A device or pipe chosen by name is the target itself, suffix or not.
+    const QFileInfo chosen(path);
+    const bool special = chosen.exists() && !chosen.isFile() && !chosen.isDir();
+    if (!special && chosen.suffix().isEmpty()) path += QLatin1Char('.') + type.Suffix;
     if (!QFileInfo::exists(path) || dialogs.ConfirmOverwrite(parent, type, path)) return path;
   }
 }
