@@ -13,3 +13,8 @@ inline constexpr const char* PointAsCommaText =
 std::string CommaToPoint(const std::string& text, TDialogs& dialogs);
 // Every "." becomes ",".
 std::string PointToComma(const std::string& text);
+
+// A number typed with a decimal comma, as the fields a and b read it: a "." is reported by
+// CommaToPoint and reads as 0; any other text that is no number shows badNumberText with the
+// error dialog and gives false.
+bool ReadCommaNumber(const std::string& text, TDialogs& dialogs, const char* badNumberText, double& value);

@@ -481,4 +481,53 @@ TEST_F(ConvergenceWindowTest, OpenedFromBothContextMenusAndByCtrlT) {
   EXPECT_TRUE(HelpHtml().contains(QStringLiteral("<b>Strg+T</b>")));
 }
 
+// When the main window's task changes, the window computes the new one; in the moment before
+// it has, it says that it shows another task and its slider leaves the main window alone.
+TEST_F(ConvergenceWindowTest, FollowsTheMainWindowsTask) {
+  TConvergenceWindow* window = OpenAndWait();
+  ASSERT_NE(window, nullptr);
+  Type(Form->Edit1, "sin(x)");
+  // Enter's pass runs at once; the window hears of it on the next round of the event loop.
+  QTest::keyClick(Form->Edit1, Qt::Key_Return);
+  ASSERT_EQ(Form->Task.Term, "sin(x)");
+  EXPECT_EQ(window->TaskLine->text().toStdString(), "f(x) = 4-x^2 über [a; b] = [0; 2]");
+  window->PartCountSlider->setValue(SliderPosition(8));
+  EXPECT_EQ(Form->Edit4->text(), "4");
+  EXPECT_EQ(window->StatusLine->text().toStdString(),
+            "Dieses Fenster zeigt eine andere Aufgabe als das Hauptfenster; der Schieberegler ruht, bis "
+            "„Neu berechnen“ die Aufgabe des Hauptfensters übernimmt.");
+
+  Settle();
+  ASSERT_EQ(window->TaskLine->text().toStdString(), "f(x) = sin(x) über [a; b] = [0; 2]");
+  WaitForTable(*window);
+  EXPECT_TRUE(window->StatusLine->text().startsWith("Fertig")) << window->StatusLine->text().toStdString();
+  // Now the slider drives the new task, and the table holds what the main window shows.
+  window->PartCountSlider->setValue(SliderPosition(8));
+  Settle();
+  EXPECT_EQ(Form->Edit4->text(), "8");
+  const TConvergenceRow* eight = RowOf(*window, 8);
+  ASSERT_NE(eight, nullptr);
+  EXPECT_EQ(Caption(Form->Label10), "= " + ConvergenceCellText(*eight, ccUpper));
+}
+
+// A term of a thousand characters leaves the window as wide as before, the task whole in the
+// line's tooltip.
+TEST_F(ConvergenceWindowTest, ALongTermDoesNotWidenTheWindow) {
+  TConvergenceWindow* window = Open();
+  ASSERT_NE(window, nullptr);
+  const int width = window->width();
+  const int smallest = window->minimumSizeHint().width();
+  window->close();
+  QString term = QStringLiteral("x");
+  while (term.size() < 1001) term += QStringLiteral("+x");
+  Type(Form->Edit1, term);
+  window = Open();
+  EXPECT_EQ(window->width(), width);
+  EXPECT_EQ(window->minimumSizeHint().width(), smallest);
+  const QString line = "f(x) = " + term + " über [a; b] = [0; 2]";
+  EXPECT_EQ(window->TaskLine->text(), line);
+  EXPECT_EQ(window->TaskLine->toolTip(), line);
+  window->CancelComputation();
+}
+
 } // namespace

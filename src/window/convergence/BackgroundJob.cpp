@@ -1,11 +1,13 @@
 #include "window/convergence/BackgroundJob.h"
 
 #include <exception>
+#include <new>
+#include <optional>
 #include <utility>
 
 TBackgroundJob::~TBackgroundJob() { Cancel(); }
 
-void TBackgroundJob::Start(TWork work, TUpdate finished, std::function<void(const std::string&)> failed) {
+void TBackgroundJob::Start(TWork work, TUpdate finished, std::function<void(const TJobFailure&)> failed) {
   Cancel();
   const unsigned generation = ++Generation;
   CancelFlag = std::make_shared<std::atomic<bool>>(false);
@@ -13,21 +15,23 @@ void TBackgroundJob::Start(TWork work, TUpdate finished, std::function<void(cons
   Thread = std::thread([this, generation, flag = CancelFlag, work = std::move(work), finished = std::move(finished),
                         failed = std::move(failed)] {
     const TPost post = [this, generation](TUpdate update) { Post(generation, std::move(update)); };
-    std::string failure;
+    std::optional<TJobFailure> failure;
     try {
       work(*flag, post);
+    } catch (const std::bad_alloc&) {
+      failure = TJobFailure{.OutOfMemory = true};
     } catch (const std::exception& e) {
-      failure = *e.what() ? e.what() : "?";
+      failure = TJobFailure{.Message = *e.what() ? e.what() : "?"};
     } catch (...) {
-      failure = "?";
+      failure = TJobFailure{.Message = "?"};
     }
     try {
       Post(generation, [this, finished, failed, failure] {
         FRunning = false;
-        if (failure.empty())
-          finished();
+        if (failure)
+          failed(*failure);
         else
-          failed(failure);
+          finished();
       });
     } catch (...) {
       // No memory even to say so; Cancel or the next Start clears the running state.

@@ -17,12 +17,19 @@
 #include <string>
 #include <thread>
 
+// What ended a work that threw: memory ran out (recognised by the exception's type, whatever
+// its text), or another error with its message ("?" when it has none).
+struct TJobFailure {
+  bool OutOfMemory = false;
+  std::string Message;
+};
+
 class TBackgroundJob {
 public:
   using TUpdate = std::function<void()>;
   using TPost = std::function<void(TUpdate)>;
   // What runs on the thread: read cancel often, hand results to post. May throw; an
-  // exception ends the work and reaches failed (on the receiver's thread) as its message.
+  // exception ends the work and reaches failed (on the receiver's thread) as a TJobFailure.
   using TWork = std::function<void(const std::atomic<bool>& cancel, const TPost& post)>;
 
   // receiver lives on the thread the updates are to run on and outlives the job.
@@ -34,7 +41,7 @@ public:
   // Cancels any work still running, then starts work. finished runs on the receiver's thread
   // after the work's last update, unless the job was cancelled or restarted meanwhile;
   // failed instead of it when the work threw.
-  void Start(TWork work, TUpdate finished, std::function<void(const std::string&)> failed);
+  void Start(TWork work, TUpdate finished, std::function<void(const TJobFailure&)> failed);
   // Raises the cancel flag and waits for the thread: the work has ended when this returns.
   // Nothing of it is run afterwards. Does nothing when no work runs.
   void Cancel();

@@ -68,4 +68,7 @@ inline constexpr const char* RunningText = "Berechnung läuft auf allen Prozesso
 inline constexpr const char* DoneText = "Fertig: n = 2 bis %1.";
 inline constexpr const char* CancelledText = "Abgebrochen: die Tabelle reicht bis n = %1.";
 inline constexpr const char* CancelledEmptyText = "Abgebrochen.";
+inline constexpr const char* OtherTaskText =
+    "Dieses Fenster zeigt eine andere Aufgabe als das Hauptfenster; der Schieberegler ruht, bis "
+    "„Neu berechnen“ die Aufgabe des Hauptfensters übernimmt.";
 inline constexpr const char* OutOfMemoryText = "Zu wenig Arbeitsspeicher für diese Berechnung.";

@@ -5,39 +5,36 @@
 // with the measured orders, the smallest n for a tolerance, and the n slider that drives the
 // main window.
 //
-// The window is modeless. Its handlers run through the main window's scheduler like the main
-// window's own, so no dialog or pass nests wrongly. The table, the integral and the search run
-// on threads of their own (TBackgroundJob) and hand their results back as queued updates;
-// cancelling, closing this window or destroying the main window stops and joins them first.
+// The window is modeless and follows the main window's task: when a pass there ends with
+// another term or interval, it computes anew (as Strg+T would); until it has, its slider
+// leaves the main window alone and the window says that it shows another task. Its handlers
+// run through the main window's scheduler like the main window's own, so no dialog or pass
+// nests wrongly. Its parts: the controls (ConvergenceControls), the computations beside the
+// window's thread (ConvergenceRun) and the copies and files (ConvergenceExport); this class
+// joins them and says what state they are in.
 
 #include <QImage>
-#include <QString>
 #include <QWidget>
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "approximation/ConvergenceTable.h"
 #include "approximation/Integral.h"
-#include "window/convergence/BackgroundJob.h"
-#include "window/scheduling/SaveDialogs.h"
+#include "window/convergence/ConvergenceControls.h"
+#include "window/convergence/ConvergenceExport.h"
+#include "window/convergence/ConvergenceRun.h"
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QSlider;
-class QTableWidget;
 class TForm1;
-class TIntegralTerm;
 class TLastSumChoice;
+class TSaveDialogs;
 
 // The window's object name, by which the form finds it among its children.
 inline constexpr const char* ConvergenceWindowName = "ConvergenceWindow";
 
-class TConvergenceWindow final : public QWidget {
+class TConvergenceWindow final : public QWidget, public TConvergenceControls {
   Q_OBJECT
 public:
   // A window of its own, owned by the form. Saving asks through saveDialogs, which must
@@ -72,58 +69,32 @@ public:
   // The log-log picture as shown, copied and saved.
   const QImage& Picture() const { return FPicture; }
 
-  // The controls, in the order the window shows them.
-  QLabel* TaskLine;
-  QLabel* IntegralLine;
-  QLabel* AreaCaption;
-  QLabel* AreaLine;
-  QLabel* SignNote;
-  QSlider* PartCountSlider;
-  QLabel* SliderValue;
-  QTableWidget* Table;
-  QLabel* RandomNote;
-  QLabel* PictureView;
-  QLineEdit* ToleranceField;
-  QPushButton* ToleranceButton;
-  QLabel* ToleranceAnswer;
-  QPushButton* RecomputeButton;
-  QPushButton* CancelButton;
-  QPushButton* CopyTableButton;
-  QPushButton* SaveTableButton;
-  QLabel* StatusLine;
-
 protected:
   void closeEvent(QCloseEvent* event) override;
   void hideEvent(QHideEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-  // The task the window shows, as the form held it after taking the fields over.
-  struct TShownTask {
-    std::string Term;
-    double A = 0;
-    double B = 0;
-    bool operator==(const TShownTask&) const = default;
-  };
-
-  void CreateControls();
   void ConnectControls();
+  void ConnectRun();
   // A control's action, through the form's scheduler.
   void Handle(void (TConvergenceWindow::*action)());
   TShownTask CurrentTask() const;
-  void StartAll();
-  void StartTable(std::shared_ptr<const TIntegralTerm> term);
+  // Starts the table for the form's task; the tolerance question follows it, read from the
+  // field with its messages (askTolerance) or the one read last.
+  void StartAll(bool askTolerance);
   void StartSearch(long double tolerance);
   // The tolerance as typed, with the field's messages; false when it is refused or empty.
   bool ReadTolerance(long double& tolerance);
+  // After a pass of the main window: computes anew when its task is no longer the one shown.
+  void FollowMainWindow();
+  bool ShowsMainWindowsTask() const { return HasTask && Shown == CurrentTask(); }
 
-  // An update of a computation as it runs on the window's thread: no exception leaves it.
-  // Made on the computing thread, it captures the window but reads nothing of it there.
-  TBackgroundJob::TUpdate Guarded(TBackgroundJob::TUpdate update);
-  // Updates from the computations, on the window's thread.
+  // What the computations report, on the window's thread.
   void ShowIntegral(const TIntegralReport& report);
   void AddRow(const TConvergenceRow& row);
-  void ShowFailure(const std::string& message);
+  void CompleteTable();
+  void ShowFailure(const TJobFailure& failure);
   void ShowStatus();
   void RedrawPicture();
 
@@ -133,21 +104,19 @@ private:
   void ContextMenu(QWidget& widget, const QPoint& position, bool forTable);
 
   TForm1& Form;
-  TWaitingSaveDialogs SaveDialogs;
   const TLastSumChoice& LastSum;
+  TConvergenceExport Export;
   TShownTask Shown;
   bool HasTask = false;
   bool Complete = false;
-  bool WithIntegral = false;
   bool SettingSlider = false;
-  // The tolerance read with the task, asked once the table is complete.
+  TIntegralReport Integral;
+  // The tolerance read with the task, asked once the table is complete; and the one read last.
   std::optional<long double> PendingTolerance;
+  std::optional<long double> LastTolerance;
   std::vector<TConvergenceRow> FRows;
   QImage FPicture;
-  QString LastTablePath;
-  QString LastPicturePath;
-  // Last, so that they are the first to go: they stop their threads before anything the
-  // updates touch is destroyed.
-  TBackgroundJob TableJob{*this};
-  TBackgroundJob SearchJob{*this};
+  // Last, so that it is the first to go: it stops its threads before anything the updates
+  // touch is destroyed.
+  TConvergenceRun Run;
 };

@@ -36,10 +36,8 @@ TForm1::TTakeOver TForm1::TakeOverField(const QLineEdit* field) {
     ExprEngine1.SetFormula(Task.Term);
   } else if (field == Edit2 || field == Edit3) {
     double value = 0;
-    if (!TryStrToFloat(CommaToPoint(text, FDialogs), value)) {
-      FDialogs.ShowError(field == Edit2 ? BadLeftBoundText : BadRightBoundText);
+    if (!ReadCommaNumber(text, FDialogs, field == Edit2 ? BadLeftBoundText : BadRightBoundText, value))
       return TTakeOver::Refused;
-    }
     (field == Edit2 ? Task.IntervalA : Task.IntervalB) = value;
   } else {
     std::int32_t n = 0;

@@ -135,6 +135,11 @@ void TForm1::DrawPlot(bool Compute) {
       ~TPassEnd() {
         Form.FProgress.End();
         Form.update();
+        try {
+          emit Form.PassEnded();
+        } catch (...) {
+          // A listener that cannot hear of this pass hears of the next one.
+        }
       }
     } passEnd{*this};
     Plotter->DrawPlot(Compute);

@@ -145,6 +145,10 @@ public:
   // scheduler then owes, and the result is false.
   bool TakeOverEditedInputs();
 
+signals:
+  // A drawing pass has ended: the task it took over is the one the window shows now.
+  void PassEnded();
+
 protected:
   bool event(QEvent* event) override;
   // Dispatches by the object served: the window's platform window, or an input field.

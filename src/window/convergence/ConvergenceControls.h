@@ -1,0 +1,76 @@
+#pragma once
+// The controls of the window "Konvergenz" and their places: what the user sees, not what it
+// does. The window shrinks to sit beside the main window on a small screen and to fit a
+// projector at 200 %: the table scrolls, the picture scales, the task line is cut in the
+// middle (its tooltip holds it whole).
+
+#include <QLabel>
+
+class QLineEdit;
+class QPushButton;
+class QSlider;
+class QTableWidget;
+class QWidget;
+
+// A label of one line that never widens its window: a text too long for it is shown with "…"
+// in its middle, the whole text in its tooltip. text() is the whole text.
+class TElidedLabel final : public QLabel {
+public:
+  explicit TElidedLabel(QWidget* parent) : QLabel(parent) {}
+  void SetWholeText(const QString& text);
+  QSize minimumSizeHint() const override;
+  QSize sizeHint() const override;
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
+// A picture shown as large as its place allows, its proportions kept; pixmap() is the picture
+// as drawn, at full size.
+class TScaledPictureLabel final : public QLabel {
+public:
+  explicit TScaledPictureLabel(QWidget* parent);
+  QSize minimumSizeHint() const override;
+  QSize sizeHint() const override;
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override;
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
+struct TConvergenceControls {
+  TElidedLabel* TaskLine = nullptr;
+  QLabel* IntegralLine = nullptr;
+  QLabel* AreaCaption = nullptr;
+  QLabel* AreaLine = nullptr;
+  QLabel* SignNote = nullptr;
+  QLabel* SampledNote = nullptr;
+  QSlider* PartCountSlider = nullptr;
+  QLabel* SliderValue = nullptr;
+  QTableWidget* Table = nullptr;
+  QLabel* RandomNote = nullptr;
+  TScaledPictureLabel* PictureView = nullptr;
+  QLabel* PictureNote = nullptr;
+  QLineEdit* ToleranceField = nullptr;
+  QPushButton* ToleranceButton = nullptr;
+  QLabel* ToleranceAnswer = nullptr;
+  QPushButton* RecomputeButton = nullptr;
+  QPushButton* CancelButton = nullptr;
+  QPushButton* CopyTableButton = nullptr;
+  QPushButton* SaveTableButton = nullptr;
+  QLabel* StatusLine = nullptr;
+
+  // The area's caption and line and the note on the sign change, which appear together.
+  void ShowSignChange(bool shown);
+  // The distance columns, which appear where the integral exists.
+  void ShowDistanceColumns(bool shown);
+};
+
+// The picture's size as drawn, in pixels of the window.
+inline constexpr int ConvergencePictureWidth = 600;
+inline constexpr int ConvergencePictureHeight = 360;
+
+// Creates the controls as children of window, lays them out and gives window its first size,
+// which fits the screen's free area.
+void CreateConvergenceControls(QWidget& window, TConvergenceControls& controls);

@@ -1,0 +1,68 @@
+#include "window/convergence/ConvergenceRun.h"
+
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "approximation/IntegralTerm.h"
+#include "platform/FloatEnvironment.h"
+#include "window/scheduling/HandlerGuard.h"
+
+TConvergenceRun::~TConvergenceRun() { Cancel(); }
+
+TBackgroundJob::TUpdate TConvergenceRun::Guarded(TBackgroundJob::TUpdate update) {
+  return [this, update = std::move(update)] { RunGuarded(Dialogs, update); };
+}
+
+void TConvergenceRun::StartTable(const TShownTask& task) {
+  TableJob.Cancel();
+  // Compiled here, on the window's thread, from a parse of its own: the form's engine may
+  // hold another term (the square-root check parses the roots' arguments into it).
+  std::shared_ptr<const TIntegralTerm> term = ParseIntegralTerm(task.Term);
+  // The work reads only its captures; what it finds reaches the window as queued updates.
+  TableJob.Start(
+      [this, task, term](const std::atomic<bool>& cancel, const TBackgroundJob::TPost& post) {
+        EnsureFloatEnvironment();
+        TIntegralReport report;
+        if (term)
+          report = ComputeIntegral(*term, task.A, task.B, {.Cancel = &cancel, .WithArea = true});
+        else
+          report.Integral.Outcome = TIntegralOutcome::DoesNotExist;  // no term: f is defined nowhere
+        if (cancel) return;
+        post(Guarded([this, report] { emit IntegralComputed(report); }));
+        const bool integral = report.Integral.Outcome == TIntegralOutcome::Value;
+        const TConvergenceTask table{.Term = task.Term,
+                                     .A = task.A,
+                                     .B = task.B,
+                                     .Largest = ConvergenceLargestPartCount,
+                                     .Integral = integral ? std::optional(report.Integral.Value) : std::nullopt,
+                                     .IntegralBound = integral ? report.Integral.Bound : 0};
+        ComputeConvergenceTable(
+            table, [&](const TConvergenceRow& row) { post(Guarded([this, row] { emit RowComputed(row); })); }, &cancel);
+      },
+      Guarded([this] { emit TableCompleted(); }),
+      [this](const TJobFailure& failure) { Guarded([this, failure] { emit Failed(failure); })(); });
+}
+
+void TConvergenceRun::StartSearch(const TShownTask& shown, long double tolerance) {
+  const TToleranceTask task{.Term = shown.Term, .A = shown.A, .B = shown.B, .Tolerance = tolerance};
+  SearchJob.Start(
+      [this, task](const std::atomic<bool>& cancel, const TBackgroundJob::TPost& post) {
+        const TToleranceAnswer answer = SmallestPartCount(
+            task,
+            [&](std::int64_t n, long double difference) {
+              post(Guarded([this, n, difference] { emit SearchTested(n, difference); }));
+            },
+            &cancel);
+        post(Guarded([this, answer, tolerance = task.Tolerance] { emit SearchAnswered(answer, tolerance); }));
+      },
+      Guarded([this] { emit SearchEnded(); }),
+      [this](const TJobFailure& failure) { Guarded([this, failure] { emit Failed(failure); })(); });
+}
+
+void TConvergenceRun::Cancel() {
+  TableJob.Cancel();
+  SearchJob.Cancel();
+}
+
+void TConvergenceRun::CancelSearch() { SearchJob.Cancel(); }
