@@ -3,7 +3,7 @@
 #include <QFile>
 
 #include "app/PictureScale.h"
-#include "approximation/TaskState.h"
+#include "sums/TaskState.h"
 
 namespace {
 

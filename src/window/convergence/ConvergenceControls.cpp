@@ -14,8 +14,8 @@
 
 #include <algorithm>
 
-#include "approximation/ConvergenceText.h"
-#include "approximation/PartCountSlider.h"
+#include "convergence/ConvergenceText.h"
+#include "window/convergence/PartCountSlider.h"
 #include "window/convergence/ConvergenceTexts.h"
 #include "window/form/FormFonts.h"
 

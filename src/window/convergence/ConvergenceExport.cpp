@@ -7,7 +7,7 @@
 
 #include "window/convergence/ConvergenceTexts.h"
 #include "window/scheduling/DialogTexts.h"
-#include "window/scheduling/FileWriting.h"
+#include "window/files/FileWriting.h"
 
 TConvergenceExport::TConvergenceExport(TSaveDialogs& dialogs, TPassScheduler& scheduler, QWidget& parent)
     : Dialogs(dialogs, scheduler), Parent(parent),

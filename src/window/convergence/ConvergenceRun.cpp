@@ -4,7 +4,7 @@
 #include <optional>
 #include <utility>
 
-#include "approximation/IntegralTerm.h"
+#include "integral/IntegralTerm.h"
 #include "platform/FloatEnvironment.h"
 #include "window/scheduling/HandlerGuard.h"
 

@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <string>
 
-#include "approximation/ConvergenceTable.h"
-#include "approximation/Integral.h"
-#include "approximation/SmallestPartCount.h"
+#include "convergence/ConvergenceTable.h"
+#include "integral/Integral.h"
+#include "convergence/SmallestPartCount.h"
 #include "window/convergence/BackgroundJob.h"
 
 class TDialogs;

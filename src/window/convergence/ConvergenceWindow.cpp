@@ -12,17 +12,17 @@
 
 #include <utility>
 
-#include "approximation/ConvergenceText.h"
-#include "approximation/DecimalComma.h"
-#include "approximation/IntegralText.h"
-#include "approximation/PartCountSlider.h"
-#include "approximation/SumValueText.h"
+#include "convergence/ConvergenceText.h"
+#include "sums/DecimalComma.h"
+#include "integral/IntegralText.h"
+#include "window/convergence/PartCountSlider.h"
+#include "sums/SumValueText.h"
 #include "platform/NumberText.h"
 #include "plot/ConvergencePlot.h"
 #include "window/convergence/ConvergenceTexts.h"
 #include "window/convergence/SliderStep.h"
 #include "window/form/FormFonts.h"
-#include "window/form/ImageCanvas.h"
+#include "window/canvas/ImageCanvas.h"
 #include "window/form/Unit1.h"
 #include "window/scheduling/DialogTexts.h"
 #include "window/scheduling/UncoveredAreas.h"

@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "approximation/ConvergenceTable.h"
-#include "approximation/Integral.h"
+#include "convergence/ConvergenceTable.h"
+#include "integral/Integral.h"
 #include "window/convergence/ConvergenceControls.h"
 #include "window/convergence/ConvergenceExport.h"
 #include "window/convergence/ConvergenceRun.h"
