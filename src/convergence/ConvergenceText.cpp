@@ -91,7 +91,7 @@ std::string ToleranceAnswerText(const TToleranceAnswer& answer, long double tole
   const std::string name = answer.Difference < 0 ? std::string("|") + DifferenceName + "|" : DifferenceName;
   const std::string limit = GeneralText(tolerance);
   const std::string unsteady =
-      answer.Monotone ? "" : " Die Differenz fällt nicht stetig mit n: Das Ergebnis gilt für die geprüften n.";
+      answer.Monotone ? "" : " Die Differenz fällt nicht monoton mit n: Das Ergebnis gilt für die geprüften n.";
   switch (answer.Outcome) {
   case TToleranceOutcome::Found: {
     std::string text = "Kleinstes n mit " + name + " < " + limit + ": n = " + std::to_string(answer.PartCount) + " (" +
@@ -106,6 +106,18 @@ std::string ToleranceAnswerText(const TToleranceAnswer& answer, long double tole
            DifferenceName + " = " + SumValueText(answer.Difference) + ")." + unsteady;
   case TToleranceOutcome::Overflow:
     return std::string(OverflowText) + " bei n = " + std::to_string(answer.PartCount) + ".";
+  case TToleranceOutcome::TimedOut: {
+    const std::string stopped = "Die Suche endete nach " + GeneralText(answer.TimeLimitSeconds) + " s: ";
+    if (answer.Reached)
+      return stopped + "n = " + std::to_string(answer.PartCount) + " erreicht " + name + " < " + limit + " (" +
+             DifferenceName + " = " + SumValueText(answer.Difference) + "); ob ein kleineres n reicht, ist nicht geprüft." +
+             unsteady;
+    if (answer.PartCount == 0) return stopped + "noch kein n geprüft.";
+    return stopped + "bis n = " + std::to_string(answer.PartCount) + " wird " + name + " nicht kleiner als " + limit +
+           " (" + DifferenceName + " = " + SumValueText(answer.Difference) + ")." + unsteady;
+  }
+  case TToleranceOutcome::NoIntegral:
+    return "Das Integral existiert nicht: " + name + " wird für kein n kleiner als " + limit + ".";
   case TToleranceOutcome::Cancelled: return "";
   }
   return "";

@@ -3,6 +3,7 @@
 // smallest n at which Obersumme - Untersumme falls below it, over all n the n field takes.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -19,6 +20,8 @@ struct TToleranceTask {
   double B = 0;
   long double Tolerance = 0;  // |Obersumme - Untersumme| must fall below it
   std::int64_t Largest = LargestFieldPartCount;
+  // How long the search may take; zero: as long as it needs.
+  std::chrono::milliseconds TimeLimit{0};
 };
 
 enum class TToleranceOutcome {
@@ -26,6 +29,11 @@ enum class TToleranceOutcome {
   NotReached,  // not even at PartCount = Largest (nor for any n when the tolerance is not above 0)
   Overflow,    // a sum at PartCount ended with "Gleitkommaüberlauf"
   Cancelled,
+  // The time limit ended the search: PartCount is the smallest n found below the tolerance,
+  // with Reached, or the largest tested that is not (0: none).
+  TimedOut,
+  // Not searched: the integral does not exist, and no n brings the sums together.
+  NoIntegral,
 };
 
 struct TToleranceAnswer {
@@ -37,6 +45,9 @@ struct TToleranceAnswer {
   std::optional<long double> DifferenceBefore;  // the same at PartCount - 1 (Found above n = 2)
   // |Obersumme - Untersumme| never grew from one tested n to the next larger tested one.
   bool Monotone = true;
+  // TimedOut: PartCount reaches the tolerance (a smaller n may as well); the limit in seconds.
+  bool Reached = false;
+  double TimeLimitSeconds = 0;
   // Every n tested with Obersumme - Untersumme there, in the order tested.
   std::vector<std::pair<std::int64_t, long double>> Tested;
 };
@@ -49,7 +60,9 @@ struct TToleranceAnswer {
 // the answer is the smallest of all n; where the tested ones show otherwise, Monotone is
 // false and the answer holds for the n tested. tested (if set) hears of every n with its
 // difference on the calling thread; heights on threads threads as in ComputePartitionSum,
-// cancel read after every chunk. Throws std::bad_alloc when memory runs out.
+// cancel read after every chunk. After task.TimeLimit (if set) the search ends with TimedOut
+// and what it has found so far, within a few milliseconds. Throws std::bad_alloc when memory
+// runs out.
 TToleranceAnswer SmallestPartCount(const TToleranceTask& task,
                                    const std::function<void(std::int64_t n, long double difference)>& tested = {},
                                    const std::atomic<bool>* cancel = nullptr, std::int32_t threads = 0);

@@ -4,6 +4,7 @@
 #include "convergence/SmallestPartCount.h"
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -89,7 +90,7 @@ TEST(SmallestPartCount, ADifferenceThatDoesNotFallSteadilyIsReported) {
   EXPECT_GE(std::fabs(*answer.DifferenceBefore), 0.1L);
   const std::string text = ToleranceAnswerText(answer, 0.1L);
   EXPECT_NE(text.find("n = " + std::to_string(answer.PartCount) + " "), std::string::npos) << text;
-  EXPECT_NE(text.find(" Die Differenz fällt nicht stetig mit n: Das Ergebnis gilt für die geprüften n."),
+  EXPECT_NE(text.find(" Die Differenz fällt nicht monoton mit n: Das Ergebnis gilt für die geprüften n."),
             std::string::npos)
       << text;
 }
@@ -142,6 +143,37 @@ TEST(SmallestPartCount, EveryTestedNIsReportedAndACancelEndsTheSearch) {
   ASSERT_EQ(heard.size(), 3u);
   EXPECT_EQ(heard.back().first, 8);
   EXPECT_EQ(ToleranceAnswerText(answer, 1e-9L), "");
+}
+
+// 1/x on [-1; 1]: the difference never falls, and every n up to 2147483647 would be tried (about
+// 50 s on the table's machine). With a time limit the search ends soon after it with the
+// largest n it has tested.
+TEST(SmallestPartCount, ATimeLimitEndsTheSearchWithWhatItHas) {
+  TToleranceTask task = Task("1/x", -1, 1, 0.01L);
+  task.TimeLimit = std::chrono::milliseconds(200);
+  const auto start = std::chrono::steady_clock::now();
+  const TToleranceAnswer answer = SmallestPartCount(task);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+  EXPECT_EQ(answer.Outcome, TToleranceOutcome::TimedOut);
+  EXPECT_FALSE(answer.Reached);
+  ASSERT_FALSE(answer.Tested.empty());
+  EXPECT_EQ(answer.PartCount, answer.Tested.back().first);
+  EXPECT_EQ(answer.Difference, answer.Tested.back().second);
+  EXPECT_EQ(ToleranceAnswerText(answer, 0.01L),
+            "Die Suche endete nach 0,2 s: bis n = " + std::to_string(answer.PartCount) +
+                " wird Obersumme - Untersumme nicht kleiner als 0,01 (Obersumme - Untersumme = " +
+                SumValueText(answer.Difference) + ")." + (answer.Monotone ? "" : " Die Differenz fällt nicht monoton mit n: Das Ergebnis gilt für die geprüften n."));
+}
+
+TEST(SmallestPartCount, TheAnswersWithoutAFullSearch) {
+  TToleranceAnswer reached{.Outcome = TToleranceOutcome::TimedOut, .PartCount = 172, .Difference = 0.0099900209L};
+  reached.Reached = true;
+  reached.TimeLimitSeconds = 10;
+  EXPECT_EQ(ToleranceAnswerText(reached, 0.01L),
+            "Die Suche endete nach 10 s: n = 172 erreicht Obersumme - Untersumme < 0,01 (Obersumme - Untersumme = "
+            "0,0099900209); ob ein kleineres n reicht, ist nicht geprüft.");
+  EXPECT_EQ(ToleranceAnswerText({.Outcome = TToleranceOutcome::NoIntegral}, 0.01L),
+            "Das Integral existiert nicht: Obersumme - Untersumme wird für kein n kleiner als 0,01.");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "window/convergence/ConvergenceRun.h"
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -7,6 +8,14 @@
 #include "integral/IntegralTerm.h"
 #include "platform/FloatEnvironment.h"
 #include "window/scheduling/HandlerGuard.h"
+
+namespace {
+
+// The longest a search for the smallest n keeps the window waiting; it then answers with what
+// it has found.
+constexpr std::chrono::milliseconds SearchTimeLimit{10000};
+
+} // namespace
 
 TConvergenceRun::~TConvergenceRun() { Cancel(); }
 
@@ -45,7 +54,8 @@ void TConvergenceRun::StartTable(const TShownTask& task) {
 }
 
 void TConvergenceRun::StartSearch(const TShownTask& shown, long double tolerance) {
-  const TToleranceTask task{.Term = shown.Term, .A = shown.A, .B = shown.B, .Tolerance = tolerance};
+  const TToleranceTask task{
+      .Term = shown.Term, .A = shown.A, .B = shown.B, .Tolerance = tolerance, .TimeLimit = SearchTimeLimit};
   SearchJob.Start(
       [this, task](const std::atomic<bool>& cancel, const TBackgroundJob::TPost& post) {
         const TToleranceAnswer answer = SmallestPartCount(

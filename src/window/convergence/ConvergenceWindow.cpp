@@ -169,6 +169,12 @@ void TConvergenceWindow::StartAll(bool askTolerance) {
 }
 
 void TConvergenceWindow::StartSearch(long double tolerance) {
+  // Where the integral does not exist the sums never come together: nothing to search.
+  if (Integral.Integral.Outcome == TIntegralOutcome::DoesNotExist) {
+    Run.CancelSearch();
+    ToleranceAnswer->setText(Utf8(ToleranceAnswerText({.Outcome = TToleranceOutcome::NoIntegral}, tolerance)));
+    return;
+  }
   Run.StartSearch(Shown, tolerance);
 }
 

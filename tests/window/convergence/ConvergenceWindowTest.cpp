@@ -530,4 +530,19 @@ TEST_F(ConvergenceWindowTest, ALongTermDoesNotWidenTheWindow) {
   window->CancelComputation();
 }
 
+// Where the integral does not exist, "Genauigkeit" answers at once instead of trying every n.
+TEST_F(ConvergenceWindowTest, WithoutAnIntegralTheToleranceIsAnsweredAtOnce) {
+  TypeTask("1/x", "-1", "1");
+  TConvergenceWindow* window = Open();
+  ASSERT_NE(window, nullptr);
+  QElapsedTimer timer;
+  timer.start();
+  while (window->Computing() && timer.elapsed() < 20000) QTest::qWait(5);
+  EXPECT_FALSE(window->Computing());
+  EXPECT_EQ(window->IntegralLine->text().toStdString(), "existiert nicht");
+  EXPECT_EQ(window->ToleranceAnswer->text().toStdString(),
+            "Das Integral existiert nicht: Obersumme - Untersumme wird für kein n kleiner als 0,01.");
+  window->CancelComputation();
+}
+
 } // namespace
