@@ -44,14 +44,33 @@ std::string DistanceText(long double distance) {
   const auto end = std::to_chars(buffer, buffer + sizeof buffer, distance, std::chars_format::scientific, 3).ptr;
   const std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
   const std::size_t e = text.find('e');
-  std::string mantissa(text.substr(0, e));
-  while (mantissa.back() == '0') mantissa.pop_back();
-  if (mantissa.back() == '.') mantissa.pop_back();
-  int exponent = 0;
+  const bool negative = text.front() == '-';
   std::string_view digits = text.substr(e + 1);
   if (digits.front() == '+') digits.remove_prefix(1);
+  int exponent = 0;
   std::from_chars(digits.data(), digits.data() + digits.size(), exponent);
-  return PointToComma(mantissa) + "E" + std::to_string(exponent);
+  // The four significant digits, rounded as the scientific form rounded them.
+  std::string significant;
+  for (const char c : text.substr(negative ? 1 : 0, e - (negative ? 1 : 0)))
+    if (c != '.') significant += c;
+  const auto dropTrailingZeros = [](std::string number) {
+    if (number.find('.') == std::string::npos) return number;
+    while (number.back() == '0') number.pop_back();
+    if (number.back() == '.') number.pop_back();
+    return number;
+  };
+  std::string plain;
+  if (exponent < -4 || exponent >= 15) {
+    plain = dropTrailingZeros(significant.substr(0, 1) + "." + significant.substr(1)) + "E" + std::to_string(exponent);
+  } else if (exponent < 0) {
+    plain = dropTrailingZeros("0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + significant);
+  } else if (exponent < 3) {
+    const std::size_t point = static_cast<std::size_t>(exponent) + 1;
+    plain = dropTrailingZeros(significant.substr(0, point) + "." + significant.substr(point));
+  } else {
+    plain = significant + std::string(static_cast<std::size_t>(exponent - 3), '0');
+  }
+  return PointToComma((negative ? "-" : "") + plain);
 }
 
 std::string ConvergenceCellText(const TConvergenceRow& row, TConvergenceColumn column) {
@@ -80,6 +99,25 @@ std::string ConvergenceTabText(const std::vector<TConvergenceRow>& rows, bool wi
 
 std::string ConvergenceCsv(const std::vector<TConvergenceRow>& rows) {
   return Lines(rows, ConvergenceSumColumnCount, ';');
+}
+
+std::string ConvergenceExportText(const TTableTask& task, const std::vector<TConvergenceRow>& rows, bool withDistances,
+                                  char separator) {
+  const auto cell = [separator](std::string text) {
+    if (separator == '\t') {
+      for (char& c : text)
+        if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+      return text;
+    }
+    if (text.find_first_of(";\"\n\r") == std::string::npos) return text;
+    std::string quoted = "\"";
+    for (const char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+  };
+  std::string text = cell("f(x) = " + PointToComma(task.Term)) + "\n";
+  text += cell("[a; b] = [" + GeneralText(task.A) + "; " + GeneralText(task.B) + "]") + "\n";
+  text += cell("Integral von a bis b: " + task.Integral) + "\n\n";
+  return text + Lines(rows, withDistances ? ConvergenceColumnCount : ConvergenceSumColumnCount, separator);
 }
 
 std::string ConvergenceOrderText(std::optional<double> order) {

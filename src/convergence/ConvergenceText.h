@@ -50,9 +50,26 @@ inline constexpr const char* NoOrderText = "nicht bestimmbar";
 // read "Gleitkommaüberlauf"; a distance without an integral is empty.
 std::string ConvergenceCellText(const TConvergenceRow& row, TConvergenceColumn column);
 
-// A distance with four significant digits, trailing zeros dropped, in the scientific form of
-// the general number format with a decimal comma: 0.0085944 -> "8,594E-3", 0.5 -> "5E-1".
+// A distance with four significant digits, trailing zeros dropped, with a decimal comma: a plain
+// decimal from 0,0001 on (0.0085944 -> "0,008594", 0.5 -> "0,5", 123456 -> "123500"), below it
+// and from 10^15 on the scientific form of the general number format (6.668e-11 -> "6,668E-11").
 std::string DistanceText(long double distance);
+
+// The task a copied or saved table belongs to, as its first lines name it.
+struct TTableTask {
+  std::string Term;      // decimal-point form
+  double A = 0;
+  double B = 0;
+  std::string Integral;  // the integral as the window shows it ("5,3333333333   (Fehler höchstens 1E-15)")
+};
+
+// The table as the window copies it (separator tab) and saves it (separator ';'): the lines
+// "f(x) = …", "[a; b] = […; …]" and "Integral von a bis b: …", an empty line, then the header
+// and the rows as ConvergenceTabText writes them, with the distance columns where
+// withDistances. With ';' a cell holding ';' or '"' is quoted as CSV quotes it; with a tab,
+// tabs and line breaks inside a cell become spaces. Every line ends with "\n".
+std::string ConvergenceExportText(const TTableTask& task, const std::vector<TConvergenceRow>& rows, bool withDistances,
+                                  char separator);
 
 // The header line and one line per row, the cells separated by tabs, every line ending with
 // "\n"; the distance columns where withDistances is true. What the window copies.

@@ -57,7 +57,7 @@ TEST(ConvergenceText, TabTextWithAndWithoutDistances) {
   EXPECT_EQ(ConvergenceTabText(SampleRows(), true),
             "n\tObersumme\tUntersumme\tIntervallmitten\tZufallsstellen\tObersumme - Untersumme\t"
             "|Obersumme - Integral|\t|Untersumme - Integral|\t|Intervallmitten - Integral|\t|Zufallsstellen - Integral|\n"
-            "2\t7\t3\t5,5\t-1,3333333333\t4\t3,333E-1\t8,594E-3\t0\t1,235E5\n"
+            "2\t7\t3\t5,5\t-1,3333333333\t4\t0,3333\t0,008594\t0\t123500\n"
             "1048576\tGleitkomma\xC3\xBC" "berlauf\t1E20\t2,5\t0\tGleitkomma\xC3\xBC" "berlauf\t"
             "Gleitkomma\xC3\xBC" "berlauf\t1E-300\t2,5E-14\t\n");
 }
@@ -75,18 +75,45 @@ TEST(ConvergenceText, ComputedRowsAsTheResultLinesShowThem) {
             "4;6,25;4,25;5,375;" + random4 + ";2\n");
 }
 
+// One form for every distance: a plain decimal with four significant digits, an exponent only
+// where the decimal would start with more than three zeros after the comma.
 TEST(ConvergenceText, DistancesWithFourSignificantDigits) {
   const struct { long double Distance; const char* Text; } Cases[] = {
-      {0.0085944L, "8,594E-3"},
-      {0.5L, "5E-1"},           // trailing zeros dropped
-      {1, "1E0"},
-      {123456, "1,235E5"},
-      {9.99951L, "1E1"},        // the rounding carries into the exponent
+      {0.0085944L, "0,008594"},
+      {0.5L, "0,5"},              // trailing zeros dropped
+      {1, "1"},
+      {1.0L / 6, "0,1667"},
+      {5.0L / 3, "1,667"},        // was "1,667E0" beside plain sums
+      {10, "10"},                 // was "1E1"
+      {123456, "123500"},
+      {9.99951L, "10"},           // the rounding carries into the next digit
+      {0.00012346L, "0,0001235"}, // three zeros after the comma: still plain
+      {0.000012345L, "1,235E-5"},
       {6.668e-11L, "6,668E-11"},
       {0, "0"},
-      {1e-4000L, "1E-4000"},    // far below the doubles
+      {1e-4000L, "1E-4000"},      // far below the doubles
+      {2.5e20L, "2,5E20"},
   };
   for (const auto& c : Cases) EXPECT_EQ(DistanceText(c.Distance), c.Text) << c.Text;
+}
+
+// The copy and the file name their task above the table and hold the same columns; the file
+// quotes the cells that hold its separator.
+TEST(ConvergenceText, ExportsNameTheTaskAboveTheSameColumns) {
+  const TTableTask task{.Term = "4-x^2", .A = 0, .B = 2, .Integral = "5,3333333333   (Fehler höchstens 1E-15)"};
+  const std::string block = ConvergenceTabText(SampleRows(), true);
+  EXPECT_EQ(ConvergenceExportText(task, SampleRows(), true, '\t'),
+            "f(x) = 4-x^2\n[a; b] = [0; 2]\nIntegral von a bis b: 5,3333333333   (Fehler höchstens 1E-15)\n\n" + block);
+  std::string csvBlock = block;
+  for (char& c : csvBlock)
+    if (c == '\t') c = ';';
+  EXPECT_EQ(ConvergenceExportText(task, SampleRows(), true, ';'),
+            "f(x) = 4-x^2\n\"[a; b] = [0; 2]\"\nIntegral von a bis b: 5,3333333333   (Fehler höchstens 1E-15)\n\n" +
+                csvBlock);
+  const TTableTask odd{.Term = "x;\"1", .A = -1.5, .B = 0.25, .Integral = "existiert nicht"};
+  EXPECT_EQ(ConvergenceExportText(odd, {}, false, ';'),
+            "\"f(x) = x;\"\"1\"\n\"[a; b] = [-1,5; 0,25]\"\nIntegral von a bis b: existiert nicht\n\n"
+            "n;Obersumme;Untersumme;Intervallmitten;Zufallsstellen;Obersumme - Untersumme\n");
 }
 
 TEST(ConvergenceText, OrdersWithTwoDecimals) {

@@ -220,15 +220,16 @@ void TConvergenceWindow::CancelComputation() {
 
 bool TConvergenceWindow::Computing() const { return Run.TableRunning() || Run.SearchRunning(); }
 
-std::string TConvergenceWindow::TableText() const {
-  return ConvergenceTabText(FRows, Integral.Integral.Outcome == TIntegralOutcome::Value);
+std::string TConvergenceWindow::TableText(char separator) const {
+  const TTableTask task{.Term = Shown.Term, .A = Shown.A, .B = Shown.B, .Integral = IntegralLine->text().toStdString()};
+  return ConvergenceExportText(task, FRows, Integral.Integral.Outcome == TIntegralOutcome::Value, separator);
 }
 
 void TConvergenceWindow::CopyTable() { Export.CopyTable(TableText()); }
 
 bool TConvergenceWindow::SaveTable() {
   // The table of the moment of the request, not with the rows that arrive while the dialog waits.
-  return Export.SaveTable(ConvergenceCsv(FRows));
+  return Export.SaveTable(TableText(';'));
 }
 
 void TConvergenceWindow::CopyPicture() { Export.CopyPicture(FPicture); }

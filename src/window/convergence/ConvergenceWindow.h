@@ -64,8 +64,9 @@ public:
   bool Computing() const;
   // The rows shown, in the order of n.
   const std::vector<TConvergenceRow>& Rows() const { return FRows; }
-  // The table as the copy puts it on the clipboard: tab-separated, decimal commas.
-  std::string TableText() const;
+  // The table as the copy puts it on the clipboard (tab-separated) and the file holds it
+  // (separator ';'): the task's lines above the same columns, decimal commas.
+  std::string TableText(char separator = '\t') const;
   // The log-log picture as shown, copied and saved.
   const QImage& Picture() const { return FPicture; }
 

@@ -280,16 +280,24 @@ TEST_F(ConvergenceWindowTest, CopiesAndSavesTheTable) {
   const std::string copied = QGuiApplication::clipboard()->text().toStdString();
   EXPECT_EQ(copied, window->TableText());
   const std::vector<std::string> lines = Lines(copied);
-  ASSERT_EQ(lines.size(), 21u);
-  EXPECT_EQ(lines[0],
+  ASSERT_EQ(lines.size(), 25u);
+  // The task first, then an empty line, so that a spreadsheet reads the table as a block.
+  EXPECT_EQ(lines[0], "f(x) = 4-x^2");
+  EXPECT_EQ(lines[1], "[a; b] = [0; 2]");
+  EXPECT_EQ(lines[2], "Integral von a bis b: " + window->IntegralLine->text().toStdString());
+  EXPECT_EQ(lines[2].rfind("Integral von a bis b: 5,3333333333", 0), 0u) << lines[2];
+  EXPECT_EQ(lines[3], "");
+  EXPECT_EQ(lines[4],
             "n\tObersumme\tUntersumme\tIntervallmitten\tZufallsstellen\tObersumme - Untersumme\t|Obersumme - Integral|\t"
             "|Untersumme - Integral|\t|Intervallmitten - Integral|\t|Zufallsstellen - Integral|");
   // n = 2 of 4-x^2 on [0; 2]: the heights 4 and 3, 3 and 0, 3,75 and 1,75; the integral 16/3.
-  const std::vector<std::string> two = Cells(lines[1], '\t');
+  const std::vector<std::string> two = Cells(lines[5], '\t');
   ASSERT_EQ(two.size(), 10u);
-  const std::vector<std::string> expected{"2", "7", "3", "5,5", two[4], "4", "1,667E0", "2,333E0", "1,667E-1", two[9]};
+  const std::vector<std::string> expected{"2", "7", "3", "5,5", two[4], "4", "1,667", "2,333", "0,1667", two[9]};
   EXPECT_EQ(two, expected);
-  EXPECT_EQ(Cells(lines[20], '\t')[0], "1048576");
+  EXPECT_EQ(Cells(lines[24], '\t')[0], "1048576");
+  // The table shows the distances as they are copied.
+  EXPECT_EQ(window->Table->item(0, ccDistanceUpper)->text().toStdString(), "1,667");
 
   // The save dialog opens in the scheduler's Waiting state, as every dialog of the window.
   QTemporaryDir folder;
@@ -301,13 +309,19 @@ TEST_F(ConvergenceWindowTest, CopiesAndSavesTheTable) {
   EXPECT_EQ(SaveDialogs.Captions, QStringList{"Tabelle speichern unter"});
   EXPECT_EQ(stateWhileOpen, TPassScheduler::TState::Waiting);
   EXPECT_EQ(FilesIn(folder), QStringList{"Tabelle.csv"});
+  // The file holds what the copy holds, the same columns, with semicolons.
   const QByteArray csv = ReadFile(path + ".csv");
-  EXPECT_TRUE(csv.startsWith("n;Obersumme;Untersumme;Intervallmitten;Zufallsstellen;Obersumme - Untersumme\n2;7;3;5,5;"))
-      << csv.left(120).toStdString();
+  std::string semicolons = copied;
+  for (char& c : semicolons)
+    if (c == '\t') c = ';';
+  const std::size_t task = semicolons.find('\n');
+  semicolons.replace(task + 1, semicolons.find('\n', task + 1) - task - 1, "\"[a; b] = [0; 2]\"");
+  EXPECT_EQ(csv.toStdString(), semicolons);
+  // The command line's --table writes the bare block of the sums.
   const TProgramRun run = RunProgram({"--term", "4-x^2", "--a", "0", "--b", "2", "--table"});
   ASSERT_TRUE(run.Finished);
   EXPECT_EQ(run.ExitCode, 0) << run.Err;
-  EXPECT_TRUE(csv == QByteArray::fromStdString(run.Out)) << "the saved table differs from --table";
+  EXPECT_EQ(Cells(Lines(run.Out)[1], ';'), std::vector<std::string>(two.begin(), two.begin() + 6));
 
   // A file that cannot be written: the German message naming it, and nothing left behind.
   const QString missing = folder.filePath("fehlt/t.csv");
