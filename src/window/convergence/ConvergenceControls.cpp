@@ -210,8 +210,23 @@ void CreateConvergenceControls(QWidget& window, TConvergenceControls& c) {
   layout->addLayout(buttons);
   layout->addWidget(c.StatusLine);
   c.ShowSignChange(false);
+}
 
-  const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
-  const QSize free = screen ? screen->availableSize() : QSize(PreferredWidth, PreferredHeight);
-  window.resize(std::min(PreferredWidth, free.width()), std::min(PreferredHeight, free.height()));
+void PlaceBesideMainWindow(QWidget& window, const QWidget& mainWindow) {
+  const QScreen* screen = mainWindow.screen() ? mainWindow.screen() : QGuiApplication::primaryScreen();
+  const QRect free = screen ? screen->availableGeometry() : QRect(0, 0, PreferredWidth, PreferredHeight);
+  const QRect main = mainWindow.frameGeometry();
+  const QSize smallest = window.minimumSizeHint();
+  // Room for a window frame between the two and at the screen's edge.
+  constexpr int Gap = 8;
+  const int right = free.right() - main.right() - 2 * Gap;
+  const int left = main.left() - free.left() - 2 * Gap;
+  const int height = std::max(smallest.height(), std::min(PreferredHeight, free.height() - 4 * Gap));
+  if (std::max(right, left) >= smallest.width()) {
+    const int width = std::min(PreferredWidth, std::max(right, left));
+    window.resize(width, height);
+    window.move(right >= left ? main.right() + Gap : main.left() - Gap - width, free.top() + Gap);
+    return;
+  }
+  window.resize(std::max(smallest.width(), std::min(PreferredWidth, free.width() - 2 * Gap)), height);
 }

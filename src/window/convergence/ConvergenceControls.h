@@ -71,6 +71,9 @@ struct TConvergenceControls {
 inline constexpr int ConvergencePictureWidth = 600;
 inline constexpr int ConvergencePictureHeight = 360;
 
-// Creates the controls as children of window, lays them out and gives window its first size,
-// which fits the screen's free area.
+// Creates the controls as children of window and lays them out.
 void CreateConvergenceControls(QWidget& window, TConvergenceControls& controls);
+
+// The window's first size and place: beside the main window where the screen leaves room for
+// it (as large as that room, up to 1120 x 880), else as large as the screen's free area.
+void PlaceBesideMainWindow(QWidget& window, const QWidget& mainWindow);

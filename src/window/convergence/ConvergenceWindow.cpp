@@ -55,6 +55,7 @@ TConvergenceWindow::TConvergenceWindow(TForm1& form, TSaveDialogs& saveDialogs, 
   setObjectName(QString::fromLatin1(ConvergenceWindowName));
   setWindowTitle(Utf8(ConvergenceCaption));
   CreateConvergenceControls(*this, *this);
+  PlaceBesideMainWindow(*this, form);
   ConnectControls();
   ConnectRun();
   RedrawPicture();

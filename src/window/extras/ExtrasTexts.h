@@ -21,3 +21,6 @@ inline constexpr const char* PresentationSizeMenuText = "Größe";
 inline constexpr const char* PresentationRestartNote = "Eine neue Größe gilt ab dem nächsten Programmstart";
 // %1: the size chosen, %2: the size of this run.
 inline constexpr const char* PresentationPendingNote = "%1 gilt ab dem nächsten Programmstart (jetzt %2)";
+// %1: the sizes left out ("150 %, 200 %"), %2 x %3: the screen's free area in its pixels.
+inline constexpr const char* PresentationMissingNote =
+    "Nicht angeboten: %1 – das Hauptfenster wäre größer als dieser Bildschirm (%2 × %3)";

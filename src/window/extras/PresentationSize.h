@@ -6,7 +6,10 @@
 // change it at 100 % as well; so a size chosen in the menu is remembered and applies from the
 // next start, which the menu says.
 
+#include <QSize>
 #include <QString>
+
+#include <vector>
 
 class TForm1;
 
@@ -26,6 +29,11 @@ int StartedPresentationPercent();
 // "150 %" for 150.
 QString PresentationSizeText(int percent);
 
-// Adds the submenu "Größe" to the form's plot menu: the four sizes, the saved one checked,
-// and the note that a new size applies from the next start.
+// Of the sizes, those at which a window whose frame measures frame in this run (started at
+// startedPercent) fits a screen's free area of available (in the same pixels); 100 % always.
+std::vector<int> FittingPresentationPercents(QSize frame, QSize available, int startedPercent);
+
+// Adds the submenu "Größe" to the form's plot menu: the sizes at which the window fits the
+// screen it is on (and the saved one), the saved one checked, a note naming the sizes left
+// out, and the note that a new size applies from the next start.
 void OfferPresentationSize(TForm1& form);

@@ -559,4 +559,31 @@ TEST_F(ConvergenceWindowTest, WithoutAnIntegralTheToleranceIsAnsweredAtOnce) {
   window->CancelComputation();
 }
 
+// The window shrinks far enough to sit beside the main window on a 1600 x 900 screen and to
+// fit a 1920 x 1080 screen at 200 % (960 x 540 in the window's own pixels), every control of
+// it in reach; the table scrolls and the picture scales.
+TEST_F(ConvergenceWindowTest, ShrinksToFitBesideTheMainWindowAndOnAProjector) {
+  TypeTask("exp(x)", "0", "1");
+  TConvergenceWindow* window = OpenAndWait();
+  ASSERT_NE(window, nullptr);
+  const QSize smallest = window->minimumSizeHint().expandedTo(window->minimumSize());
+  // Beside the main window, with room for two window frames.
+  EXPECT_LE(smallest.width() + Form->frameGeometry().width(), 1600 - 16) << smallest.width();
+  // At 200 %: a title bar of 30 pixels at most fits above it.
+  EXPECT_LE(smallest.width(), 960 - 8);
+  EXPECT_LE(smallest.height(), 540 - 30 - 8) << smallest.height();
+  window->resize(smallest);
+  Settle();
+  for (QWidget* control : {static_cast<QWidget*>(window->RecomputeButton), static_cast<QWidget*>(window->CancelButton),
+                           static_cast<QWidget*>(window->CopyTableButton), static_cast<QWidget*>(window->SaveTableButton),
+                           static_cast<QWidget*>(window->ToleranceButton), static_cast<QWidget*>(window->PartCountSlider),
+                           static_cast<QWidget*>(window->PictureView), static_cast<QWidget*>(window->StatusLine)}) {
+    const QRect place(control->mapTo(window, QPoint(0, 0)), control->size());
+    EXPECT_TRUE(window->rect().contains(place)) << control->metaObject()->className() << " at " << place.x() << ","
+                                                << place.y() << " " << place.width() << "x" << place.height();
+    EXPECT_GT(control->width(), 0);
+  }
+  EXPECT_GT(window->Table->viewport()->height(), window->Table->verticalHeader()->defaultSectionSize());
+}
+
 } // namespace

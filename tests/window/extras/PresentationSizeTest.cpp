@@ -78,6 +78,27 @@ TEST_F(PresentationSizeTest, TheMenuOffersFourSizesAndRemembersTheChoice) {
   EXPECT_TRUE(Fake.Shown.empty());
 }
 
+// Which sizes fit: the window's frame grows with the size against the screen's free area, as
+// measured in a run that may itself have been started larger.
+TEST(PresentationSizeFit, TheSizesAtWhichTheWindowFitsItsScreen) {
+  const struct {
+    QSize Frame, Available;
+    int Started;
+    std::vector<int> Fitting;
+  } Cases[] = {
+      {{834, 665}, {1920, 1440}, 100, {100, 125, 150, 200}},
+      {{834, 665}, {1600, 900}, 100, {100, 125}},         // 150 %: 998 pixels high
+      {{834, 665}, {1920, 1080}, 100, {100, 125, 150}},   // 200 %: 1330 pixels high
+      {{834, 665}, {960, 540}, 200, {100, 125, 150}},     // started at 200 % on 1920 x 1080
+      {{834, 665}, {800, 600}, 100, {100}},               // 100 % always, fitting or not
+      {{834, 665}, {1668, 1330}, 100, {100, 125, 150, 200}},  // exactly the screen
+  };
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(testing::Message() << c.Available.width() << "x" << c.Available.height() << " at " << c.Started);
+    EXPECT_EQ(FittingPresentationPercents(c.Frame, c.Available, c.Started), c.Fitting);
+  }
+}
+
 TEST_F(PresentationSizeTest, TheSavedSizeScalesTheNextStartOnTopOfTheEnvironment) {
   const struct {
     int Saved;
