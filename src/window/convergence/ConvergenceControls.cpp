@@ -70,16 +70,13 @@ void TElidedLabel::paintEvent(QPaintEvent* event) {
 }
 
 TScaledPictureLabel::TScaledPictureLabel(QWidget* parent) : QLabel(parent) {
-  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
 QSize TScaledPictureLabel::minimumSizeHint() const { return {SmallestPictureWidth, SmallestPictureHeight}; }
 
-QSize TScaledPictureLabel::sizeHint() const { return {ConvergencePictureWidth, ConvergencePictureHeight}; }
-
-int TScaledPictureLabel::heightForWidth(int width) const {
-  return std::max(SmallestPictureHeight, width * ConvergencePictureHeight / ConvergencePictureWidth);
-}
+// Smaller than the picture: where the window is short, the table's rows come first.
+QSize TScaledPictureLabel::sizeHint() const { return minimumSizeHint(); }
 
 void TScaledPictureLabel::paintEvent(QPaintEvent*) {
   const QPixmap shown = pixmap();
@@ -150,6 +147,7 @@ void CreateConvergenceControls(QWidget& window, TConvergenceControls& c) {
   c.ToleranceField = new QLineEdit(Utf8(DefaultToleranceText), &window);
   c.ToleranceField->setToolTip(Utf8(ToleranceToolTip));
   c.ToleranceField->setMaximumWidth(120);
+  c.ToleranceField->setMinimumWidth(c.ToleranceField->fontMetrics().horizontalAdvance(QStringLiteral("0,00001")) + 12);
   c.ToleranceButton = new QPushButton(Utf8(ToleranceButtonText), &window);
   c.ToleranceAnswer = new QLabel(&window);
   c.ToleranceAnswer->setWordWrap(true);
@@ -188,8 +186,8 @@ void CreateConvergenceControls(QWidget& window, TConvergenceControls& c) {
   picture->addWidget(c.PictureView, 1);
   picture->addWidget(c.PictureNote);
   auto* lower = new QHBoxLayout;
-  lower->addLayout(picture, 3);
-  lower->addLayout(tolerance, 2);
+  lower->addLayout(picture, 2);
+  lower->addLayout(tolerance, 1);
 
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(c.RecomputeButton);
@@ -204,7 +202,7 @@ void CreateConvergenceControls(QWidget& window, TConvergenceControls& c) {
   layout->addWidget(c.SignNote);
   layout->addWidget(c.SampledNote);
   layout->addLayout(slider);
-  layout->addWidget(c.Table, 2);
+  layout->addWidget(c.Table, 3);
   layout->addWidget(c.RandomNote);
   layout->addLayout(lower, 1);
   layout->addLayout(buttons);

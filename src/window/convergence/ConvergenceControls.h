@@ -32,8 +32,6 @@ public:
   explicit TScaledPictureLabel(QWidget* parent);
   QSize minimumSizeHint() const override;
   QSize sizeHint() const override;
-  bool hasHeightForWidth() const override { return true; }
-  int heightForWidth(int width) const override;
 
 protected:
   void paintEvent(QPaintEvent* event) override;
