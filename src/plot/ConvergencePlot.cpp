@@ -24,7 +24,11 @@ constexpr int MarginBottom = 34;
 // Below this the picture is only white: no box fits with its labels.
 constexpr int SmallestWidth = MarginLeft + MarginRight + 40;
 constexpr int SmallestHeight = MarginTop + MarginBottom + 40;
-constexpr int LegendRowHeight = 16;
+constexpr int LegendFontSize = 9;
+constexpr int LegendRowHeight = 18;
+// Between the legend's frame and what it holds.
+constexpr int LegendPadding = 8;
+constexpr int NoteRowHeight = 14;
 constexpr int MostDecadeLabels = 8;
 
 std::size_t IndexOf(TSumKind kind) { return static_cast<std::size_t>(kind - skUpper); }
@@ -111,24 +115,44 @@ void DrawKind(TCanvas& canvas, const TConvergenceFrame& frame, const std::vector
 
 // The legend in the box's top right corner, where the falling lines leave room.
 void DrawLegend(TCanvas& canvas, const TConvergenceFrame& frame, const std::vector<TConvergenceRow>& rows) {
-  canvas.SetFontSize(8);
+  canvas.SetFontSize(LegendFontSize);
   canvas.SetFontBold(false);
   int width = 0;
   for (const TSumKind kind : Kinds) width = std::max(width, canvas.TextWidth(ConvergenceLegendText(rows, kind)));
-  const int left = frame.Right - width - 30;
+  constexpr int Swatch = 10;
+  const int right = frame.Right - 5;
+  const int left = right - LegendPadding - width - 6 - Swatch - LegendPadding;
   const int top = frame.Top + 6;
-  const int bottom = top + 4 * LegendRowHeight + 6;
+  const int bottom = top + LegendPadding / 2 + 4 * LegendRowHeight + LegendPadding / 2;
   canvas.SetBrushColor(clWhite);
-  canvas.FillRect(left, top, frame.Right - 5, bottom);
+  canvas.FillRect(left, top, right, bottom);
   canvas.SetBrushColor(clGray);
-  canvas.FrameRect(left, top, frame.Right - 5, bottom);
+  canvas.FrameRect(left, top, right, bottom);
   for (const TSumKind kind : Kinds) {
-    const int row = top + 4 + static_cast<int>(IndexOf(kind)) * LegendRowHeight;
+    const std::string text = ConvergenceLegendText(rows, kind);
+    const int row = top + LegendPadding / 2 + static_cast<int>(IndexOf(kind)) * LegendRowHeight;
+    const int middle = row + LegendRowHeight / 2;
     canvas.SetBrushColor(SumKindColor(kind));
-    canvas.FillRect(left + 6, row + 3, left + 16, row + 13);
+    canvas.FillRect(left + LegendPadding, middle - Swatch / 2, left + LegendPadding + Swatch, middle + Swatch / 2);
     canvas.SetBrushColor(clWhite);
-    canvas.TextOut(left + 22, row, ConvergenceLegendText(rows, kind));
+    canvas.TextOut(left + LegendPadding + Swatch + 6, middle - canvas.TextHeight(text) / 2, text);
   }
+}
+
+// The note on lines ended by rounding, in the lower left corner, which falling lines leave free.
+void DrawRoundingNote(TCanvas& canvas, const TConvergenceFrame& frame, const std::vector<std::string>& lines) {
+  if (lines.empty()) return;
+  canvas.SetFontSize(8);
+  canvas.SetFontBold(false);
+  int width = 0;
+  for (const std::string& line : lines) width = std::max(width, canvas.TextWidth(line));
+  const int left = frame.Left + 5;
+  const int bottom = frame.Bottom - 5;
+  const int top = bottom - 6 - static_cast<int>(lines.size()) * NoteRowHeight;
+  canvas.SetBrushColor(clWhite);
+  canvas.FillRect(left, top, std::min(frame.Right - 5, left + width + 10), bottom);
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    canvas.TextOut(left + 5, top + 3 + static_cast<int>(i) * NoteRowHeight, lines[i]);
 }
 
 } // namespace
@@ -191,6 +215,32 @@ std::string ConvergenceLegendText(const std::vector<TConvergenceRow>& rows, TSum
          ConvergenceOrderText(ConvergenceOrder(rows, kind));
 }
 
+std::vector<std::string> RoundingNoteLines(const std::vector<TConvergenceRow>& rows) {
+  std::vector<std::string> lines;
+  for (const TSumKind kind : Kinds) {
+    const std::size_t k = IndexOf(kind);
+    bool drawnBefore = false;
+    std::int64_t leftOut = 0;
+    for (const TConvergenceRow& row : rows) {
+      const bool rounding = !Drawn(row, k) && row.Distances[k] && *row.Distances[k] > 0 &&
+                            std::isfinite(*row.Distances[k]);
+      if (Drawn(row, k)) {
+        drawnBefore = true;
+        leftOut = 0;
+      } else if (rounding && drawnBefore && leftOut == 0) {
+        leftOut = row.PartCount;
+      }
+    }
+    if (leftOut == 0) continue;
+    std::string line = RoundingNoteLine;
+    line.replace(line.find("%1"), 2, KindName(kind));
+    line.replace(line.find("%2"), 2, std::to_string(leftOut));
+    lines.push_back(line);
+  }
+  if (!lines.empty()) lines.insert(lines.begin(), RoundingNoteHeading);
+  return lines;
+}
+
 void DrawConvergencePlot(TCanvas& canvas, int width, int height, const std::vector<TConvergenceRow>& rows,
                          std::int64_t largest) {
   canvas.SetBrushColor(clWhite);
@@ -206,5 +256,6 @@ void DrawConvergencePlot(TCanvas& canvas, int width, int height, const std::vect
     return;
   }
   for (const TSumKind kind : Kinds) DrawKind(canvas, frame, rows, kind);
+  DrawRoundingNote(canvas, frame, RoundingNoteLines(rows));
   DrawLegend(canvas, frame, rows);
 }

@@ -2,7 +2,8 @@
 // The log-log picture of the window "Konvergenz": the distance |sum - integral| against n for
 // the four kinds of sum in the colours of their bars, one point per row of the table where the
 // distance stands clear of rounding (TConvergenceRow::Meaningful), joined by lines, and each
-// kind's measured order of convergence in the legend. Drawn on any canvas, as the plot is.
+// kind's measured order of convergence in the legend; where a line ends in the rounding, a note
+// in the box's lower left corner says so. Drawn on any canvas, as the plot is.
 
 #include <cstdint>
 #include <string>
@@ -17,6 +18,9 @@ inline constexpr const char* ConvergenceOrderWord = "Ordnung";
 inline constexpr const char* NoRowsYetText = "Noch keine Werte berechnet.";
 inline constexpr const char* NoDistancesText = "Ohne Integral gibt es keine Abstände.";
 inline constexpr const char* OnlyRoundingText = "Alle Abstände liegen im Bereich der Rundungsfehler.";
+inline constexpr const char* RoundingNoteHeading = "Nicht gezeichnet, im Bereich der Rundungsfehler der Summen:";
+// %1: the kind, %2: n.
+inline constexpr const char* RoundingNoteLine = "%1 ab n = %2";
 
 // Where the picture puts a point: the plot box and its two logarithmic scales.
 struct TConvergenceFrame {
@@ -40,6 +44,12 @@ std::string DecadeText(int exponent);
 
 // The legend's line of a kind: "Obersumme: Ordnung 1,00" or "... Ordnung nicht bestimmbar".
 std::string ConvergenceLegendText(const std::vector<TConvergenceRow>& rows, TSumKind kind);
+
+// Where a kind's line ends because its distances have reached what the rounding of the
+// double-precision sum (and of the integral) can make of them: the heading, then one line per
+// such kind ("Intervallmitten ab n = 65536", the first n left out after a drawn point). Empty
+// when every line runs to its last row.
+std::vector<std::string> RoundingNoteLines(const std::vector<TConvergenceRow>& rows);
 
 // Clears width x height pixels from (0, 0) to white and draws the picture of rows, n up to largest.
 void DrawConvergencePlot(TCanvas& canvas, int width, int height, const std::vector<TConvergenceRow>& rows,

@@ -148,4 +148,62 @@ TEST(ConvergencePlot, AnEmptyPictureSaysWhy) {
   }
 }
 
+// 4-x^2 on [0; 2]: the midpoints' distance reaches the rounding of the double sums near
+// 10^-10, from n = 65536 on, and the picture says so instead of ending the line silently.
+TEST(ConvergencePlot, ALineEndedByRoundingIsNamed) {
+  const TConvergenceTable table = ComputeConvergenceTable(
+      {.Term = "4-x^2", .A = 0, .B = 2, .Largest = ConvergenceLargestPartCount, .Integral = 16.0L / 3});
+  const std::vector<std::string> note = RoundingNoteLines(table.Rows);
+  ASSERT_GE(note.size(), 2u);
+  EXPECT_EQ(note[0], "Nicht gezeichnet, im Bereich der Rundungsfehler der Summen:");
+  EXPECT_NE(std::find(note.begin(), note.end(), "Intervallmitten ab n = 65536"), note.end());
+  TRecordingCanvas canvas;
+  DrawConvergencePlot(canvas, Width, Height, table.Rows, ConvergenceLargestPartCount);
+  for (const std::string& line : note) {
+    const std::vector<std::string> texts = canvas.Starting("TextOut(");
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                            [&](const std::string& call) { return call.ends_with("," + line + ")"); }))
+        << line;
+  }
+  // Lines that run to their last row need no note.
+  EXPECT_EQ(RoundingNoteLines(RowsOf(skMidpoint, [](long double n) { return 1 / (n * n); })),
+            std::vector<std::string>{});
+  std::vector<TConvergenceRow> ended = RowsOf(skUpper, [](long double n) { return 1 / n; });
+  for (TConvergenceRow& row : ended) row.Meaningful[0] = row.PartCount < 256;
+  EXPECT_EQ(RoundingNoteLines(ended),
+            (std::vector<std::string>{"Nicht gezeichnet, im Bereich der Rundungsfehler der Summen:", "Obersumme ab n = 256"}));
+}
+
+// The legend's text is as large as the window's own small print and keeps its distance from
+// the legend's frame.
+TEST(ConvergencePlot, TheLegendsTextKeepsClearOfItsFrame) {
+  const TConvergenceTable table =
+      ComputeConvergenceTable({.Term = "exp(x)", .A = 0, .B = 1, .Largest = 4096, .Integral = std::expm1(1.0L)});
+  TRecordingCanvas recorded;
+  DrawConvergencePlot(recorded, Width, Height, table.Rows, ConvergenceLargestPartCount);
+  TImageCanvas canvas(Width, Height);
+  DrawConvergencePlot(canvas, Width, Height, table.Rows, ConvergenceLargestPartCount);
+  // The legend's frame: the gray column nearest the box's right edge in the legend's rows.
+  const TConvergenceFrame frame = ConvergencePlotFrame(Width, Height, table.Rows, ConvergenceLargestPartCount);
+  const int row = frame.Top + 20;
+  int right = -1;
+  for (int x = frame.Right - 1; x > frame.Left && right < 0; --x)
+    if (canvas.PixelAt(x, row) == clGray) right = x;
+  ASSERT_GT(right, 0);
+  int bottom = row;
+  while (bottom < frame.Bottom && canvas.PixelAt(right, bottom + 1) == clGray) ++bottom;
+  // Nothing but white in the six columns inside the frame, over every row of the legend.
+  for (int y = frame.Top + 8; y < bottom - 1; ++y)
+    for (int x = right - 6; x < right; ++x)
+      ASSERT_EQ(canvas.PixelAt(x, y), clWhite) << "text at " << x << "," << y;
+  // The text at 9 points.
+  const std::vector<std::string> calls = recorded.Calls;
+  const auto text = std::find_if(calls.rbegin(), calls.rend(),
+                                 [](const std::string& call) { return call.starts_with("TextOut(") && call.find("Ordnung") != std::string::npos; });
+  ASSERT_NE(text, calls.rend());
+  const auto size = std::find_if(text, calls.rend(), [](const std::string& call) { return call.starts_with("FontSize("); });
+  ASSERT_NE(size, calls.rend());
+  EXPECT_EQ(*size, "FontSize(9)");
+}
+
 } // namespace

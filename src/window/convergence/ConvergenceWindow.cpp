@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStringList>
 #include <QShortcut>
 #include <QSlider>
 #include <QTableWidget>
@@ -292,6 +293,12 @@ void TConvergenceWindow::RedrawPicture() {
   DrawConvergencePlot(canvas, ConvergencePictureWidth, ConvergencePictureHeight, FRows, ConvergenceLargestPartCount);
   FPicture = canvas.Image();
   PictureView->setPixmap(QPixmap::fromImage(FPicture));
+  // Said once more below the picture, which may be shown small.
+  const std::vector<std::string> note = RoundingNoteLines(FRows);
+  QStringList kinds;
+  for (std::size_t i = 1; i < note.size(); ++i) kinds << Utf8(note[i]);
+  PictureNote->setText(note.empty() ? QString() : Utf8(note[0]) + QLatin1Char(' ') + kinds.join(QStringLiteral(", ")) + QLatin1Char('.'));
+  PictureNote->setVisible(!note.empty());
 }
 
 void TConvergenceWindow::ShowPartCount(std::int64_t n) {

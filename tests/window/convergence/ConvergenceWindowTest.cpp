@@ -296,6 +296,11 @@ TEST_F(ConvergenceWindowTest, CopiesAndSavesTheTable) {
   const std::vector<std::string> expected{"2", "7", "3", "5,5", two[4], "4", "1,667", "2,333", "0,1667", two[9]};
   EXPECT_EQ(two, expected);
   EXPECT_EQ(Cells(lines[24], '\t')[0], "1048576");
+  // Where the midpoints' line ends in the rounding, the window says so below the picture too.
+  EXPECT_TRUE(window->PictureNote->isVisible());
+  EXPECT_TRUE(window->PictureNote->text().startsWith("Nicht gezeichnet, im Bereich der Rundungsfehler der Summen: "))
+      << window->PictureNote->text().toStdString();
+  EXPECT_TRUE(window->PictureNote->text().contains("Intervallmitten ab n = 65536"));
   // The table shows the distances as they are copied.
   EXPECT_EQ(window->Table->item(0, ccDistanceUpper)->text().toStdString(), "1,667");
 
