@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "convergence/MissedExtremes.h"
 #include "integral/IntegralTerm.h"
 #include "platform/FloatEnvironment.h"
 #include "window/scheduling/HandlerGuard.h"
@@ -39,6 +40,10 @@ void TConvergenceRun::StartTable(const TShownTask& task) {
           report.Integral.Outcome = TIntegralOutcome::DoesNotExist;  // no term: f is defined nowhere
         if (cancel) return;
         post(Guarded([this, report] { emit IntegralComputed(report); }));
+        const std::optional<std::int64_t> missedAt =
+            term ? FirstPartCountMissingAnExtreme(*term, task.A, task.B, &cancel) : std::nullopt;
+        if (cancel) return;
+        post(Guarded([this, missedAt] { emit ExtremesChecked(missedAt); }));
         const bool integral = report.Integral.Outcome == TIntegralOutcome::Value;
         const TConvergenceTask table{.Term = task.Term,
                                      .A = task.A,

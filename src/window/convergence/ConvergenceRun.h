@@ -9,6 +9,7 @@
 #include <QObject>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "convergence/ConvergenceTable.h"
@@ -49,6 +50,9 @@ public:
 
 signals:
   void IntegralComputed(const TIntegralReport& report);
+  // The smallest n of the table whose upper and lower sums miss a value of f between their
+  // sample points; none when no such n was found.
+  void ExtremesChecked(std::optional<std::int64_t> missedAt);
   void RowComputed(const TConvergenceRow& row);
   void TableCompleted();
   void SearchTested(std::int64_t n, long double difference);

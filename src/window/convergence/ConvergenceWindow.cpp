@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "convergence/ConvergenceText.h"
+#include "convergence/MissedExtremes.h"
 #include "sums/DecimalComma.h"
 #include "integral/IntegralText.h"
 #include "window/convergence/PartCountSlider.h"
@@ -99,6 +100,10 @@ void TConvergenceWindow::ConnectControls() {
 
 void TConvergenceWindow::ConnectRun() {
   connect(&Run, &TConvergenceRun::IntegralComputed, this, &TConvergenceWindow::ShowIntegral);
+  connect(&Run, &TConvergenceRun::ExtremesChecked, this, [this](std::optional<std::int64_t> missedAt) {
+    SampledNote->setText(missedAt ? Utf8(MissedExtremeText(*missedAt)) : QString());
+    SampledNote->setVisible(missedAt.has_value());
+  });
   connect(&Run, &TConvergenceRun::RowComputed, this, &TConvergenceWindow::AddRow);
   connect(&Run, &TConvergenceRun::TableCompleted, this, &TConvergenceWindow::CompleteTable);
   connect(&Run, &TConvergenceRun::SearchTested, this, [this](std::int64_t n, long double difference) {
@@ -156,6 +161,7 @@ void TConvergenceWindow::StartAll(bool askTolerance) {
       Utf8(TaskLineText).arg(Utf8(PointToComma(Shown.Term)), BoundText(Shown.A), BoundText(Shown.B)));
   IntegralLine->setText(Utf8(BeingComputedText));
   ShowSignChange(false);
+  SampledNote->hide();
   ToleranceAnswer->clear();
   RedrawPicture();
 

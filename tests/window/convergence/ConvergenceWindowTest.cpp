@@ -591,4 +591,21 @@ TEST_F(ConvergenceWindowTest, ShrinksToFitBesideTheMainWindowAndOnAProjector) {
   EXPECT_GT(window->Table->viewport()->height(), window->Table->verticalHeader()->defaultSectionSize());
 }
 
+// Where the sampled sums miss a value of f between their points, the window says so; where
+// they are the true upper and lower sums, it says nothing.
+TEST_F(ConvergenceWindowTest, SaysWhenTheSampledSumsAreNotTheTrueOnes) {
+  TypeTask("x^3-2*x", "-2", "2");
+  TConvergenceWindow* window = Open();
+  ASSERT_NE(window, nullptr);
+  WaitForTable(*window);
+  EXPECT_TRUE(window->SampledNote->isVisible());
+  EXPECT_EQ(window->SampledNote->text().toStdString(),
+            "Für n = 2 sind Obersumme und Untersumme nicht die wahre Ober- und Untersumme: f(x) nimmt zwischen den "
+            "Stützstellen größere oder kleinere Werte an, als die Streifen zeigen.");
+  TypeTask("4-x^2", "0", "2");
+  Form->RunHandler([window] { window->Recompute(); });
+  WaitForTable(*window);
+  EXPECT_FALSE(window->SampledNote->isVisible());
+}
+
 } // namespace

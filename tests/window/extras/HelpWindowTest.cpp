@@ -117,4 +117,31 @@ TEST_F(HelpWindowTest, EscapeAndCtrlWCloseTheHelp) {
   EXPECT_TRUE(HelpHtml().contains("Esc oder Strg+W"));
 }
 
+// The help states the rules as the program follows them: the sample points of the upper and
+// lower sums with their counts and the example where they miss the hump, and which way the
+// arrow buttons move the picture.
+TEST_F(HelpWindowTest, TheHelpSaysWhatTheProgramDoes) {
+  const QString help = HelpHtml();
+  for (const char* part : {
+           "Streifenhöhe ist der größte der Funktionswerte an s gleichmäßig\nverteilten Stellen des Teilintervalls",
+           "s = 5 für n &lt; 20, s = 3 für n von 20 bis 100 und s = 2\n(nur die beiden Enden) für n über 100",
+           "das Programm zeigt die Obersumme 10, die wahre Obersumme ist\n10,1773",
+           "„←“ schiebt es nach links, der\nAusschnitt zeigt dann weiter rechts liegende, größere x-Werte",
+       })
+    EXPECT_TRUE(help.contains(QString::fromUtf8(part))) << part;
+  EXPECT_FALSE(help.contains(QStringLiteral("der größte Funktionswert im Teilintervall")));
+  // What the help says of x^3-2*x: the program's upper sum at n = 2.
+  Type(Form->Edit1, "x^3-2*x");
+  Type(Form->Edit2, "-2");
+  Type(Form->Edit4, "2");
+  QTest::mouseClick(Form->BitBtn10, Qt::LeftButton);
+  Settle();
+  EXPECT_EQ(Form->Label10->text().toStdString(), "= 10");
+  // The arrow "←" shows larger x.
+  const auto left = Form->View.XLeft;
+  QTest::mouseClick(Form->BitBtn1, Qt::LeftButton);
+  Settle();
+  EXPECT_GT(Form->View.XLeft, left);
+}
+
 } // namespace
