@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -58,6 +59,37 @@ std::optional<TAxisFit> FitAxis(long double low, long double high) {
   return std::nullopt;
 }
 
+// Where more of the range lies beyond a quantile than this many times the range within it, the
+// graph runs off to infinity there (a pole) and the view is cut at the quantile.
+constexpr long double PoleFactor = 4;
+// The share of the sampled values each cut may leave out.
+constexpr double CutShare = 0.02;
+// The rows one label of the y-axis takes with room to the next (8-point digits are 11 high).
+constexpr int LabelRows = 15;
+constexpr long double ShrinkFactor = 0.8L;
+
+// The range of the values the view is to hold, 0 included, since the bars stand on the x-axis:
+// all of them where the graph is bounded; where a tail runs off far beyond the rest (a pole),
+// cut at the quantile of CutShare of the values on that side, as plotters cut.
+struct TBoundedRange {
+  long double Lowest = 0, Highest = 0;
+  bool Cut = false;  // a tail was cut off
+};
+
+TBoundedRange BoundedRange(std::vector<double> values) {
+  if (values.empty()) return {};
+  std::sort(values.begin(), values.end());
+  const std::size_t cut = static_cast<std::size_t>(CutShare * static_cast<double>(values.size()));
+  const long double lowQuantile = std::min(0.0, values[cut]);
+  const long double highQuantile = std::max(0.0, values[values.size() - 1 - cut]);
+  const long double spread = highQuantile - lowQuantile;
+  const long double lowest = std::min(0.0, values.front());
+  const long double highest = std::max(0.0, values.back());
+  const bool cutLow = lowQuantile - lowest > PoleFactor * spread;
+  const bool cutHigh = highest - highQuantile > PoleFactor * spread;
+  return {cutLow ? lowQuantile : lowest, cutHigh ? highQuantile : highest, cutLow || cutHigh};
+}
+
 } // namespace
 
 bool ReachableEnd(std::int32_t units, std::int32_t end) {
@@ -78,20 +110,28 @@ std::optional<TViewState> FitView(const TViewState& view, double a, double b, in
   // The graph over [a; b] about once per pixel column it takes, both ends included.
   const long double columns = std::max<long double>(0, (high - low) * fitted.XPixPerUnit);
   const int steps = static_cast<int>(std::clamp<long double>(std::ceil(columns), 64, 4096));
-  // The bars stand on the x-axis, so y = 0 belongs to the range.
-  long double lowest = 0, highest = 0;
-  bool defined = false;
+  std::vector<double> values;
+  values.reserve(static_cast<std::size_t>(steps) + 1);
   for (int i = 0; i <= steps; ++i) {
     const double point = i == steps ? static_cast<double>(high) : static_cast<double>(low + (high - low) * i / steps);
     bool failed = false;
     const double value = valueAt(point, failed);
     if (failed || !std::isfinite(value)) continue;
-    defined = true;
-    lowest = std::min<long double>(lowest, value);
-    highest = std::max<long double>(highest, value);
+    values.push_back(value);
   }
+  const bool defined = !values.empty();
+  auto [lowest, highest, cut] = BoundedRange(values);
   // y runs downwards from YTop: the x fit of the mirrored range gives -YTop.
-  if (const std::optional<TAxisFit> y = defined ? FitAxis(-highest, -lowest) : std::nullopt) {
+  std::optional<TAxisFit> y = defined ? FitAxis(-highest, -lowest) : std::nullopt;
+  // Where a pole was cut, the graph leaves the view anyway: the range shrinks until every unit
+  // of the axis has room for its label.
+  const std::int32_t readable = std::max(1, (height - 2 * fitted.MarginY - 4) / LabelRows);
+  for (int shrink = 0; cut && y && y->Units > readable && shrink < 32; ++shrink) {
+    lowest *= ShrinkFactor;
+    highest *= ShrinkFactor;
+    y = FitAxis(-highest, -lowest);
+  }
+  if (y) {
     fitted.YUnits = y->Units;
     fitted.YTop = -y->Left;
   }

@@ -24,7 +24,10 @@ using TValueAt = std::function<double(double x, bool& failed)>;
 
 // The view for a plot area of width x height pixels that shows [a; b] (either order) and
 // valueAt over it, margins as in view. Each axis gets the fewest units that hold its range,
-// with the end that centres the range as closely as the reachable ends allow. Where no value
+// with the end that centres the range as closely as the reachable ends allow. A graph that runs
+// off to infinity (a pole) is cut where its sampled values leave the bulk of them: at the 2 %
+// quantile of that side when the values beyond it reach more than four times as far as the
+// range within. Where no value
 // over [a; b] is defined, or the values need more than MaxUnits, the y-axis stays as in view;
 // nothing when [a; b] does not fit the view's bounds (or a or b is no number).
 std::optional<TViewState> FitView(const TViewState& view, double a, double b, int width, int height,

@@ -116,8 +116,9 @@ TEST(FitViewTest, ClassroomTasksFillThePlot) {
       {"x^2 on [0,5; 2,5]", Square, 0.5, 2.5, 0, 4, 8, 8},
       // The range [1; 4] centred in four units.
       {"1/x on [1; 4]", Hyperbola, 1, 4, 1, 4, 1, 1},
-      // The pole itself is skipped; its neighbours, one column away, count.
-      {"1/x on [-1; 1]", Hyperbola, -1, 1, -1, 2, 320, 640},
+      // The pole is cut at the 2 % quantile, then narrowed until each of the 40 units has
+      // room for its label: the values up to 20 either way.
+      {"1/x on [-1; 1]", Hyperbola, -1, 1, -1, 2, 20, 40},
   };
   for (const auto& c : Cases) {
     SCOPED_TRACE(c.What);

@@ -108,4 +108,19 @@ TEST_F(ViewFitTest, TheHelpNamesTheShortcut) {
   EXPECT_TRUE(HelpHtml().contains("Strg+I"));
 }
 
+// 1/x on [-1; 1]: the pole is cut, and every label of the y-axis has room of its own; no band
+// of ticks or of the curve's jump covers the y-axis.
+TEST_F(ViewFitTest, APoleIsCutAndTheLabelsHaveRoom) {
+  Enter(Form->Edit1, "1/x");
+  Enter(Form->Edit2, "-1");
+  Enter(Form->Edit3, "1");
+  PressCtrlI();
+  EXPECT_EQ(Axes(), (TAxes{-1, 2, 20, 40}));
+  EXPECT_GE(Form->View.YPixPerUnit, 15);
+  const int axis = Form->View.MarginX + Form->View.XPixPerUnit;
+  for (const int row : {150, 250, 450, 550})
+    for (const int column : {axis - 6, axis + 6}) EXPECT_EQ(Pixel(column, row), clWhite) << column << "," << row;
+  EXPECT_TRUE(Fake.Shown.empty());
+}
+
 } // namespace
