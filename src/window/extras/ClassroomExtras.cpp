@@ -6,6 +6,7 @@
 #include "window/convergence/ConvergenceTexts.h"
 #include "window/extras/KeyboardShortcuts.h"
 #include "window/extras/PictureExport.h"
+#include "window/extras/PairedSumsView.h"
 #include "window/extras/PlotMenu.h"
 #include "window/extras/PresentationSize.h"
 #include "window/extras/ResultLineFit.h"
@@ -27,6 +28,7 @@ void InstallClassroomExtras(TForm1& form, TSaveDialogs& saveDialogs) {
     entry->setShortcutContext(Qt::WidgetShortcut);
   });
   OfferFitView(form);
+  new TPairedSumsView(form);
   OfferPresentationSize(form);
   new TKeyboardShortcuts(form, *picture);
 }

@@ -21,3 +21,5 @@ inline constexpr const char* PresentationSizeMenuText = "Größe";
 inline constexpr const char* PresentationRestartNote = "Eine neue Größe gilt ab dem nächsten Programmstart";
 // %1: the size chosen, %2: the size of this run.
 inline constexpr const char* PresentationPendingNote = "%1 gilt ab dem nächsten Programmstart (jetzt %2)";
+
+inline constexpr const char* PairedSumsText = "Obersumme und Untersumme zusammen";
