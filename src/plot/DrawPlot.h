@@ -70,6 +70,9 @@ public:
   // Stage 1 alone, as every pass begins: the edited fields taken over with their messages
   // when Task.InputsChanged is set. The same rule as for DrawPlot decides when it may run.
   void TakeOverEditedInputs();
+  // The random points other's redraws stand on, for a pass that draws the same picture
+  // elsewhere (a file of the window's picture).
+  void CopyRandomRecordFrom(const TPlotter& other) { Replay = other.Replay; }
 
 private:
 

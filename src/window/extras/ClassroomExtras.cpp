@@ -11,6 +11,7 @@
 #include "window/extras/PresentationSize.h"
 #include "window/extras/ResultLineFit.h"
 #include "window/extras/TermLanguage.h"
+#include "window/extras/VectorExport.h"
 #include "window/extras/ViewFit.h"
 #include "window/form/Unit1.h"
 
@@ -20,6 +21,7 @@ void InstallClassroomExtras(TForm1& form, TSaveDialogs& saveDialogs) {
   form.Edit1->setToolTip(TermFieldToolTip());
   InstallConvergenceWindow(form, saveDialogs);
   auto* picture = new TPictureExport(form, saveDialogs);
+  new TVectorExport(form, saveDialogs);
   TPlotMenu::Of(form).AddGroup([&form](TPlotMenu& plotMenu, QMenu& menu) {
     QAction* entry =
         plotMenu.AddEntry(menu, QString::fromUtf8(OpenConvergenceText), [&form] { ShowConvergenceWindow(form); });
