@@ -69,3 +69,10 @@ inline constexpr const char* DoneText = "Fertig: n = 2 bis %1.";
 inline constexpr const char* CancelledText = "Abgebrochen: die Tabelle reicht bis n = %1.";
 inline constexpr const char* CancelledEmptyText = "Abgebrochen.";
 inline constexpr const char* OutOfMemoryText = "Zu wenig Arbeitsspeicher für diese Berechnung.";
+
+// Playing n forward along the slider.
+inline constexpr const char* PlayButtonText = "Abspielen";
+inline constexpr const char* StopPlayingText = "Anhalten";
+inline constexpr const char* PlayToolTip =
+    "Lässt n Schritt für Schritt wachsen (2, 3, 4, … 100, danach schneller bis 10000); das Hauptfenster "
+    "zeichnet jedes n. Ein Klick oder Esc hält an.";
