@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "approximation/Sampler.h"
+#include "sums/Sampler.h"
 #include "plot/PlotTexts.h"
 #include "plot/RedrawBars.h"
 #include "plot/ResultText.h"

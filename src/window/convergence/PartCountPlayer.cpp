@@ -7,7 +7,7 @@
 #include <QSlider>
 #include <QTimer>
 
-#include "approximation/PartCountSlider.h"
+#include "window/convergence/PartCountSlider.h"
 #include "window/convergence/ConvergenceTexts.h"
 #include "window/convergence/ConvergenceWindow.h"
 #include "window/form/Unit1.h"

@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QMenu>
 
-#include "approximation/TaskState.h"
+#include "sums/TaskState.h"
 #include "window/extras/ExtrasTexts.h"
 #include "window/extras/PlotMenu.h"
 #include "window/form/FormFonts.h"

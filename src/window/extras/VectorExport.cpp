@@ -9,7 +9,7 @@
 #include "window/extras/PairedSumsView.h"
 #include "window/extras/PlotMenu.h"
 #include "window/form/Unit1.h"
-#include "window/scheduling/FileWriting.h"
+#include "window/files/FileWriting.h"
 #include "window/scheduling/DialogTexts.h"
 #include "window/vector/PictureCaption.h"
 #include "window/vector/Worksheet.h"

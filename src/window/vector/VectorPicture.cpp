@@ -15,7 +15,7 @@
 #include "plot/DrawPlot.h"
 #include "window/form/FormFonts.h"
 #include "window/form/Unit1.h"
-#include "window/vector/VectorCanvas.h"
+#include "window/canvas/VectorCanvas.h"
 #include "window/vector/VectorTexts.h"
 
 namespace {

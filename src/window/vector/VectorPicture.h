@@ -9,8 +9,8 @@
 
 #include <string>
 
-#include "approximation/Sampler.h"
-#include "approximation/TaskState.h"
+#include "sums/Sampler.h"
+#include "sums/TaskState.h"
 #include "plot/ViewState.h"
 
 class QPainter;

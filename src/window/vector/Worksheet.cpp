@@ -10,9 +10,9 @@
 
 #include <algorithm>
 
-#include "approximation/ConvergenceTable.h"
-#include "approximation/ConvergenceText.h"
-#include "approximation/TermProgram.h"
+#include "convergence/ConvergenceTable.h"
+#include "convergence/ConvergenceText.h"
+#include "sums/TermProgram.h"
 #include "platform/FloatEnvironment.h"
 #include "window/form/FormFonts.h"
 #include "window/form/Unit1.h"
