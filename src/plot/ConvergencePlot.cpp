@@ -9,11 +9,16 @@
 
 namespace {
 
-constexpr TSumKind Kinds[] = {skUpper, skLower, skMidpoint, skRandom};
+// The four kinds, then the trapezoid sum and Simpson's rule.
+constexpr std::int32_t Kinds[] = {skUpper, skLower, skMidpoint, skRandom, TrapezoidRule, SimpsonRule};
+constexpr std::size_t KindCount = sizeof(Kinds) / sizeof(Kinds[0]);
 // The upper sum is drawn widest and first: where the lower sum's points fall on the same
 // pixels (a function whose steps are alike at both ends), a seam of maroon still shows.
-constexpr int LineWidths[] = {4, 2, 2, 2};
-constexpr int MarkerHalves[] = {3, 2, 2, 2};
+constexpr int LineWidths[] = {4, 2, 2, 2, 2, 2};
+constexpr int MarkerHalves[] = {3, 2, 2, 2, 2, 2};
+// The rules have no bars; their lines are teal and olive, apart from the four bar colours.
+constexpr TColor TrapezoidColor = RgbColor(0, 128, 128);
+constexpr TColor SimpsonColor = RgbColor(128, 128, 0);
 constexpr TColor GridColor = RgbColor(224, 224, 224);
 
 // Room for the labels around the box: the distances' decades on the left, the n below.
@@ -27,13 +32,23 @@ constexpr int SmallestHeight = MarginTop + MarginBottom + 40;
 constexpr int LegendRowHeight = 16;
 constexpr int MostDecadeLabels = 8;
 
-std::size_t IndexOf(TSumKind kind) { return static_cast<std::size_t>(kind - skUpper); }
+std::size_t IndexOf(std::int32_t kind) { return static_cast<std::size_t>(kind - skUpper); }
+
+TColor KindColor(std::int32_t kind) {
+  if (kind == TrapezoidRule) return TrapezoidColor;
+  if (kind == SimpsonRule) return SimpsonColor;
+  return SumKindColor(static_cast<TSumKind>(kind));
+}
 
 bool Drawn(const TConvergenceRow& row, std::size_t k) {
   return row.Meaningful[k] && row.Distances[k] && *row.Distances[k] > 0 && std::isfinite(*row.Distances[k]);
 }
 
-const char* KindName(TSumKind kind) { return ConvergenceHeaders[ccUpper + IndexOf(kind)]; }
+const char* KindName(std::int32_t kind) {
+  if (kind == TrapezoidRule) return ConvergenceHeaders[ccTrapezoid];
+  if (kind == SimpsonRule) return ConvergenceHeaders[ccSimpson];
+  return ConvergenceHeaders[ccUpper + IndexOf(kind)];
+}
 
 // The message where no point is drawn; nullptr when there are points.
 const char* EmptyMessage(const std::vector<TConvergenceRow>& rows) {
@@ -82,9 +97,9 @@ void DrawGridAndLabels(TCanvas& canvas, const TConvergenceFrame& frame, std::int
 }
 
 void DrawKind(TCanvas& canvas, const TConvergenceFrame& frame, const std::vector<TConvergenceRow>& rows,
-              TSumKind kind) {
+              std::int32_t kind) {
   const std::size_t k = IndexOf(kind);
-  canvas.SetPenColor(SumKindColor(kind));
+  canvas.SetPenColor(KindColor(kind));
   canvas.SetPenWidth(LineWidths[k]);
   const TConvergenceRow* previous = nullptr;
   for (const TConvergenceRow& row : rows) {
@@ -99,7 +114,7 @@ void DrawKind(TCanvas& canvas, const TConvergenceFrame& frame, const std::vector
     previous = &row;
   }
   canvas.SetPenWidth(1);
-  canvas.SetBrushColor(SumKindColor(kind));
+  canvas.SetBrushColor(KindColor(kind));
   for (const TConvergenceRow& row : rows) {
     if (!Drawn(row, k)) continue;
     const int column = frame.Column(static_cast<double>(row.PartCount));
@@ -114,17 +129,17 @@ void DrawLegend(TCanvas& canvas, const TConvergenceFrame& frame, const std::vect
   canvas.SetFontSize(8);
   canvas.SetFontBold(false);
   int width = 0;
-  for (const TSumKind kind : Kinds) width = std::max(width, canvas.TextWidth(ConvergenceLegendText(rows, kind)));
+  for (const std::int32_t kind : Kinds) width = std::max(width, canvas.TextWidth(ConvergenceLegendText(rows, kind)));
   const int left = frame.Right - width - 30;
   const int top = frame.Top + 6;
-  const int bottom = top + 4 * LegendRowHeight + 6;
+  const int bottom = top + static_cast<int>(KindCount) * LegendRowHeight + 6;
   canvas.SetBrushColor(clWhite);
   canvas.FillRect(left, top, frame.Right - 5, bottom);
   canvas.SetBrushColor(clGray);
   canvas.FrameRect(left, top, frame.Right - 5, bottom);
-  for (const TSumKind kind : Kinds) {
+  for (const std::int32_t kind : Kinds) {
     const int row = top + 4 + static_cast<int>(IndexOf(kind)) * LegendRowHeight;
-    canvas.SetBrushColor(SumKindColor(kind));
+    canvas.SetBrushColor(KindColor(kind));
     canvas.FillRect(left + 6, row + 3, left + 16, row + 13);
     canvas.SetBrushColor(clWhite);
     canvas.TextOut(left + 22, row, ConvergenceLegendText(rows, kind));
@@ -186,7 +201,7 @@ std::string DecadeText(int exponent) {
   return text;
 }
 
-std::string ConvergenceLegendText(const std::vector<TConvergenceRow>& rows, TSumKind kind) {
+std::string ConvergenceLegendText(const std::vector<TConvergenceRow>& rows, std::int32_t kind) {
   return std::string(KindName(kind)) + ": " + ConvergenceOrderWord + " " +
          ConvergenceOrderText(ConvergenceOrder(rows, kind));
 }
@@ -205,6 +220,6 @@ void DrawConvergencePlot(TCanvas& canvas, int width, int height, const std::vect
                    (frame.Top + frame.Bottom - canvas.TextHeight(message)) / 2, message);
     return;
   }
-  for (const TSumKind kind : Kinds) DrawKind(canvas, frame, rows, kind);
+  for (const std::int32_t kind : Kinds) DrawKind(canvas, frame, rows, kind);
   DrawLegend(canvas, frame, rows);
 }

@@ -282,12 +282,15 @@ TEST_F(ConvergenceWindowTest, CopiesAndSavesTheTable) {
   const std::vector<std::string> lines = Lines(copied);
   ASSERT_EQ(lines.size(), 21u);
   EXPECT_EQ(lines[0],
-            "n\tObersumme\tUntersumme\tIntervallmitten\tZufallsstellen\tObersumme - Untersumme\t|Obersumme - Integral|\t"
-            "|Untersumme - Integral|\t|Intervallmitten - Integral|\t|Zufallsstellen - Integral|");
-  // n = 2 of 4-x^2 on [0; 2]: the heights 4 and 3, 3 and 0, 3,75 and 1,75; the integral 16/3.
+            "n\tObersumme\tUntersumme\tIntervallmitten\tZufallsstellen\tObersumme - Untersumme\tSehnentrapezregel\t"
+            "Keplersche Fassregel\t|Obersumme - Integral|\t|Untersumme - Integral|\t|Intervallmitten - Integral|\t"
+            "|Zufallsstellen - Integral|\t|Sehnentrapezregel - Integral|\t|Keplersche Fassregel - Integral|");
+  // n = 2 of 4-x^2 on [0; 2]: the heights 4 and 3, 3 and 0, 3,75 and 1,75; the trapezoids over
+  // 4, 3, 0; the integral 16/3, which Simpson's rule meets up to rounding.
   const std::vector<std::string> two = Cells(lines[1], '\t');
-  ASSERT_EQ(two.size(), 10u);
-  const std::vector<std::string> expected{"2", "7", "3", "5,5", two[4], "4", "1,667E0", "2,333E0", "1,667E-1", two[9]};
+  ASSERT_EQ(two.size(), 14u);
+  const std::vector<std::string> expected{"2",        "7",       "3",        "5,5",    two[4],   "4",     "5",
+                                          "5,3333333333", "1,667E0", "2,333E0", "1,667E-1", two[11], "3,333E-1", two[13]};
   EXPECT_EQ(two, expected);
   EXPECT_EQ(Cells(lines[20], '\t')[0], "1048576");
 
@@ -302,7 +305,8 @@ TEST_F(ConvergenceWindowTest, CopiesAndSavesTheTable) {
   EXPECT_EQ(stateWhileOpen, TPassScheduler::TState::Waiting);
   EXPECT_EQ(FilesIn(folder), QStringList{"Tabelle.csv"});
   const QByteArray csv = ReadFile(path + ".csv");
-  EXPECT_TRUE(csv.startsWith("n;Obersumme;Untersumme;Intervallmitten;Zufallsstellen;Obersumme - Untersumme\n2;7;3;5,5;"))
+  EXPECT_TRUE(csv.startsWith("n;Obersumme;Untersumme;Intervallmitten;Zufallsstellen;Obersumme - Untersumme;"
+                             "Sehnentrapezregel;Keplersche Fassregel\n2;7;3;5,5;"))
       << csv.left(120).toStdString();
   const TProgramRun run = RunProgram({"--term", "4-x^2", "--a", "0", "--b", "2", "--table"});
   ASSERT_TRUE(run.Finished);
