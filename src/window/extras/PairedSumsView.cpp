@@ -13,14 +13,16 @@
 namespace {
 
 constexpr const char* PairedSumsViewName = "PairedSumsView";
-// Space between the lower sum's value and the difference, and to the panel's bevel line.
-constexpr int DifferenceGap = 6;
+// The difference stands in the strip between the last sum button and the result panel, in
+// line with the panel's letters: beside the values at any length, and in one place as the
+// slider makes them longer.
+constexpr int DifferenceIndent = 8;
 
 } // namespace
 
 TPairedSumsView::TPairedSumsView(TForm1& form) : QObject(&form), Form(form) {
   setObjectName(QString::fromLatin1(PairedSumsViewName));
-  FDifferenceLine = new QLabel(form.Panel2);
+  FDifferenceLine = new QLabel(form.Panel1);
   FDifferenceLine->setObjectName(QStringLiteral("PairedDifferenceLine"));
   FDifferenceLine->setFont(IndexFont());
   FDifferenceLine->hide();
@@ -80,8 +82,10 @@ bool TPairedSumsView::eventFilter(QObject* watched, QEvent* event) {
 
 void TPairedSumsView::PlaceDifference() {
   FDifferenceLine->adjustSize();
-  const QLabel& lower = *Form.Label11;
-  const int x = FDifferenceLine->parentWidget()->width() - DifferenceGap - FDifferenceLine->width();
-  const int y = lower.y() + (lower.height() - FDifferenceLine->height()) / 2;
+  const QWidget& buttons = *Form.BitBtn13;
+  const QWidget& panel = *Form.Panel2;
+  const int gapTop = buttons.y() + buttons.height();
+  const int x = panel.x() + DifferenceIndent;
+  const int y = gapTop + (panel.y() - gapTop - FDifferenceLine->height()) / 2;
   if (FDifferenceLine->pos() != QPoint(x, y)) FDifferenceLine->move(x, y);
 }

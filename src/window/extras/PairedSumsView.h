@@ -2,7 +2,7 @@
 // Upper and lower sum in one picture, switched on and off by the plot menu's entry
 // "Obersumme und Untersumme zusammen" (off at every start). While it is on, an upper or a
 // lower sum shows both sums' bars (plot/PairedBars.h) and both values in their result
-// lines, with O − U in small print at the right of the lower sum's line. The slider of the
+// lines, with O − U in small print just above the result panel. The slider of the
 // window "Konvergenz" repeats the sum chosen last, so it drives this picture as well.
 
 #include <QObject>

@@ -121,21 +121,28 @@ QByteArray WorksheetPdfBytes(TExprEngine& engine, const TPictureRequest& picture
 
   painter.setFont(body);
   painter.setPen(Qt::black);
-  // Table cells in columns of equal width after a narrow one for n, a header wrapped onto two
-  // lines; the rest as running text.
+  // Table cells in columns of equal width after a narrow one for n, in a smaller face so that
+  // all eight fit; the header wrapped onto two lines. The rest as running text.
+  QFont tableFont = body;
+  tableFont.setPixelSize(11);
+  QFont headerFont = tableFont;
+  headerFont.setPixelSize(10);
+  const QFontMetrics tableMetrics(tableFont);
   bool header = true;
   for (const QString& line : lines) {
     const QStringList cells = line.split(QLatin1Char('\t'));
     if (cells.size() > 1) {
-      const int countWidth = width / 12;
+      const int countWidth = width / 14;
       const int cellWidth = (width - countWidth) / static_cast<int>(cells.size() - 1);
-      const int rowHeight = (header ? 2 : 1) * bodyMetrics.height();
+      const int rowHeight = (header ? 2 : 1) * tableMetrics.height();
+      painter.setFont(header ? headerFont : tableFont);
       for (int i = 0; i < cells.size(); ++i) {
         const int left = PageMargin + (i == 0 ? 0 : countWidth + (i - 1) * cellWidth);
         const int cellRoom = (i == 0 ? countWidth : cellWidth) - LineGap;
-        painter.drawText(QRect(left, y, cellRoom, rowHeight), Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap,
-                         cells[i]);
+        painter.drawText(QRect(left, y, cellRoom, rowHeight),
+                         Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap, cells[i]);
       }
+      painter.setFont(body);
       y += rowHeight + LineGap;
       header = false;
       continue;

@@ -59,10 +59,13 @@ TEST_F(PairedSumsViewTest, TheMenuShowsBothSumsWithTheStripsOfTheDifference) {
   EXPECT_EQ(Caption(Form->Label11), "= 4,25");
   EXPECT_EQ(Difference().text().toStdString(), "O − U = 2");
   EXPECT_TRUE(Difference().isVisible());
-  // Right of the lower sum's value, in its row, inside the panel.
-  EXPECT_GT(Difference().x(), Form->Label11->x() + Form->Label11->width());
-  EXPECT_LE(Difference().x() + Difference().width(), Form->Panel2->width());
-  EXPECT_LT(std::abs(Difference().geometry().center().y() - Form->Label11->geometry().center().y()), 3);
+  // Just above the result panel, below the last sum button, in line with the panel's letters.
+  const QRect difference = Difference().geometry();
+  EXPECT_EQ(Difference().parentWidget(), Form->Panel1);
+  EXPECT_GE(difference.top(), Form->BitBtn13->geometry().bottom() - 1);
+  EXPECT_LE(difference.bottom(), Form->Panel2->geometry().top() + 1);
+  EXPECT_EQ(difference.left(), Form->Panel2->x() + Form->Label6->x());
+  EXPECT_LE(difference.right(), Form->Panel2->geometry().right());
   EXPECT_TRUE(Fake.Shown.empty());
 }
 
