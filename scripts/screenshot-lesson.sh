@@ -1,22 +1,13 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots of the lesson's extras in the real program in a private Xvfb:
 #   bash scripts/screenshot-lesson.sh build/src/app/Project1 docs
-# upper and lower sum in one picture (n = 8, from the plot menu), the plot menu, the window "Konvergenz" with
-# the trapezoid sum and Simpson's rule for exp(x) on [0; 1], and both windows while
-# "Abspielen" runs. No saved settings of the user apply.
+# upper and lower sum in one picture (n = 8, from the plot menu), the plot menu, the window
+# "Konvergenz" with the trapezoid sum and Simpson's rule for exp(x) on [0; 1], and (with
+# PLAY_AT="x y", the place of "Abspielen" in that window) both windows while n plays.
 set -euo pipefail
 program=$1; out=$2
-settings=$(mktemp -d)
-fifo=$(mktemp -u)
-mkfifo "$fifo"
-Xvfb -displayfd 3 -screen 0 2400x1700x24 -nolisten tcp -noreset 3>"$fifo" 2>/dev/null &
-xvfb=$!
-read -r display <"$fifo"
-rm -f "$fifo"
-export DISPLAY=":$display"
-QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$settings" "$program" 2>/dev/null &
-program_pid=$!
-trap 'kill "$program_pid" "$xvfb" 2>/dev/null || true; rm -rf "$settings"' EXIT
+source "$(dirname "$0")/xvfb-program.sh"
+start_in_xvfb "$program"
 
 wait_for() {
   local name=$1 found=""
