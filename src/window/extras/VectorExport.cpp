@@ -33,11 +33,10 @@ TPictureRequest TVectorExport::Request(bool withCaption) {
   if (Form.Task.InputsChanged) Form.DrawPlot(false);
   TPictureRequest request = PictureRequestOf(Form);
   if (withCaption) {
-    const TPairedSumsView* paired = TPairedSumsView::Of(Form);
-    const QString difference =
-        paired && paired->IsOn() && !const_cast<TPairedSumsView*>(paired)->DifferenceLine().isHidden()
-            ? const_cast<TPairedSumsView*>(paired)->DifferenceLine().text()
-            : QString();
+    TPairedSumsView* paired = TPairedSumsView::Of(Form);
+    const QString difference = paired && paired->IsOn() && !paired->DifferenceLine().isHidden()
+                                   ? paired->DifferenceLine().text()
+                                   : QString();
     request.Caption = PictureCaptionOf(Form, difference);
   }
   return request;

@@ -20,14 +20,14 @@ QString KindValue(const char* kindName, const QLabel& line) {
 
 } // namespace
 
-QString PictureCaptionOf(const TForm1& form, const QString& pairedDifference) {
+QString PictureCaptionOf(TForm1& form, const QString& pairedDifference) {
   QStringList parts{QStringLiteral("f(x) = ") + form.Edit1->text(),
                     QStringLiteral("[a; b] = [%1; %2]").arg(form.Edit2->text(), form.Edit3->text()),
                     QStringLiteral("n = ") + form.Edit4->text()};
   const QLabel* const lines[] = {form.Label10, form.Label11, form.Label12, form.Label13};
   const TSumKind kind = form.Task.SumKind;
   if (kind < skUpper || kind > skRandom) return parts.join(QStringLiteral(";  "));
-  const bool paired = const_cast<TForm1&>(form).DrawingPass().PairedSums && (kind == skUpper || kind == skLower);
+  const bool paired = form.DrawingPass().PairedSums && (kind == skUpper || kind == skLower);
   if (paired) {
     for (const TSumKind shown : {skUpper, skLower}) {
       const QString value = KindValue(SumKindNames[shown - skUpper], *lines[shown - skUpper]);

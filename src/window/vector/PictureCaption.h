@@ -11,4 +11,4 @@ class TForm1;
 // value of its result line (both sums and O − U in the picture of upper and lower sum
 // together, then pairedDifference, "O − U = 2", follows them); without a kind the task
 // alone, and a kind whose line shows no value without one.
-QString PictureCaptionOf(const TForm1& form, const QString& pairedDifference = {});
+QString PictureCaptionOf(TForm1& form, const QString& pairedDifference = {});

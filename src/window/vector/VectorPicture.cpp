@@ -50,14 +50,14 @@ constexpr double InchPixels = 96;
 
 } // namespace
 
-TPictureRequest PictureRequestOf(const TForm1& form) {
+TPictureRequest PictureRequestOf(TForm1& form) {
   TPictureRequest request;
   request.Task = form.Task;
   request.Task.InputsChanged = false;
   request.View = form.View;
   request.Random = form.Random;
-  request.RandomRecord = &const_cast<TForm1&>(form).DrawingPass();
-  request.PairedSums = const_cast<TForm1&>(form).DrawingPass().PairedSums;
+  request.RandomRecord = &form.DrawingPass();
+  request.PairedSums = form.DrawingPass().PairedSums;
   request.Width = form.Shape1->width();
   request.Height = form.Shape1->height();
   return request;

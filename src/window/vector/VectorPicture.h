@@ -35,7 +35,7 @@ struct TPictureRequest {
 
 // The window's picture as a repaint would draw it now, without a caption: its task (after
 // the take-over the window has done), view, random points and size.
-TPictureRequest PictureRequestOf(const TForm1& form);
+TPictureRequest PictureRequestOf(TForm1& form);
 
 // Height of the caption band below the picture.
 inline constexpr int CaptionBandHeight = 24;
