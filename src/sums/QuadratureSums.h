@@ -7,7 +7,7 @@
 //   Simpson (n even): both subintervals of [x_(2j); x_(2j+2)] have the height
 //                     (f(x_(2j)) + 4 f(x_(2j+1)) + f(x_(2j+2))) / 6,
 // each formed in 80 bits and rounded to a double. A value of f that is undefined counts as 0,
-// as at the midpoints.
+// as at the midpoints. Why this is the plain loop: docs/exactness.md, "Trapezoid and Simpson".
 
 #include <atomic>
 #include <cstdint>
