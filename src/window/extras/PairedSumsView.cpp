@@ -52,8 +52,8 @@ void TPairedSumsView::SetOn(bool on) {
     Form.DrawPlot(false);
     return;
   }
-  if (Form.Task.SumKind != skLower) Form.Task.SumKind = skUpper;
-  Form.DrawPlot(true);
+  // Pressed as the user presses it, so that the slider of "Konvergenz" repeats it too.
+  (Form.Task.SumKind == skLower ? Form.BitBtn11 : Form.BitBtn10)->click();
 }
 
 void TPairedSumsView::ShowDifference(const QString& text) {

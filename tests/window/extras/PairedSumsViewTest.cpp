@@ -102,10 +102,13 @@ TEST_F(PairedSumsViewTest, SwitchedOffEveryPixelIsAsWithoutIt) {
 }
 
 // An edited field blanks the result lines and with them the difference; the slider of
-// "Konvergenz" then drives the picture of both sums.
+// "Konvergenz" then drives the picture of both sums, also where the midpoints were chosen
+// before the view was switched on.
 TEST_F(PairedSumsViewTest, TheSliderDrivesBothSumsAndAnEditHidesTheDifference) {
+  Click(Form->BitBtn12);
   TPairedSumsView::Of(*Form)->SetOn(true);
   Settle();
+  EXPECT_EQ(Form->Task.SumKind, skUpper);
   ASSERT_TRUE(Difference().isVisible());
   Enter(Form->Edit4, "5");
   EXPECT_EQ(Caption(Form->Label10), "");
