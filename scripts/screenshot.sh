@@ -4,17 +4,8 @@
 # The third argument is the scale (QT_SCALE_FACTOR); no saved settings of the user apply.
 set -euo pipefail
 program=$1; out=$2; scale=${3:-1}
-settings=$(mktemp -d)
-fifo=$(mktemp -u)
-mkfifo "$fifo"
-Xvfb -displayfd 3 -screen 0 2400x1700x24 -nolisten tcp -noreset 3>"$fifo" 2>/dev/null &
-xvfb=$!
-read -r display <"$fifo"
-rm -f "$fifo"
-export DISPLAY=":$display"
-QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$settings" QT_SCALE_FACTOR="$scale" "$program" 2>/dev/null &
-program_pid=$!
-trap 'kill "$program_pid" "$xvfb" 2>/dev/null || true; rm -rf "$settings"' EXIT
+source "$(dirname "$0")/xvfb-program.sh"
+start_in_xvfb "$program" "$scale"
 
 window=""
 for _ in $(seq 1 100); do

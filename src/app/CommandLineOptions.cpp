@@ -7,7 +7,7 @@
 
 namespace {
 
-enum class TOptionId { Help, Version, Term, IntervalA, IntervalB, PartCount, Sum, Size, Scale, Out, Integral, Table, QuitAfterFirstPaint };
+enum class TOptionId { Help, Version, Term, IntervalA, IntervalB, PartCount, Sum, Size, Scale, Out, Caption, Worksheet, Integral, Table, QuitAfterFirstPaint };
 enum class TValueUse { None, Required, Optional };
 
 struct TOption {
@@ -28,6 +28,8 @@ constexpr TOption Options[] = {
     {"--size", TOptionId::Size, TValueUse::Required},
     {"--scale", TOptionId::Scale, TValueUse::Required},
     {"--out", TOptionId::Out, TValueUse::Required},
+    {"--caption", TOptionId::Caption, TValueUse::None},
+    {"--worksheet", TOptionId::Worksheet, TValueUse::None},
     {"--integral", TOptionId::Integral, TValueUse::None},
     {"--table", TOptionId::Table, TValueUse::Optional},
     {"--quit-after-first-paint", TOptionId::QuitAfterFirstPaint, TValueUse::Optional},
@@ -127,6 +129,12 @@ bool TakeValue(const TOption& option, const std::string& value, TCommandLine& li
   case TOptionId::Out: return ReadFileName(value, "--out", line.OutPath, error);
   case TOptionId::Table: return ReadFileName(value, "--table", line.TablePath, error);
   case TOptionId::QuitAfterFirstPaint: return ReadFileName(value, "--quit-after-first-paint", line.FirstPaintPath, error);
+  case TOptionId::Caption:
+    line.Caption = true;
+    break;
+  case TOptionId::Worksheet:
+    line.Worksheet = true;
+    break;
   case TOptionId::Help:
   case TOptionId::Version:
   case TOptionId::Integral:
@@ -199,6 +207,8 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, TCommandLine& l
       break;
     case TOptionId::Sum:
     case TOptionId::Size:
+    case TOptionId::Caption:
+    case TOptionId::Worksheet:
       line.PictureOptionGiven = true;
       line.PictureOnlyOptionGiven = true;
       break;
@@ -217,6 +227,11 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, TCommandLine& l
   }
   if (line.PictureOnlyOptionGiven && line.OutPath.isEmpty() && runs == 1) {
     error = "Die Optionen --sum und --size gehören zum Bild: sie gelten nur mit --out.";
+    return false;
+  }
+  if (line.Worksheet && !line.OutPath.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive) && runs == 1 &&
+      !line.OutPath.isEmpty()) {
+    error = "Das Arbeitsblatt ist ein PDF: --worksheet gilt nur mit --out DATEI.pdf.";
     return false;
   }
   if (line.PictureOptionGiven && runs == 0) {

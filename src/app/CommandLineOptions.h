@@ -21,8 +21,10 @@ struct TCommandLine {
   QSize PlotSize{665, 665};
   double Scale = 1;  // the picture at Scale times the resolution (PictureScale.h)
   QString OutPath;  // empty: no picture run; "-": standard output
+  bool Caption = false;  // --caption: the caption line under an SVG or PDF picture
+  bool Worksheet = false;  // --worksheet: the one-page worksheet instead of the picture (PDF)
   bool PictureOptionGiven = false;
-  // --sum or --size, which only the picture run knows.
+  // --sum, --size, --caption or --worksheet, which only the picture run knows.
   bool PictureOnlyOptionGiven = false;
   bool PartCountGiven = false;
   // --integral: the integral of the task as one line.

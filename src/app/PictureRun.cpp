@@ -14,8 +14,12 @@
 #include "sums/TaskState.h"
 #include "plot/ResultText.h"
 #include "window/files/FileWriting.h"
+#include "window/scheduling/DialogTexts.h"
 #include "window/form/PlotPicture.h"
 #include "window/form/Unit1.h"
+#include "window/vector/PictureCaption.h"
+#include "window/vector/VectorPicture.h"
+#include "window/vector/Worksheet.h"
 
 namespace {
 
@@ -37,17 +41,31 @@ int RunPicture(const TCommandLine& line, TConsoleDialogs& dialogs) {
   TBitBtn* const sumButtons[] = {form.BitBtn10, form.BitBtn11, form.BitBtn12, form.BitBtn13};
   QLabel* const valueLines[] = {form.Label10, form.Label11, form.Label12, form.Label13};
   const bool withSum = line.SumKind >= skUpper && line.SumKind <= skRandom;
+  // A vector picture draws the button's pass once more, from the random points it started from.
+  const TRandomGenerator startingRandom = form.Random;
   // Without a sum, the reset button: the start-up view, drawn with the inputs taken over.
   PressOffscreen(withSum ? *sumButtons[line.SumKind - skUpper] : *form.BitBtn6);
   if (dialogs.Failed()) return ecBadInput;
 
-  const QImage picture = PlotPicture(form);
   const bool toStandardOutput = PictureToStandardOutput(line);
-  if (toStandardOutput) {
-    if (!WritePngToStandardOutput(picture)) return ecFailed;
+  TVectorFormat format;
+  if (!toStandardOutput && VectorFormatOfPath(line.OutPath, format)) {
+    TPictureRequest request = PictureRequestOf(form);
+    request.Random = startingRandom;
+    request.Compute = withSum;
+    if (line.Caption || line.Worksheet) request.Caption = PictureCaptionOf(form);
+    const QByteArray bytes = line.Worksheet ? WorksheetPdfBytes(form.ExprEngine1, request, WorksheetTaskOf(form))
+                                            : VectorPictureBytes(form.ExprEngine1, request, format);
+    QString error;
+    if (!WriteFileAtomically(bytes, line.OutPath, QString::fromUtf8(PictureWhat), error)) {
+      std::cerr << error.toStdString() << '\n';
+      return ecFailed;
+    }
+  } else if (toStandardOutput) {
+    if (!WritePngToStandardOutput(PlotPicture(form))) return ecFailed;
   } else {
     QString error;
-    if (!WritePngAtomically(picture, line.OutPath, error)) {
+    if (!WritePngAtomically(PlotPicture(form), line.OutPath, error)) {
       std::cerr << error.toStdString() << '\n';
       return ecFailed;
     }

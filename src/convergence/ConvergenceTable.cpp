@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "sums/QuadratureSums.h"
 #include "sums/TermProgram.h"
 #include "platform/FloatEnvironment.h"
 
@@ -20,6 +21,7 @@ void CompleteRow(TConvergenceRow& row, const TConvergenceTask& task) {
   for (std::size_t k = 0; k < row.Sums.size(); ++k) {
     const TPartitionSum& sum = row.Sums[k];
     if (sum.Outcome != TSumOutcome::Value) continue;
+    if (k == SimpsonRule - 1 && !row.HasSimpson) continue;
     const long double distance = std::fabs(sum.Value - integral);
     row.Distances[k] = distance;
     const long double rounding = static_cast<long double>(row.PartCount) * 0x1p-53L * sum.Magnitude;
@@ -60,6 +62,14 @@ TConvergenceTable ComputeConvergenceTable(const TConvergenceTask& task,
       }
       row.Sums[static_cast<std::size_t>(kind - 1)] = sum;
     }
+    const TQuadratureSums rules = ComputeQuadratureSums(term.Program(), task.A, task.B, n, cancel);
+    if (rules.Trapezoid.Outcome == TSumOutcome::Cancelled) {
+      table.Cancelled = true;
+      return table;
+    }
+    row.Sums[TrapezoidRule - 1] = rules.Trapezoid;
+    row.HasSimpson = rules.Simpson.has_value();
+    if (rules.Simpson) row.Sums[SimpsonRule - 1] = *rules.Simpson;
     CompleteRow(row, task);
     table.Rows.push_back(row);
     if (rowDone) rowDone(table.Rows.back());
@@ -67,7 +77,7 @@ TConvergenceTable ComputeConvergenceTable(const TConvergenceTask& task,
   return table;
 }
 
-std::optional<double> ConvergenceOrder(const std::vector<TConvergenceRow>& rows, TSumKind kind) {
+std::optional<double> ConvergenceOrder(const std::vector<TConvergenceRow>& rows, std::int32_t kind) {
   const std::size_t k = static_cast<std::size_t>(kind - 1);
   std::vector<double> x, y;
   for (const TConvergenceRow& row : rows) {

@@ -32,19 +32,30 @@ struct TConvergenceTask {
   long double IntegralBound = 0;        // how far Integral may lie from the true integral
 };
 
+// The two rules of the table beside the four kinds, numbered on after skRandom
+// (sums/QuadratureSums.h): the trapezoid sum, and Simpson's rule, which needs an even n.
+inline constexpr std::int32_t TrapezoidRule = 5;
+inline constexpr std::int32_t SimpsonRule = 6;
+// The four kinds and the two rules.
+inline constexpr std::size_t TableSumCount = 6;
+
 struct TConvergenceRow {
   std::int64_t PartCount = 0;
-  // By kind, Sums[skUpper - 1] ... Sums[skRandom - 1]; each Value or Overflow in a complete row.
-  std::array<TPartitionSum, 4> Sums{};
+  // By kind, Sums[skUpper - 1] ... Sums[skRandom - 1], then Sums[TrapezoidRule - 1] and
+  // Sums[SimpsonRule - 1]; each Value or Overflow in a complete row, but Simpson's rule for an
+  // odd n, which has none (HasSimpson false).
+  std::array<TPartitionSum, TableSumCount> Sums{};
+  bool HasSimpson = false;
   // Obersumme - Untersumme, the 80-bit difference of the two values; none where one overflowed.
   std::optional<long double> Difference;
   // |value - Integral| in 80 bits by kind; none without an integral or where the sum overflowed.
-  std::array<std::optional<long double>, 4> Distances{};
+  std::array<std::optional<long double>, TableSumCount> Distances{};
   // By kind: the distance stands clear of what the rounding of the total and the integral can
   // make of it, 4 * (n * 2^-53 * Magnitude + IntegralBound + 2^-52 * |Integral|).
-  std::array<bool, 4> Meaningful{};
+  std::array<bool, TableSumCount> Meaningful{};
 
-  const TPartitionSum& Sum(TSumKind kind) const { return Sums[static_cast<std::size_t>(kind - 1)]; }
+  // A kind (skUpper ... skRandom) or a rule (TrapezoidRule, SimpsonRule).
+  const TPartitionSum& Sum(std::int32_t kind) const { return Sums[static_cast<std::size_t>(kind - 1)]; }
 };
 
 struct TConvergenceTable {
@@ -63,7 +74,7 @@ TConvergenceTable ComputeConvergenceTable(const TConvergenceTask& task,
                                           const std::function<void(const TConvergenceRow&)>& rowDone = {},
                                           const std::atomic<bool>* cancel = nullptr, std::int32_t threads = 0);
 
-// The measured order of convergence of a kind: p in |distance| ~ C / n^p, the negated
-// least-squares slope of ln |distance| against ln n over the rows where the distance is
-// meaningful; none with fewer than three such rows.
-std::optional<double> ConvergenceOrder(const std::vector<TConvergenceRow>& rows, TSumKind kind);
+// The measured order of convergence of a kind or a rule: p in |distance| ~ C / n^p, the
+// negated least-squares slope of ln |distance| against ln n over the rows where the distance
+// is meaningful; none with fewer than three such rows.
+std::optional<double> ConvergenceOrder(const std::vector<TConvergenceRow>& rows, std::int32_t kind);

@@ -81,11 +81,16 @@ std::string ConvergenceCellText(const TConvergenceRow& row, TConvergenceColumn c
   case ccMidpoint:
   case ccRandom: return SumCell(row.Sums[static_cast<std::size_t>(column - ccUpper)]);
   case ccDifference: return row.Difference ? SumValueText(*row.Difference) : OverflowText;
+  case ccTrapezoid: return SumCell(row.Sum(TrapezoidRule));
+  case ccSimpson: return row.HasSimpson ? SumCell(row.Sum(SimpsonRule)) : "";
   case ccDistanceUpper:
   case ccDistanceLower:
   case ccDistanceMidpoint:
-  case ccDistanceRandom: {
+  case ccDistanceRandom:
+  case ccDistanceTrapezoid:
+  case ccDistanceSimpson: {
     const std::size_t k = static_cast<std::size_t>(column - ccDistanceUpper);
+    if (k == SimpsonRule - 1 && !row.HasSimpson) return "";
     if (row.Distances[k]) return DistanceText(*row.Distances[k]);
     return row.Sums[k].Outcome == TSumOutcome::Overflow ? OverflowText : "";
   }

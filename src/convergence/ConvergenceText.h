@@ -19,14 +19,18 @@ enum TConvergenceColumn {
   ccMidpoint,
   ccRandom,
   ccDifference,
+  ccTrapezoid,
+  ccSimpson,
   ccDistanceUpper,
   ccDistanceLower,
   ccDistanceMidpoint,
   ccDistanceRandom,
+  ccDistanceTrapezoid,
+  ccDistanceSimpson,
 };
-inline constexpr int ConvergenceColumnCount = 10;
+inline constexpr int ConvergenceColumnCount = 14;
 // Columns without the distances.
-inline constexpr int ConvergenceSumColumnCount = 6;
+inline constexpr int ConvergenceSumColumnCount = 8;
 
 inline constexpr const char* ConvergenceHeaders[ConvergenceColumnCount] = {
     "n",
@@ -35,10 +39,14 @@ inline constexpr const char* ConvergenceHeaders[ConvergenceColumnCount] = {
     "Intervallmitten",
     "Zufallsstellen",
     "Obersumme - Untersumme",
+    "Sehnentrapezregel",
+    "Keplersche Fassregel",
     "|Obersumme - Integral|",
     "|Untersumme - Integral|",
     "|Intervallmitten - Integral|",
     "|Zufallsstellen - Integral|",
+    "|Sehnentrapezregel - Integral|",
+    "|Keplersche Fassregel - Integral|",
 };
 
 // The measured order of a kind that the rows leave undetermined.
@@ -47,7 +55,8 @@ inline constexpr const char* NoOrderText = "nicht bestimmbar";
 // The text of one cell: n in decimal digits; a sum and the difference as the result line
 // shows them without "= " ("6,25"); a distance with four significant digits ("8,594E-3",
 // "0"). A cell of an overflowed sum, and the difference and the distance that depend on it,
-// read "Gleitkommaüberlauf"; a distance without an integral is empty.
+// read "Gleitkommaüberlauf"; a distance without an integral is empty, and so are Simpson's
+// rule and its distance for an odd n.
 std::string ConvergenceCellText(const TConvergenceRow& row, TConvergenceColumn column);
 
 // A distance with four significant digits, trailing zeros dropped, with a decimal comma: a plain
@@ -75,8 +84,9 @@ std::string ConvergenceExportText(const TTableTask& task, const std::vector<TCon
 // "\n"; the distance columns where withDistances is true. What the window copies.
 std::string ConvergenceTabText(const std::vector<TConvergenceRow>& rows, bool withDistances);
 
-// The header "n;Obersumme;Untersumme;Intervallmitten;Zufallsstellen;Obersumme - Untersumme"
-// and one line per row with those six cells, separated by semicolons, every line ending with
+// The header "n;Obersumme;Untersumme;Intervallmitten;Zufallsstellen;Obersumme - Untersumme;
+// Sehnentrapezregel;Keplersche Fassregel" and one line per row with those eight cells (the
+// last one empty for an odd n), separated by semicolons, every line ending with
 // "\n"; UTF-8 without a byte order mark. What --table writes.
 std::string ConvergenceCsv(const std::vector<TConvergenceRow>& rows);
 

@@ -12,12 +12,12 @@
 
 class TBarPainter {
 public:
-  // Sets the canvas's brush to the kind's colour and its pen to gray.
+  // Sets the canvas's brush to the kind's colour (or the layer's) and its pen to gray.
   explicit TBarPainter(const TPass& pass)
       : Pass(pass), FHeight(pass.Target.PlotHeight()),
         FColumnExtent(std::max(pass.Target.PlotWidth(), pass.Target.ClientWidth())),
         FAxisRow(ClampPixel(pass.AxisRow, std::max(FHeight, pass.Target.ClientHeight()))) {
-    pass.Canvas.SetBrushColor(SumKindColor(pass.Task.SumKind));
+    pass.Canvas.SetBrushColor(pass.Layer ? pass.Layer->Color : SumKindColor(pass.Task.SumKind));
     pass.Canvas.SetPenColor(clGray);
   }
 
@@ -25,6 +25,7 @@ public:
   int ColumnExtent() const { return FColumnExtent; }
 
   void Paint(std::int64_t leftColumn, std::int64_t column, double barHeight, std::int32_t heightNonNegative) const {
+    if (Pass.Layer && Pass.Layer->Negative == (heightNonNegative != 0)) return;
     std::int64_t top = RowOf(Pass.View, barHeight);
     // Row 0 is the frame and rows from H on lie below the plot.
     if (top < 1) top = 1;

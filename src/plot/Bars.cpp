@@ -13,13 +13,15 @@ void DrawBars(const TPass& pass) {
   // After a sum of another kind, redraws of random bars draw fresh points. A random pass that
   // is cancelled keeps the record of the one before, whose value the result line still shows.
   if (pass.Compute && kind != skRandom && pass.Replay) pass.Replay->Forget();
-  if (!pass.Compute) return RedrawBars(pass);
+  const bool paired = pass.PairedSums && (kind == skUpper || kind == skLower);
+  if (!pass.Compute) return paired ? DrawPairedBars(pass) : RedrawBars(pass);
   if (pass.Task.PartCount > LargePartCount) {
     const bool goOn = pass.Dialogs.ConfirmWarning(LargePartCountWarning);
     // The dialog's event loop may have changed the control words the heights need.
     EnsureFloatEnvironment();
     if (!goOn) return;
   }
+  if (paired) return DrawPairedBars(pass);
   const TRandomGenerator start = pass.Sampler.Generator();
   if (!DrawComputedBars(pass)) {
     // A cancelled computation shows no bars at all, as if it had not started.

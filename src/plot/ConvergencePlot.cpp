@@ -9,11 +9,16 @@
 
 namespace {
 
-constexpr TSumKind Kinds[] = {skUpper, skLower, skMidpoint, skRandom};
+// The four kinds, then the trapezoid sum and Simpson's rule.
+constexpr std::int32_t Kinds[] = {skUpper, skLower, skMidpoint, skRandom, TrapezoidRule, SimpsonRule};
+constexpr std::size_t KindCount = sizeof(Kinds) / sizeof(Kinds[0]);
 // The upper sum is drawn widest and first: where the lower sum's points fall on the same
 // pixels (a function whose steps are alike at both ends), a seam of maroon still shows.
-constexpr int LineWidths[] = {4, 2, 2, 2};
-constexpr int MarkerHalves[] = {3, 2, 2, 2};
+constexpr int LineWidths[] = {4, 2, 2, 2, 2, 2};
+constexpr int MarkerHalves[] = {3, 2, 2, 2, 2, 2};
+// The rules have no bars; their lines are teal and olive, apart from the four bar colours.
+constexpr TColor TrapezoidColor = RgbColor(0, 128, 128);
+constexpr TColor SimpsonColor = RgbColor(128, 128, 0);
 constexpr TColor GridColor = RgbColor(224, 224, 224);
 
 // Room for the labels around the box: the distances' decades on the left, the n below.
@@ -31,13 +36,23 @@ constexpr int LegendPadding = 8;
 constexpr int NoteRowHeight = 14;
 constexpr int MostDecadeLabels = 8;
 
-std::size_t IndexOf(TSumKind kind) { return static_cast<std::size_t>(kind - skUpper); }
+std::size_t IndexOf(std::int32_t kind) { return static_cast<std::size_t>(kind - skUpper); }
+
+TColor KindColor(std::int32_t kind) {
+  if (kind == TrapezoidRule) return TrapezoidColor;
+  if (kind == SimpsonRule) return SimpsonColor;
+  return SumKindColor(static_cast<TSumKind>(kind));
+}
 
 bool Drawn(const TConvergenceRow& row, std::size_t k) {
   return row.Meaningful[k] && row.Distances[k] && *row.Distances[k] > 0 && std::isfinite(*row.Distances[k]);
 }
 
-const char* KindName(TSumKind kind) { return ConvergenceHeaders[ccUpper + IndexOf(kind)]; }
+const char* KindName(std::int32_t kind) {
+  if (kind == TrapezoidRule) return ConvergenceHeaders[ccTrapezoid];
+  if (kind == SimpsonRule) return ConvergenceHeaders[ccSimpson];
+  return ConvergenceHeaders[ccUpper + IndexOf(kind)];
+}
 
 // The message where no point is drawn; nullptr when there are points.
 const char* EmptyMessage(const std::vector<TConvergenceRow>& rows) {
@@ -86,9 +101,9 @@ void DrawGridAndLabels(TCanvas& canvas, const TConvergenceFrame& frame, std::int
 }
 
 void DrawKind(TCanvas& canvas, const TConvergenceFrame& frame, const std::vector<TConvergenceRow>& rows,
-              TSumKind kind) {
+              std::int32_t kind) {
   const std::size_t k = IndexOf(kind);
-  canvas.SetPenColor(SumKindColor(kind));
+  canvas.SetPenColor(KindColor(kind));
   canvas.SetPenWidth(LineWidths[k]);
   const TConvergenceRow* previous = nullptr;
   for (const TConvergenceRow& row : rows) {
@@ -103,7 +118,7 @@ void DrawKind(TCanvas& canvas, const TConvergenceFrame& frame, const std::vector
     previous = &row;
   }
   canvas.SetPenWidth(1);
-  canvas.SetBrushColor(SumKindColor(kind));
+  canvas.SetBrushColor(KindColor(kind));
   for (const TConvergenceRow& row : rows) {
     if (!Drawn(row, k)) continue;
     const int column = frame.Column(static_cast<double>(row.PartCount));
@@ -118,21 +133,21 @@ void DrawLegend(TCanvas& canvas, const TConvergenceFrame& frame, const std::vect
   canvas.SetFontSize(LegendFontSize);
   canvas.SetFontBold(false);
   int width = 0;
-  for (const TSumKind kind : Kinds) width = std::max(width, canvas.TextWidth(ConvergenceLegendText(rows, kind)));
+  for (const std::int32_t kind : Kinds) width = std::max(width, canvas.TextWidth(ConvergenceLegendText(rows, kind)));
   constexpr int Swatch = 10;
   const int right = frame.Right - 5;
   const int left = right - LegendPadding - width - 6 - Swatch - LegendPadding;
   const int top = frame.Top + 6;
-  const int bottom = top + LegendPadding / 2 + 4 * LegendRowHeight + LegendPadding / 2;
+  const int bottom = top + LegendPadding / 2 + static_cast<int>(KindCount) * LegendRowHeight + LegendPadding / 2;
   canvas.SetBrushColor(clWhite);
   canvas.FillRect(left, top, right, bottom);
   canvas.SetBrushColor(clGray);
   canvas.FrameRect(left, top, right, bottom);
-  for (const TSumKind kind : Kinds) {
+  for (const std::int32_t kind : Kinds) {
     const std::string text = ConvergenceLegendText(rows, kind);
     const int row = top + LegendPadding / 2 + static_cast<int>(IndexOf(kind)) * LegendRowHeight;
     const int middle = row + LegendRowHeight / 2;
-    canvas.SetBrushColor(SumKindColor(kind));
+    canvas.SetBrushColor(KindColor(kind));
     canvas.FillRect(left + LegendPadding, middle - Swatch / 2, left + LegendPadding + Swatch, middle + Swatch / 2);
     canvas.SetBrushColor(clWhite);
     canvas.TextOut(left + LegendPadding + Swatch + 6, middle - canvas.TextHeight(text) / 2, text);
@@ -210,14 +225,14 @@ std::string DecadeText(int exponent) {
   return text;
 }
 
-std::string ConvergenceLegendText(const std::vector<TConvergenceRow>& rows, TSumKind kind) {
+std::string ConvergenceLegendText(const std::vector<TConvergenceRow>& rows, std::int32_t kind) {
   return std::string(KindName(kind)) + ": " + ConvergenceOrderWord + " " +
          ConvergenceOrderText(ConvergenceOrder(rows, kind));
 }
 
 std::vector<std::string> RoundingNoteLines(const std::vector<TConvergenceRow>& rows) {
   std::vector<std::string> lines;
-  for (const TSumKind kind : Kinds) {
+  for (const std::int32_t kind : Kinds) {
     const std::size_t k = IndexOf(kind);
     bool drawnBefore = false;
     std::int64_t leftOut = 0;
@@ -255,7 +270,7 @@ void DrawConvergencePlot(TCanvas& canvas, int width, int height, const std::vect
                    (frame.Top + frame.Bottom - canvas.TextHeight(message)) / 2, message);
     return;
   }
-  for (const TSumKind kind : Kinds) DrawKind(canvas, frame, rows, kind);
+  for (const std::int32_t kind : Kinds) DrawKind(canvas, frame, rows, kind);
   DrawRoundingNote(canvas, frame, RoundingNoteLines(rows));
   DrawLegend(canvas, frame, rows);
 }

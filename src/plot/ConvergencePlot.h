@@ -1,6 +1,7 @@
 #pragma once
 // The log-log picture of the window "Konvergenz": the distance |sum - integral| against n for
-// the four kinds of sum in the colours of their bars, one point per row of the table where the
+// the four kinds of sum in the colours of their bars, the trapezoid sum in teal and Simpson's
+// rule in olive, one point per row of the table where the
 // distance stands clear of rounding (TConvergenceRow::Meaningful), joined by lines, and each
 // kind's measured order of convergence in the legend; where a line ends in the rounding, a note
 // in the box's lower left corner says so. Drawn on any canvas, as the plot is.
@@ -42,8 +43,9 @@ TConvergenceFrame ConvergencePlotFrame(int width, int height, const std::vector<
 // "10", "10²", "10⁻⁴", "1": a power of ten as the axes label it.
 std::string DecadeText(int exponent);
 
-// The legend's line of a kind: "Obersumme: Ordnung 1,00" or "... Ordnung nicht bestimmbar".
-std::string ConvergenceLegendText(const std::vector<TConvergenceRow>& rows, TSumKind kind);
+// The legend's line of a kind or a rule: "Obersumme: Ordnung 1,00" or "... Ordnung nicht
+// bestimmbar".
+std::string ConvergenceLegendText(const std::vector<TConvergenceRow>& rows, std::int32_t kind);
 
 // Where a kind's line ends because its distances have reached what the rounding of the
 // double-precision sum (and of the integral) can make of them: the heading, then one line per

@@ -71,7 +71,8 @@ void TPlotter::DrawPlot(bool Compute) {
   canvas.FillRect(0, 0, width, height);
   DeriveScales(View, width, height);
   const TPass pass{Task, View, Sampler, Target, canvas, Compute, AxisRowOf(View), SeparatorsFit(Task, View), Progress,
-                   Dialogs, HeightThreads, Poll, BeforeHeightChunk, &Replay};
+                   Dialogs, HeightThreads, Poll, BeforeHeightChunk, &Replay, PairedSums,
+                   &PairedDifferenceShown};
   canvas.SetPenWidth(1);
 
   DrawBars(pass);   // stage 5

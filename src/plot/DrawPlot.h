@@ -57,6 +57,11 @@ public:
   // Called by the thread that computes a chunk of a compute pass's heights, before it does;
   // the program leaves it unset. Tests make a chunk fail through it.
   std::function<void(std::int64_t chunk)> BeforeHeightChunk;
+  // Upper and lower sum in one picture: while on, the bars of an upper or a lower sum show
+  // both sums, the lower one's bars over the upper one's, and a compute pass writes both
+  // result lines and hands the text of O - U to PairedDifferenceShown. Off: as always.
+  bool PairedSums = false;
+  std::function<void(const std::string& text)> PairedDifferenceShown;
 
   // One complete pass, stages 1 to 8, and nothing else. Whoever calls it decides when a pass
   // may run: a call from inside a dialog of a running pass would reset the total that pass
@@ -65,6 +70,9 @@ public:
   // Stage 1 alone, as every pass begins: the edited fields taken over with their messages
   // when Task.InputsChanged is set. The same rule as for DrawPlot decides when it may run.
   void TakeOverEditedInputs();
+  // The random points other's redraws stand on, for a pass that draws the same picture
+  // elsewhere (a file of the window's picture).
+  void CopyRandomRecordFrom(const TPlotter& other) { Replay = other.Replay; }
 
 private:
 

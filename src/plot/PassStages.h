@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "sums/Sampler.h"
 #include "sums/TaskState.h"
@@ -12,6 +13,13 @@
 #include "plot/DrawPlot.h"
 #include "plot/RandomReplay.h"
 #include "plot/ViewState.h"
+
+// One layer of the picture of upper and lower sum together: the bars of one kind in a colour
+// of the layer, only those above the axis or only those below it.
+struct TBarLayer {
+  TColor Color;
+  bool Negative;  // false: bars of height 0 or more; true: bars below the axis
+};
 
 // What the stages of one pass share; built by the preparation stage.
 struct TPass {
@@ -30,6 +38,10 @@ struct TPass {
   std::function<bool(std::int64_t done, std::int64_t total)> Poll = {};
   std::function<void(std::int64_t chunk)> BeforeHeightChunk = {};
   TRandomReplay* Replay = nullptr;   // the random points that redraws replay; null: none kept
+  // TPlotter::PairedSums and TPlotter::PairedDifferenceShown.
+  bool PairedSums = false;
+  const std::function<void(const std::string&)>* DifferenceShown = nullptr;
+  const TBarLayer* Layer = nullptr;  // the bars of one layer only; null: all in the kind's colour
 };
 
 // Compute passes call Progress after every so many subintervals.
@@ -42,6 +54,8 @@ void DrawBars(const TPass& pass);
 // The bar loop of a compute pass, heights computed on all cores and every bar and the total
 // as the sequential loop gives them; false when the progress hook cancelled it.
 bool DrawComputedBars(const TPass& pass);
+// Stage 5 for an upper or a lower sum while TPlotter::PairedSums is on (PairedBars.h).
+void DrawPairedBars(const TPass& pass);
 // Stage 6: x- and y-axis with arrow heads, ticks, labels and the names "x" and "y".
 void DrawAxes(const TPass& pass);
 // Stage 7: the graph of f, one point per pixel column, in a pen 3 pixels wide.

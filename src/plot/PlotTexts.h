@@ -10,3 +10,6 @@ inline constexpr const char* LargePartCountWarning =
     "Bitte beachten Sie, dass eine Berechnung der Zerlegungssumme für mehr als"
     "\n\r"
     "eine Million Teilintervalle unter Umständen sehr lange dauern kann!";
+
+// Beside the result lines of upper and lower sum shown in one picture, before "= " and the value.
+inline constexpr const char* PairedDifferencePrefix = "O − U ";

@@ -62,7 +62,8 @@ TEST(ConvergenceCommandLineTest, TableWritesTheCsvToStandardOutputOrAFile) {
   EXPECT_EQ(toOutput.Out, expected);
   // n = 2, 4, 8: the heights of the upper and the lower sum at their five sample points.
   EXPECT_EQ(toOutput.Out.substr(0, toOutput.Out.find('\n', toOutput.Out.find('\n') + 1) + 1),
-            "n;Obersumme;Untersumme;Intervallmitten;Zufallsstellen;Obersumme - Untersumme\n2;7;3;5,5;" + random2 + ";4\n");
+            "n;Obersumme;Untersumme;Intervallmitten;Zufallsstellen;Obersumme - Untersumme;Sehnentrapezregel;"
+            "Keplersche Fassregel\n2;7;3;5,5;" + random2 + ";4;5;5,3333333333\n");
   EXPECT_NE(toOutput.Out.find("\n4;6,25;4,25;5,375;"), std::string::npos);
   EXPECT_NE(toOutput.Out.find("\n8;5,8125;4,8125;5,34375;"), std::string::npos);
   EXPECT_EQ(toOutput.Out.find("\n16;"), std::string::npos);

@@ -165,6 +165,38 @@ TEST(ConvergenceTable, MeasuredOrdersOfExpOnZeroToOne) {
   EXPECT_TRUE(table.Rows.back().Meaningful[skUpper - 1]);
 }
 
+// The trapezoid sum and Simpson's rule beside the sums: orders 2 and 4 for smooth f, measured
+// over the rows that stand clear of rounding; an odd largest n has no Simpson in its row.
+TEST(ConvergenceTable, TrapezoidAndSimpsonOrdersForSmoothTerms) {
+  const struct {
+    const char* Term;
+    double A, B;
+    long double Integral;
+  } Cases[] = {
+      {"exp(x)", 0, 1, std::expm1(1.0L)},
+      {"sin(x)", 0, 3, 1 - std::cos(3.0L)},
+      {"sqrt(x+1)", 0, 3, 14.0L / 3},
+  };
+  for (const auto& c : Cases) {
+    const TConvergenceTable table =
+        ComputeConvergenceTable({.Term = c.Term, .A = c.A, .B = c.B, .Largest = 1 << 12, .Integral = c.Integral});
+    const std::optional<double> trapezoid = ConvergenceOrder(table.Rows, TrapezoidRule);
+    const std::optional<double> simpson = ConvergenceOrder(table.Rows, SimpsonRule);
+    ASSERT_TRUE(trapezoid && simpson) << c.Term;
+    EXPECT_NEAR(*trapezoid, 2, 0.02) << c.Term;
+    EXPECT_NEAR(*simpson, 4, 0.15) << c.Term;  // the first rows are not yet asymptotic
+    // Simpson's rule comes closer than the midpoints from the first rows on.
+    EXPECT_LT(*table.Rows[2].Distances[SimpsonRule - 1], *table.Rows[2].Distances[skMidpoint - 1]) << c.Term;
+  }
+  const TConvergenceTable odd =
+      ComputeConvergenceTable({.Term = "exp(x)", .A = 0, .B = 1, .Largest = 5, .Integral = std::expm1(1.0L)});
+  ASSERT_EQ(odd.Rows.size(), 3u);  // 2, 4, 5
+  EXPECT_TRUE(odd.Rows[1].HasSimpson);
+  EXPECT_FALSE(odd.Rows[2].HasSimpson);
+  EXPECT_FALSE(odd.Rows[2].Distances[SimpsonRule - 1]);
+  EXPECT_TRUE(odd.Rows[2].Distances[TrapezoidRule - 1]);
+}
+
 TEST(ConvergenceTable, OrdersNeedThreeMeaningfulRows) {
   // The midpoint sum of a linear function is exact up to rounding: no order.
   const TConvergenceTable table =

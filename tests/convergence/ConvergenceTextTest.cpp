@@ -27,52 +27,63 @@ TPartitionSum Overflowed() {
 }
 
 // Two rows with every kind of cell: plain values, a negative one, one in the general format,
-// an overflowed sum with its difference and distance, a distance of 0 and a missing one.
+// an overflowed sum with its difference and distance, a distance of 0 and a missing one, and
+// an odd n without Simpson's rule.
 std::vector<TConvergenceRow> SampleRows() {
   TConvergenceRow first;
   first.PartCount = 2;
-  first.Sums = {Value(7), Value(3), Value(5.5L), Value(-4.0L / 3)};
+  first.Sums = {Value(7), Value(3), Value(5.5L), Value(-4.0L / 3), Value(5), Value(16.0L / 3)};
+  first.HasSimpson = true;
   first.Difference = 4;
-  first.Distances = {1.0L / 3, 0.0085944L, 0.0L, 123456.0L};
+  first.Distances = {1.0L / 3, 0.0085944L, 0.0L, 123456.0L, 1.0L / 3, 2.5e-11L};
   TConvergenceRow second;
-  second.PartCount = 1048576;
-  second.Sums = {Overflowed(), Value(1e20L), Value(2.5L), Value(0)};
-  second.Distances = {std::nullopt, 1e-300L, 2.5e-14L, std::nullopt};
+  second.PartCount = 1001;
+  second.Sums = {Overflowed(), Value(1e20L), Value(2.5L), Value(0), Overflowed(), Value(1)};
+  second.Distances = {std::nullopt, 1e-300L, 2.5e-14L, std::nullopt, std::nullopt, 1e-3L};
   return {first, second};
 }
 
 TEST(ConvergenceText, CsvForSpreadsheetsWithSemicolonsAndDecimalCommas) {
   EXPECT_EQ(ConvergenceCsv(SampleRows()),
-            "n;Obersumme;Untersumme;Intervallmitten;Zufallsstellen;Obersumme - Untersumme\n"
-            "2;7;3;5,5;-1,3333333333;4\n"
-            "1048576;Gleitkomma\xC3\xBC" "berlauf;1E20;2,5;0;Gleitkomma\xC3\xBC" "berlauf\n");
-  EXPECT_EQ(ConvergenceCsv({}), "n;Obersumme;Untersumme;Intervallmitten;Zufallsstellen;Obersumme - Untersumme\n");
+            "n;Obersumme;Untersumme;Intervallmitten;Zufallsstellen;Obersumme - Untersumme;Sehnentrapezregel;"
+            "Keplersche Fassregel\n"
+            "2;7;3;5,5;-1,3333333333;4;5;5,3333333333\n"
+            "1001;Gleitkomma\xC3\xBC" "berlauf;1E20;2,5;0;Gleitkomma\xC3\xBC" "berlauf;Gleitkomma\xC3\xBC" "berlauf;\n");
+  EXPECT_EQ(ConvergenceCsv({}), "n;Obersumme;Untersumme;Intervallmitten;Zufallsstellen;Obersumme - Untersumme;"
+                                "Sehnentrapezregel;Keplersche Fassregel\n");
 }
 
 TEST(ConvergenceText, TabTextWithAndWithoutDistances) {
   EXPECT_EQ(ConvergenceTabText(SampleRows(), false),
-            "n\tObersumme\tUntersumme\tIntervallmitten\tZufallsstellen\tObersumme - Untersumme\n"
-            "2\t7\t3\t5,5\t-1,3333333333\t4\n"
-            "1048576\tGleitkomma\xC3\xBC" "berlauf\t1E20\t2,5\t0\tGleitkomma\xC3\xBC" "berlauf\n");
+            "n\tObersumme\tUntersumme\tIntervallmitten\tZufallsstellen\tObersumme - Untersumme\t"
+            "Sehnentrapezregel\tKeplersche Fassregel\n"
+            "2\t7\t3\t5,5\t-1,3333333333\t4\t5\t5,3333333333\n"
+            "1001\tGleitkomma\xC3\xBC" "berlauf\t1E20\t2,5\t0\tGleitkomma\xC3\xBC" "berlauf\t"
+            "Gleitkomma\xC3\xBC" "berlauf\t\n");
   EXPECT_EQ(ConvergenceTabText(SampleRows(), true),
             "n\tObersumme\tUntersumme\tIntervallmitten\tZufallsstellen\tObersumme - Untersumme\t"
-            "|Obersumme - Integral|\t|Untersumme - Integral|\t|Intervallmitten - Integral|\t|Zufallsstellen - Integral|\n"
-            "2\t7\t3\t5,5\t-1,3333333333\t4\t0,3333\t0,008594\t0\t123500\n"
-            "1048576\tGleitkomma\xC3\xBC" "berlauf\t1E20\t2,5\t0\tGleitkomma\xC3\xBC" "berlauf\t"
-            "Gleitkomma\xC3\xBC" "berlauf\t1E-300\t2,5E-14\t\n");
+            "Sehnentrapezregel\tKeplersche Fassregel\t"
+            "|Obersumme - Integral|\t|Untersumme - Integral|\t|Intervallmitten - Integral|\t|Zufallsstellen - Integral|\t"
+            "|Sehnentrapezregel - Integral|\t|Keplersche Fassregel - Integral|\n"
+            "2\t7\t3\t5,5\t-1,3333333333\t4\t5\t5,3333333333\t0,3333\t0,008594\t0\t123500\t0,3333\t2,5E-11\n"
+            "1001\tGleitkomma\xC3\xBC" "berlauf\t1E20\t2,5\t0\tGleitkomma\xC3\xBC" "berlauf\t"
+            "Gleitkomma\xC3\xBC" "berlauf\t\tGleitkomma\xC3\xBC" "berlauf\t1E-300\t2,5E-14\t\t"
+            "Gleitkomma\xC3\xBC" "berlauf\t\n");
 }
 
 TEST(ConvergenceText, ComputedRowsAsTheResultLinesShowThem) {
   const TConvergenceTable table =
       ComputeConvergenceTable({.Term = "4-x^2", .A = 0, .B = 2, .Largest = 4, .Integral = std::nullopt});
   ASSERT_EQ(table.Rows.size(), 2u);
-  // n = 2 with five samples: upper 4 and 3, lower 3 and 0, midpoints 3,75 and 1,75.
+  // n = 2 with five samples: upper 4 and 3, lower 3 and 0, midpoints 3,75 and 1,75; the
+  // trapezoids over the ends 4, 3, 0; Simpson's rule exact for a parabola, 16/3.
   const std::string random2 = SumValueText(table.Rows[0].Sum(skRandom).Value);
   const std::string random4 = SumValueText(table.Rows[1].Sum(skRandom).Value);
   EXPECT_EQ(ConvergenceCsv(table.Rows),
-            "n;Obersumme;Untersumme;Intervallmitten;Zufallsstellen;Obersumme - Untersumme\n"
-            "2;7;3;5,5;" + random2 + ";4\n"
-            "4;6,25;4,25;5,375;" + random4 + ";2\n");
+            "n;Obersumme;Untersumme;Intervallmitten;Zufallsstellen;Obersumme - Untersumme;Sehnentrapezregel;"
+            "Keplersche Fassregel\n"
+            "2;7;3;5,5;" + random2 + ";4;5;5,3333333333\n"
+            "4;6,25;4,25;5,375;" + random4 + ";2;5,25;5,3333333333\n");
 }
 
 // One form for every distance: a plain decimal with four significant digits, an exponent only

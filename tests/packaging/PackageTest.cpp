@@ -202,6 +202,7 @@ TEST_F(DebianPackageTest, FieldsAndLintian) {
       {"Section", "education", true},
       {"Maintainer", "Streifenflaeche-Projekt <", false},
       {"Depends", "libqt6widgets6 (>= ", false},  // from the shared libraries
+      {"Depends", "libqt6svg6 (>= ", false},      // the SVG pictures
       {"Depends", "libc6 (>= ", false},
       {"Depends", "qt6-qpa-plugins", false},
       {"Depends", "qt6-translations-l10n", false},  // Qt's German texts

@@ -24,7 +24,7 @@ constexpr std::int64_t Largest = 1024;
 
 // Rows n = 2 ... Largest where only kind has a distance, distance(n), standing clear of rounding.
 template <class TDistance>
-std::vector<TConvergenceRow> RowsOf(TSumKind kind, TDistance distance) {
+std::vector<TConvergenceRow> RowsOf(std::int32_t kind, TDistance distance) {
   std::vector<TConvergenceRow> rows;
   for (const std::int64_t n : ConvergencePartCounts(Largest)) {
     TConvergenceRow row;
@@ -64,12 +64,15 @@ TEST(ConvergencePlot, TheFrameSpansTheDrawnDistances) {
   EXPECT_LT(frame.Bottom, Height);
 }
 
-// On the image: each point in the colour of its kind's bars, white beside it, the box in black.
+// On the image: each point in the colour of its kind's bars (the rules in teal and olive),
+// white beside it, the box in black.
 TEST(ConvergencePlot, PointsOfAKindShowInItsBarColour) {
   const struct {
-    TSumKind Kind;
+    std::int32_t Kind;
     TColor Color;
-  } Cases[] = {{skUpper, clMaroon}, {skLower, clNavy}, {skMidpoint, clGreen}, {skRandom, clPurple}};
+  } Cases[] = {{skUpper, clMaroon},  {skLower, clNavy},
+               {skMidpoint, clGreen}, {skRandom, clPurple},
+               {TrapezoidRule, RgbColor(0, 128, 128)}, {SimpsonRule, RgbColor(128, 128, 0)}};
   for (const auto& c : Cases) {
     SCOPED_TRACE(c.Kind);
     const std::vector<TConvergenceRow> rows = RowsOf(c.Kind, [](long double n) { return 1 / (n * n); });
@@ -98,7 +101,8 @@ TEST(ConvergencePlot, TheLegendNamesTheOrders) {
   EXPECT_TRUE(Recorded(canvas, "BrushColor(ffffff)"));
   EXPECT_EQ(canvas.Calls[1], "FillRect(0,0,600,360)");
   const std::vector<std::string> texts = canvas.Starting("TextOut(");
-  for (const TSumKind kind : {skUpper, skLower, skMidpoint, skRandom}) {
+  for (const std::int32_t kind : {std::int32_t{skUpper}, std::int32_t{skLower}, std::int32_t{skMidpoint},
+                                  std::int32_t{skRandom}, TrapezoidRule, SimpsonRule}) {
     const std::string legend = ConvergenceLegendText(table.Rows, kind);
     EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
                             [&](const std::string& call) { return call.ends_with("," + legend + ")"); }))
@@ -108,6 +112,10 @@ TEST(ConvergencePlot, TheLegendNamesTheOrders) {
   // for the midpoints of a smooth one.
   EXPECT_EQ(ConvergenceLegendText(table.Rows, skUpper), "Obersumme: Ordnung 1,01");
   EXPECT_EQ(ConvergenceLegendText(table.Rows, skMidpoint), "Intervallmitten: Ordnung 2,00");
+  // 2 for the trapezoid sum and 4 for Simpson's rule: their lines fall twice and four times as
+  // steeply as the upper sum's.
+  EXPECT_EQ(ConvergenceLegendText(table.Rows, TrapezoidRule), "Sehnentrapezregel: Ordnung 2,00");
+  EXPECT_EQ(ConvergenceLegendText(table.Rows, SimpsonRule), "Keplersche Fassregel: Ordnung 4,00");
   // One marker per point of the upper sum, in its colour.
   std::size_t points = 0;
   for (const TConvergenceRow& row : table.Rows) points += row.Meaningful[0] && row.Distances[0];

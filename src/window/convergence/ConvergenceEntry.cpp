@@ -1,6 +1,7 @@
 #include "window/convergence/ConvergenceEntry.h"
 
 #include "window/convergence/ConvergenceWindow.h"
+#include "window/convergence/PartCountPlayer.h"
 #include "window/convergence/SliderStep.h"
 #include "window/form/Unit1.h"
 
@@ -29,7 +30,10 @@ void ShowConvergenceWindow(TForm1& form) {
       form.findChild<QObject*>(QString::fromLatin1(EntryName), Qt::FindDirectChildrenOnly));
   if (!entry) return;
   TConvergenceWindow* window = ConvergenceWindowOf(form);
-  if (!window) window = new TConvergenceWindow(form, entry->SaveDialogs, *entry->LastSum);
+  if (!window) {
+    window = new TConvergenceWindow(form, entry->SaveDialogs, *entry->LastSum);
+    new TPartCountPlayer(*window, form);
+  }
   window->show();
   window->raise();
   window->activateWindow();

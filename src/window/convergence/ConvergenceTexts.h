@@ -72,3 +72,10 @@ inline constexpr const char* OtherTaskText =
     "Dieses Fenster zeigt eine andere Aufgabe als das Hauptfenster; der Schieberegler ruht, bis "
     "„Neu berechnen“ die Aufgabe des Hauptfensters übernimmt.";
 inline constexpr const char* OutOfMemoryText = "Zu wenig Arbeitsspeicher für diese Berechnung.";
+
+// Playing n forward along the slider.
+inline constexpr const char* PlayButtonText = "Abspielen";
+inline constexpr const char* StopPlayingText = "Anhalten";
+inline constexpr const char* PlayToolTip =
+    "Lässt n Schritt für Schritt wachsen (2, 3, 4, … 100, danach schneller bis 10000); das Hauptfenster "
+    "zeichnet jedes n. Ein Klick oder Esc hält an.";

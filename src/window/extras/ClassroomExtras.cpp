@@ -6,10 +6,12 @@
 #include "window/convergence/ConvergenceTexts.h"
 #include "window/extras/KeyboardShortcuts.h"
 #include "window/extras/PictureExport.h"
+#include "window/extras/PairedSumsView.h"
 #include "window/extras/PlotMenu.h"
 #include "window/extras/PresentationSize.h"
 #include "window/extras/ResultLineFit.h"
 #include "window/extras/TermLanguage.h"
+#include "window/extras/VectorExport.h"
 #include "window/extras/ViewFit.h"
 #include "window/form/Unit1.h"
 
@@ -19,6 +21,7 @@ void InstallClassroomExtras(TForm1& form, TSaveDialogs& saveDialogs) {
   form.Edit1->setToolTip(TermFieldToolTip());
   InstallConvergenceWindow(form, saveDialogs);
   auto* picture = new TPictureExport(form, saveDialogs);
+  new TVectorExport(form, saveDialogs);
   TPlotMenu::Of(form).AddGroup([&form](TPlotMenu& plotMenu, QMenu& menu) {
     QAction* entry =
         plotMenu.AddEntry(menu, QString::fromUtf8(OpenConvergenceText), [&form] { ShowConvergenceWindow(form); });
@@ -27,6 +30,7 @@ void InstallClassroomExtras(TForm1& form, TSaveDialogs& saveDialogs) {
     entry->setShortcutContext(Qt::WidgetShortcut);
   });
   OfferFitView(form);
+  new TPairedSumsView(form);
   OfferPresentationSize(form);
   new TKeyboardShortcuts(form, *picture);
 }

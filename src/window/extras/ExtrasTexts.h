@@ -24,3 +24,17 @@ inline constexpr const char* PresentationPendingNote = "%1 gilt ab dem nächsten
 // %1: the sizes left out ("150 %, 200 %"), %2 x %3: the screen's free area in its pixels.
 inline constexpr const char* PresentationMissingNote =
     "Nicht angeboten: %1 – das Hauptfenster wäre größer als dieser Bildschirm (%2 × %3)";
+
+inline constexpr const char* PairedSumsText = "Obersumme und Untersumme zusammen";
+
+inline constexpr const char* SaveSvgText = "Bild als SVG speichern …";
+inline constexpr const char* SavePdfText = "Bild als PDF speichern …";
+inline constexpr const char* SaveWorksheetText = "Arbeitsblatt speichern …";
+inline constexpr const char* CaptionText = "Bildunterschrift";
+inline constexpr const char* SaveWorksheetCaption = "Arbeitsblatt speichern unter";
+inline constexpr const char* SvgFilterText = "SVG-Bilder (*.svg)";
+inline constexpr const char* PdfFilterText = "PDF-Dokumente (*.pdf)";
+inline constexpr const char* WorksheetWhat = "Das Arbeitsblatt";
+inline constexpr const char* DefaultSvgName = "Streifenfläche.svg";
+inline constexpr const char* DefaultPdfName = "Streifenfläche.pdf";
+inline constexpr const char* DefaultWorksheetName = "Arbeitsblatt.pdf";

@@ -288,12 +288,15 @@ TEST_F(ConvergenceWindowTest, CopiesAndSavesTheTable) {
   EXPECT_EQ(lines[2].rfind("Integral von a bis b: 5,3333333333", 0), 0u) << lines[2];
   EXPECT_EQ(lines[3], "");
   EXPECT_EQ(lines[4],
-            "n\tObersumme\tUntersumme\tIntervallmitten\tZufallsstellen\tObersumme - Untersumme\t|Obersumme - Integral|\t"
-            "|Untersumme - Integral|\t|Intervallmitten - Integral|\t|Zufallsstellen - Integral|");
-  // n = 2 of 4-x^2 on [0; 2]: the heights 4 and 3, 3 and 0, 3,75 and 1,75; the integral 16/3.
+            "n\tObersumme\tUntersumme\tIntervallmitten\tZufallsstellen\tObersumme - Untersumme\tSehnentrapezregel\t"
+            "Keplersche Fassregel\t|Obersumme - Integral|\t|Untersumme - Integral|\t|Intervallmitten - Integral|\t"
+            "|Zufallsstellen - Integral|\t|Sehnentrapezregel - Integral|\t|Keplersche Fassregel - Integral|");
+  // n = 2 of 4-x^2 on [0; 2]: the heights 4 and 3, 3 and 0, 3,75 and 1,75; the trapezoids over
+  // 4, 3, 0; the integral 16/3, which Simpson's rule meets up to rounding.
   const std::vector<std::string> two = Cells(lines[5], '\t');
-  ASSERT_EQ(two.size(), 10u);
-  const std::vector<std::string> expected{"2", "7", "3", "5,5", two[4], "4", "1,667", "2,333", "0,1667", two[9]};
+  ASSERT_EQ(two.size(), 14u);
+  const std::vector<std::string> expected{"2",      "7",     "3",      "5,5",  two[4],  "4",      "5",
+                                          "5,3333333333", "1,667", "2,333", "0,1667", two[11], "0,3333", two[13]};
   EXPECT_EQ(two, expected);
   EXPECT_EQ(Cells(lines[24], '\t')[0], "1048576");
   // Where the midpoints' line ends in the rounding, the window says so below the picture too.

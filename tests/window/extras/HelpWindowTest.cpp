@@ -144,4 +144,18 @@ TEST_F(HelpWindowTest, TheHelpSaysWhatTheProgramDoes) {
   EXPECT_GT(Form->View.XLeft, left);
 }
 
+// The lesson's extras are explained where a teacher looks: the two rules beside the sums in two
+// sentences, the picture of both sums, the vector files and the play button.
+TEST_F(HelpWindowTest, HelpExplainsTheRulesAndTheLessonsExtras) {
+  const QString help = HelpHtml();
+  for (const char* part :
+       {"Die <b>Sehnentrapezregel</b> ersetzt den Graphen über jedem Teilintervall durch die Sehne zwischen\n"
+        "den Funktionswerten an beiden Enden und addiert die Flächen dieser Trapeze.",
+        "Die <b>Keplersche\nFassregel</b> (nur für gerades n) legt über je zwei Teilintervalle eine Parabel durch die drei\n"
+        "Funktionswerte und addiert die Flächen unter diesen Parabeln.",
+        "„Obersumme und Untersumme zusammen“", "„Bild als SVG speichern …“", "„Arbeitsblatt speichern …“",
+        "„Abspielen“"})
+    EXPECT_TRUE(help.contains(QString::fromUtf8(part))) << part;
+}
+
 } // namespace
