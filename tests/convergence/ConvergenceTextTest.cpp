@@ -124,7 +124,8 @@ TEST(ConvergenceText, ExportsNameTheTaskAboveTheSameColumns) {
   const TTableTask odd{.Term = "x;\"1", .A = -1.5, .B = 0.25, .Integral = "existiert nicht"};
   EXPECT_EQ(ConvergenceExportText(odd, {}, false, ';'),
             "\"f(x) = x;\"\"1\"\n\"[a; b] = [-1,5; 0,25]\"\nIntegral von a bis b: existiert nicht\n\n"
-            "n;Obersumme;Untersumme;Intervallmitten;Zufallsstellen;Obersumme - Untersumme\n");
+            "n;Obersumme;Untersumme;Intervallmitten;Zufallsstellen;Obersumme - Untersumme;Sehnentrapezregel;"
+            "Keplersche Fassregel\n");
 }
 
 TEST(ConvergenceText, OrdersWithTwoDecimals) {

@@ -325,11 +325,11 @@ TEST_F(ConvergenceWindowTest, CopiesAndSavesTheTable) {
   const std::size_t task = semicolons.find('\n');
   semicolons.replace(task + 1, semicolons.find('\n', task + 1) - task - 1, "\"[a; b] = [0; 2]\"");
   EXPECT_EQ(csv.toStdString(), semicolons);
-  // The command line's --table writes the bare block of the sums.
+  // The command line's --table writes the bare block of the sums and the two rules.
   const TProgramRun run = RunProgram({"--term", "4-x^2", "--a", "0", "--b", "2", "--table"});
   ASSERT_TRUE(run.Finished);
   EXPECT_EQ(run.ExitCode, 0) << run.Err;
-  EXPECT_EQ(Cells(Lines(run.Out)[1], ';'), std::vector<std::string>(two.begin(), two.begin() + 6));
+  EXPECT_EQ(Cells(Lines(run.Out)[1], ';'), std::vector<std::string>(two.begin(), two.begin() + 8));
 
   // A file that cannot be written: the German message naming it, and nothing left behind.
   const QString missing = folder.filePath("fehlt/t.csv");
