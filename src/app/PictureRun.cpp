@@ -1,21 +1,24 @@
 #include "app/PictureRun.h"
 
 #include <QByteArray>
-#include <QLabel>
 
 #include <iostream>
 #include <string>
 
 #include "app/CommandLineOptions.h"
+#include "app/CommandLineTexts.h"
 #include "app/ConsoleDialogs.h"
 #include "app/ExitCodes.h"
-#include "app/OffscreenForm.h"
+#include "app/LineTask.h"
+#include "app/PicturePlotTarget.h"
 #include "app/StandardOutput.h"
-#include "sums/TaskState.h"
+#include "plot/DrawPlot.h"
 #include "plot/ResultText.h"
+#include "plot/ViewState.h"
+#include "sums/Sampler.h"
+#include "sums/SqrtPreCheck.h"
+#include "sums/TaskState.h"
 #include "window/files/FileWriting.h"
-#include "window/form/PlotPicture.h"
-#include "window/form/Unit1.h"
 
 namespace {
 
@@ -23,7 +26,7 @@ namespace {
 bool WritePngToStandardOutput(const QImage& picture) {
   const QByteArray png = PngBytes(picture);
   if (png.isEmpty() || !WriteStandardOutput(std::string_view(png.constData(), static_cast<std::size_t>(png.size())))) {
-    std::cerr << "Das Bild konnte nicht auf die Standardausgabe geschrieben werden.\n";
+    std::cerr << PictureToStandardOutputFailedText << '\n';
     return false;
   }
   return true;
@@ -32,16 +35,22 @@ bool WritePngToStandardOutput(const QImage& picture) {
 } // namespace
 
 int RunPicture(const TCommandLine& line, TConsoleDialogs& dialogs) {
-  TForm1 form(dialogs);
-  PrepareOffscreenForm(form, line);
-  TBitBtn* const sumButtons[] = {form.BitBtn10, form.BitBtn11, form.BitBtn12, form.BitBtn13};
-  QLabel* const valueLines[] = {form.Label10, form.Label11, form.Label12, form.Label13};
-  const bool withSum = line.SumKind >= skUpper && line.SumKind <= skRandom;
-  // Without a sum, the reset button: the start-up view, drawn with the inputs taken over.
-  PressOffscreen(withSum ? *sumButtons[line.SumKind - skUpper] : *form.BitBtn6);
+  TLineTask run(line, dialogs);
+  // The window's start view: the pass after start and the reset button draw it.
+  TViewState view;
+  ResetView(view);
+  // Fresh, as at the first press after the window's start.
+  TRandomGenerator random;
+  TPicturePlotTarget target(line.PlotSize.width(), line.PlotSize.height(), line.Scale);
+  TPlotter plotter(run.Engine, run.Task, view, random, target, dialogs);
+  plotter.PreCheck = [&] { return SqrtPreCheck(run.Engine, run.Task, dialogs); };
+  // The pass of the sum's button; without a sum, the reset button's pass.
+  const bool withSum = IsSumKind(line.SumKind);
+  run.Task.SumKind = withSum ? static_cast<TSumKind>(line.SumKind) : skNone;
+  plotter.DrawPlot(withSum);
   if (dialogs.Failed()) return ecBadInput;
 
-  const QImage picture = PlotPicture(form);
+  const QImage picture = target.Picture();
   const bool toStandardOutput = PictureToStandardOutput(line);
   if (toStandardOutput) {
     if (!WritePngToStandardOutput(picture)) return ecFailed;
@@ -53,7 +62,7 @@ int RunPicture(const TCommandLine& line, TConsoleDialogs& dialogs) {
     }
   }
   if (!withSum) return ecSuccess;
-  const std::string value = ResultLineValue(valueLines[line.SumKind - skUpper]->text().toStdString());
+  const std::string value = ResultLineValue(target.ResultLine(line.SumKind));
   if (value.empty()) return ecSuccess;
   if (toStandardOutput) {
     std::cerr << value << '\n';

@@ -14,7 +14,3 @@ bool ReadPictureScale(const std::string& text, double& scale);
 // The German message when the picture of a plot area of width x height at scale would have
 // more than maxSide pixels on a side; empty when it fits.
 std::string PictureScaleError(double scale, int width, int height, int maxSide);
-
-// Makes the picture run draw at scale, whatever scale the environment asks for; before the
-// application object is made.
-void UsePictureScale(double scale);

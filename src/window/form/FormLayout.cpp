@@ -9,12 +9,11 @@
 #include "sums/TaskState.h"
 #include "window/form/ButtonGlyphs.h"
 #include "window/form/FormFonts.h"
+#include "window/form/FormGeometry.h"
 #include "window/form/FormTexts.h"
 #include "window/form/Unit1.h"
 
 namespace {
-
-constexpr int DesignClientWidth = 834;
 
 QColor ToQColor(TColor color) { return QColor(RedOf(color), GreenOf(color), BlueOf(color)); }
 
@@ -158,18 +157,18 @@ void TForm1::CreateControls() {
 
   const QFont large = LargeFont();
   Label3 = MakeLabel(Panel1, "Label3", 6, 5, "Funktionsterm f(x) =", large);
-  Edit1 = MakeEdit(Panel1, "Edit1", 6, 25, 153, "4-x^2");
+  Edit1 = MakeEdit(Panel1, "Edit1", 6, 25, 153, StartTermText);
   Label4 = MakeLabel(Panel1, "Label4", 6, 59, "Intervall:", large);
   auto* intervalLabel = new TBlankRunLabel(QString::fromUtf8("[a; b] = [           ;           ]"), Panel1);
   intervalLabel->setObjectName(QStringLiteral("Label1"));
   intervalLabel->setFont(large);
   intervalLabel->move(6, 81);
   Label1 = intervalLabel;
-  Edit2 = MakeEdit(Panel1, "Edit2", 66, 79, 37, "0");
-  Edit3 = MakeEdit(Panel1, "Edit3", 115, 79, 37, "2");
+  Edit2 = MakeEdit(Panel1, "Edit2", 66, 79, 37, StartIntervalAText);
+  Edit3 = MakeEdit(Panel1, "Edit3", 115, 79, 37, StartIntervalBText);
   Label5 = MakeLabel(Panel1, "Label5", 6, 114, "Anzahl Zerlegungen:", large);
   Label2 = MakeLabel(Panel1, "Label2", 6, 137, "n = ", large);
-  Edit4 = MakeEdit(Panel1, "Edit4", 30, 134, 83, "4");
+  Edit4 = MakeEdit(Panel1, "Edit4", 30, 134, 83, StartPartCountText);
   {
     // The ";" centred in the gap between a and b, the "]" right after b.
     const QFontMetricsF metrics(large);

@@ -5,11 +5,6 @@ inline constexpr const char* FormCaption =
     "Näherungswerte für den Inhalt der Fläche zwischen dem Schaubild y=f(x) und der x-Achse "
     "über dem Intervall [a;b]    (Lindqvar)";
 
-inline constexpr const char* BadLeftBoundText = "Fehler bei der Eingabe der linken Intervallgrenze a.";
-inline constexpr const char* BadRightBoundText = "Fehler bei der Eingabe der rechten Intervallgrenze b.";
-inline constexpr const char* BadPartCountText = "Fehler bei der Eingabe der Zerlegungsanzahl n.";
-inline constexpr const char* IllogicalPartCountText = "Unlogische Eingabe für die Zerlegungsanzahl n.";
-
 inline constexpr const char* PanLeftHint = "Nach links verschieben";
 inline constexpr const char* PanRightHint = "Nach rechts verschieben";
 inline constexpr const char* PanUpHint = "Nach oben verschieben";
