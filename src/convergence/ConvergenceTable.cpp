@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr TSumKind Kinds[] = {skUpper, skLower, skMidpoint, skRandom};
 
 // The difference and the distances of a row whose four sums are in.
 void CompleteRow(TConvergenceRow& row, const TConvergenceTask& task) {
@@ -51,14 +50,14 @@ TConvergenceTable ComputeConvergenceTable(const TConvergenceTask& task,
   for (const std::int64_t n : ConvergencePartCounts(task.Largest)) {
     TConvergenceRow row;
     row.PartCount = n;
-    for (const TSumKind kind : Kinds) {
+    for (const TSumKind kind : SumKinds) {
       TRandomGenerator random;  // seed 0: every row's random sum is the same for the same task
       const TPartitionSum sum = ComputePartitionSum({term.Program(), task.A, task.B, n, kind}, random, cancel, threads);
       if (sum.Outcome == TSumOutcome::Cancelled) {
         table.Cancelled = true;
         return table;
       }
-      row.Sums[static_cast<std::size_t>(kind - 1)] = sum;
+      row.Sums[KindIndex(kind)] = sum;
     }
     CompleteRow(row, task);
     table.Rows.push_back(row);
@@ -68,7 +67,7 @@ TConvergenceTable ComputeConvergenceTable(const TConvergenceTask& task,
 }
 
 std::optional<double> ConvergenceOrder(const std::vector<TConvergenceRow>& rows, TSumKind kind) {
-  const std::size_t k = static_cast<std::size_t>(kind - 1);
+  const std::size_t k = KindIndex(kind);
   std::vector<double> x, y;
   for (const TConvergenceRow& row : rows) {
     if (!row.Meaningful[k] || !row.Distances[k]) continue;

@@ -34,7 +34,7 @@ struct TConvergenceTask {
 
 struct TConvergenceRow {
   std::int64_t PartCount = 0;
-  // By kind, Sums[skUpper - 1] ... Sums[skRandom - 1]; each Value or Overflow in a complete row.
+  // By kind, Sums[KindIndex(skUpper)] ... Sums[KindIndex(skRandom)]; each Value or Overflow in a complete row.
   std::array<TPartitionSum, 4> Sums{};
   // Obersumme - Untersumme, the 80-bit difference of the two values; none where one overflowed.
   std::optional<long double> Difference;
@@ -44,7 +44,7 @@ struct TConvergenceRow {
   // make of it, 4 * (n * 2^-53 * Magnitude + IntegralBound + 2^-52 * |Integral|).
   std::array<bool, 4> Meaningful{};
 
-  const TPartitionSum& Sum(TSumKind kind) const { return Sums[static_cast<std::size_t>(kind - 1)]; }
+  const TPartitionSum& Sum(TSumKind kind) const { return Sums[KindIndex(kind)]; }
 };
 
 struct TConvergenceTable {

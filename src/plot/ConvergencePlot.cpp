@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr TSumKind Kinds[] = {skUpper, skLower, skMidpoint, skRandom};
 // The upper sum is drawn widest and first: where the lower sum's points fall on the same
 // pixels (a function whose steps are alike at both ends), a seam of maroon still shows.
 constexpr int LineWidths[] = {4, 2, 2, 2};
@@ -27,13 +26,12 @@ constexpr int SmallestHeight = MarginTop + MarginBottom + 40;
 constexpr int LegendRowHeight = 16;
 constexpr int MostDecadeLabels = 8;
 
-std::size_t IndexOf(TSumKind kind) { return static_cast<std::size_t>(kind - skUpper); }
 
 bool Drawn(const TConvergenceRow& row, std::size_t k) {
   return row.Meaningful[k] && row.Distances[k] && *row.Distances[k] > 0 && std::isfinite(*row.Distances[k]);
 }
 
-const char* KindName(TSumKind kind) { return ConvergenceHeaders[ccUpper + IndexOf(kind)]; }
+const char* KindName(TSumKind kind) { return ConvergenceHeaders[ccUpper + KindIndex(kind)]; }
 
 // The message where no point is drawn; nullptr when there are points.
 const char* EmptyMessage(const std::vector<TConvergenceRow>& rows) {
@@ -83,7 +81,7 @@ void DrawGridAndLabels(TCanvas& canvas, const TConvergenceFrame& frame, std::int
 
 void DrawKind(TCanvas& canvas, const TConvergenceFrame& frame, const std::vector<TConvergenceRow>& rows,
               TSumKind kind) {
-  const std::size_t k = IndexOf(kind);
+  const std::size_t k = KindIndex(kind);
   canvas.SetPenColor(SumKindColor(kind));
   canvas.SetPenWidth(LineWidths[k]);
   const TConvergenceRow* previous = nullptr;
@@ -114,7 +112,7 @@ void DrawLegend(TCanvas& canvas, const TConvergenceFrame& frame, const std::vect
   canvas.SetFontSize(8);
   canvas.SetFontBold(false);
   int width = 0;
-  for (const TSumKind kind : Kinds) width = std::max(width, canvas.TextWidth(ConvergenceLegendText(rows, kind)));
+  for (const TSumKind kind : SumKinds) width = std::max(width, canvas.TextWidth(ConvergenceLegendText(rows, kind)));
   const int left = frame.Right - width - 30;
   const int top = frame.Top + 6;
   const int bottom = top + 4 * LegendRowHeight + 6;
@@ -122,8 +120,8 @@ void DrawLegend(TCanvas& canvas, const TConvergenceFrame& frame, const std::vect
   canvas.FillRect(left, top, frame.Right - 5, bottom);
   canvas.SetBrushColor(clGray);
   canvas.FrameRect(left, top, frame.Right - 5, bottom);
-  for (const TSumKind kind : Kinds) {
-    const int row = top + 4 + static_cast<int>(IndexOf(kind)) * LegendRowHeight;
+  for (const TSumKind kind : SumKinds) {
+    const int row = top + 4 + static_cast<int>(KindIndex(kind)) * LegendRowHeight;
     canvas.SetBrushColor(SumKindColor(kind));
     canvas.FillRect(left + 6, row + 3, left + 16, row + 13);
     canvas.SetBrushColor(clWhite);
@@ -205,6 +203,6 @@ void DrawConvergencePlot(TCanvas& canvas, int width, int height, const std::vect
                    (frame.Top + frame.Bottom - canvas.TextHeight(message)) / 2, message);
     return;
   }
-  for (const TSumKind kind : Kinds) DrawKind(canvas, frame, rows, kind);
+  for (const TSumKind kind : SumKinds) DrawKind(canvas, frame, rows, kind);
   DrawLegend(canvas, frame, rows);
 }

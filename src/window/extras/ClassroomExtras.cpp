@@ -15,7 +15,7 @@
 
 void InstallClassroomExtras(TForm1& form, TSaveDialogs& saveDialogs) {
   form.ResultLineShown = FitResultLine;
-  WatchResultLines(*form.Label10, *form.Label11, *form.Label12, *form.Label13);
+  WatchResultLines(form);
   form.Edit1->setToolTip(TermFieldToolTip());
   InstallConvergenceWindow(form, saveDialogs);
   auto* picture = new TPictureExport(form, saveDialogs);

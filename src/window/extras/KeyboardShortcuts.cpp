@@ -123,7 +123,8 @@ TKeyboardShortcuts::TKeyboardShortcuts(TForm1& form, TPictureExport& picture) : 
   addShortcut(HelpKeys, [this] { ShowHelpWindow(Form); });
   addShortcut(ConvergenceWindowKeys(), [this] { ShowConvergenceWindow(Form); });
 
-  for (TBitBtn* button : {Form.BitBtn10, Form.BitBtn11, Form.BitBtn12, Form.BitBtn13}) {
+  for (const TSumKind kind : SumKinds) {
+    TBitBtn* const button = Form.SumButton(kind);
     button->setToolTip(QString::fromUtf8(SumButtonToolTip).arg(button->text(), ShortcutText(ConvergenceWindowKeys())));
     button->installEventFilter(this);
     TrackKeyboardFocus(*button);

@@ -170,9 +170,10 @@ QStringList ResultLineRows(const QLabel& label) {
   return rows.isEmpty() ? QStringList{label.text()} : rows;
 }
 
-void WatchResultLines(QLabel& label10, QLabel& label11, QLabel& label12, QLabel& label13) {
-  auto* watcher = new TResultLineWatcher(label10.parentWidget());
-  for (QLabel* label : {&label10, &label11, &label12, &label13}) {
+void WatchResultLines(TForm1& form) {
+  auto* watcher = new TResultLineWatcher(form.ResultLine(skUpper)->parentWidget());
+  for (const TSumKind kind : SumKinds) {
+    QLabel* const label = form.ResultLine(kind);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     // Clicking a line gives it the focus for Ctrl+C; it stays out of the tab sequence.
     label->setFocusPolicy(Qt::ClickFocus);

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 class QLabel;
+class TForm1;
 
 // Sets the font, size and line breaks of a value label for its current text and left edge.
 // The label's text itself is never changed.
@@ -18,7 +19,7 @@ void FitResultLine(QLabel& label);
 QStringList ResultLineRows(const QLabel& label);
 
 // Makes the four value labels selectable and copyable and keeps them fitted when they move.
-void WatchResultLines(QLabel& label10, QLabel& label11, QLabel& label12, QLabel& label13);
+void WatchResultLines(TForm1& form);
 
 // The value a copy puts on the clipboard: the selected part, else the number without "= ".
 QString ResultLineCopyText(const QLabel& label);

@@ -234,8 +234,10 @@ void TForm1::CreateControls() {
 }
 
 void TForm1::ConnectHandlers() {
-  for (TBitBtn* button : {BitBtn10, BitBtn11, BitBtn12, BitBtn13})
+  for (const TSumKind kind : SumKinds) {
+    TBitBtn* const button = SumButton(kind);
     connect(button, &QPushButton::clicked, this, [this, button] { RunHandler([&] { BitBtnSummeClick(button); }); });
+  }
 
   const struct {
     TBitBtn* Button;

@@ -58,18 +58,18 @@ void TForm1::TakeOverInputs() {
 }
 
 void TForm1::ShowPartCountIndex(const QString& text) {
-  for (QLabel* label : {Label14, Label15, Label16, Label17}) {
-    label->setText(text);
-    label->adjustSize();
+  for (const TSumKind kind : SumKinds) {
+    ResultIndex(kind)->setText(text);
+    ResultIndex(kind)->adjustSize();
   }
   // The value labels start right of the index, which grows with the digits of n.
-  const int left = Label14->width() + 22;
-  for (QLabel* label : {Label10, Label11, Label12, Label13}) label->move(left, label->y());
+  const int left = ResultIndex(skUpper)->width() + 22;
+  for (const TSumKind kind : SumKinds) ResultLine(kind)->move(left, ResultLine(kind)->y());
 }
 
 void TForm1::ClearResultLines() {
-  for (QLabel* label : {Label10, Label11, Label12, Label13}) {
-    label->clear();
-    label->adjustSize();
+  for (const TSumKind kind : SumKinds) {
+    ResultLine(kind)->clear();
+    ResultLine(kind)->adjustSize();
   }
 }

@@ -142,6 +142,11 @@ public:
   TDialogs& Dialogs() { return FDialogs; }
   // The input field of a task text: Edit1 (term), Edit2 (a), Edit3 (b), Edit4 (n).
   QLineEdit* InputField(TTaskField field) const;
+  // The controls of a sum (skUpper ... skRandom): its button BitBtn10 ... BitBtn13, its value
+  // line Label10 ... Label13 and the index n beside the value line, Label14 ... Label17.
+  TBitBtn* SumButton(TSumKind kind) const;
+  QLabel* ResultLine(TSumKind kind) const;
+  QLabel* ResultIndex(TSumKind kind) const;
   // For the extras, from inside a handler: the edited fields taken over with their messages
   // exactly as a sum button's pass takes them over (a refused field keeps its value), without
   // the pass. Runs when a pass could run; otherwise it is left to the redraw pass the
