@@ -12,7 +12,7 @@
 #include "app/LineTask.h"
 #include "app/StandardOutput.h"
 #include "convergence/ConvergenceTable.h"
-#include "convergence/ConvergenceText.h"
+#include "convergence/ConvergenceCells.h"
 #include "window/convergence/ConvergenceTexts.h"
 #include "window/files/FileWriting.h"
 

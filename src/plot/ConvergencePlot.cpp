@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "convergence/ConvergenceText.h"
+#include "convergence/ConvergenceCells.h"
 #include "sums/TaskState.h"
 #include "platform/Color.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// The texts the plot shows the user, spelled as the user reads them.
+// Every text the plot and the log-log picture show the user, spelled as the user reads them.
 
 #include <cstdint>
 
@@ -10,3 +10,11 @@ inline constexpr const char* LargePartCountWarning =
     "Bitte beachten Sie, dass eine Berechnung der Zerlegungssumme für mehr als"
     "\n\r"
     "eine Million Teilintervalle unter Umständen sehr lange dauern kann!";
+
+// The log-log picture of the table.
+inline constexpr const char* ConvergenceAxisNText = "n";
+inline constexpr const char* ConvergenceAxisDistanceText = "|Summe − Integral|";
+inline constexpr const char* ConvergenceOrderWord = "Ordnung";
+inline constexpr const char* NoRowsYetText = "Noch keine Werte berechnet.";
+inline constexpr const char* NoDistancesText = "Ohne Integral gibt es keine Abstände.";
+inline constexpr const char* OnlyRoundingText = "Alle Abstände liegen im Bereich der Rundungsfehler.";

@@ -11,7 +11,7 @@
 
 #include "ProgramRun.h"
 #include "convergence/ConvergenceTable.h"
-#include "convergence/ConvergenceText.h"
+#include "convergence/ConvergenceCells.h"
 
 namespace {
 

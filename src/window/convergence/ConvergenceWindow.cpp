@@ -20,7 +20,7 @@
 
 #include <utility>
 
-#include "convergence/ConvergenceText.h"
+#include "convergence/ConvergenceCells.h"
 #include "sums/DecimalComma.h"
 #include "integral/IntegralTerm.h"
 #include "integral/IntegralText.h"

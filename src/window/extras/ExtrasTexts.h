@@ -21,3 +21,23 @@ inline constexpr const char* PresentationSizeMenuText = "Größe";
 inline constexpr const char* PresentationRestartNote = "Eine neue Größe gilt ab dem nächsten Programmstart";
 // %1: the size chosen, %2: the size of this run.
 inline constexpr const char* PresentationPendingNote = "%1 gilt ab dem nächsten Programmstart (jetzt %2)";
+
+// The keys as the help and the tooltips name them.
+inline constexpr const char* LeftKeyName = "Pfeil links";
+inline constexpr const char* RightKeyName = "Pfeil rechts";
+inline constexpr const char* UpKeyName = "Pfeil hoch";
+inline constexpr const char* DownKeyName = "Pfeil runter";
+inline constexpr const char* ReturnKeyName = "Eingabetaste";
+inline constexpr const char* SpaceKeyName = "Leertaste";
+inline constexpr const char* ControlKeyPrefix = "Strg+";
+inline constexpr const char* AltKeyPrefix = "Alt+";
+inline constexpr const char* ShiftKeyPrefix = "Umschalt+";
+
+// What the shortcuts do, as the help lists them.
+inline constexpr const char* CopyPictureHint =
+    "Bild des Zeichenbereichs in die Zwischenablage kopieren (in einem Eingabefeld mit markiertem Text: den Text)";
+inline constexpr const char* SavePictureHint = "Bild des Zeichenbereichs als PNG-Datei speichern";
+inline constexpr const char* OpenHelpHint = "Diese Hilfe öffnen";
+inline constexpr const char* ReturnKeyHint = "in einem Eingabefeld: Eingabe übernehmen; auf einer Schaltfläche: drücken";
+inline constexpr const char* SpaceKeyHint = "auf einer Schaltfläche: drücken";
+inline constexpr const char* TabKeyHint = "zum nächsten Eingabefeld oder zur nächsten Summe";

@@ -24,7 +24,7 @@
 #include "FormFixture.h"
 #include "MenuAnswer.h"
 #include "ProgramRun.h"
-#include "convergence/ConvergenceText.h"
+#include "convergence/ConvergenceCells.h"
 #include "window/convergence/PartCountSlider.h"
 #include "window/convergence/ConvergenceEntry.h"
 #include "window/convergence/ConvergenceWindow.h"

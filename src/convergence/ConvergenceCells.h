@@ -1,14 +1,17 @@
 #pragma once
-// The table of the window "Konvergenz" as text: the cells as the user reads them, the
-// tab-separated text the window copies (a spreadsheet pastes it as numbers), the CSV file of
-// the command line (semicolons, decimal commas, UTF-8, as German spreadsheets read it), the
-// measured orders and the answer to the tolerance question.
+// The cells of the table of the window "Konvergenz" as the user reads them, and the table as
+// text: the tab-separated text the window copies (a spreadsheet pastes it as numbers), the
+// CSV file of the command line (semicolons, decimal commas, UTF-8, as German spreadsheets
+// read it), the measured orders and the answer to the tolerance question. The words are in
+// ConvergenceTableTexts.h.
 
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "convergence/ConvergenceTable.h"
+#include "convergence/ConvergenceTableTexts.h"
 #include "convergence/SmallestPartCount.h"
 
 // The columns in the order the table shows them; the distance columns only with an integral.
@@ -28,21 +31,7 @@ inline constexpr int ConvergenceColumnCount = 10;
 // Columns without the distances.
 inline constexpr int ConvergenceSumColumnCount = 6;
 
-inline constexpr const char* ConvergenceHeaders[ConvergenceColumnCount] = {
-    "n",
-    "Obersumme",
-    "Untersumme",
-    "Intervallmitten",
-    "Zufallsstellen",
-    "Obersumme - Untersumme",
-    "|Obersumme - Integral|",
-    "|Untersumme - Integral|",
-    "|Intervallmitten - Integral|",
-    "|Zufallsstellen - Integral|",
-};
-
-// The measured order of a kind that the rows leave undetermined.
-inline constexpr const char* NoOrderText = "nicht bestimmbar";
+static_assert(std::size(ConvergenceHeaders) == ConvergenceColumnCount);
 
 // The text of one cell: n in decimal digits; a sum and the difference as the result line
 // shows them without "= " ("6,25"); a distance with four significant digits ("8,594E-3",

@@ -1,4 +1,4 @@
-#include "convergence/ConvergenceText.h"
+#include "convergence/ConvergenceCells.h"
 
 #include <charconv>
 #include <cmath>
@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr const char* DifferenceName = "Obersumme - Untersumme";
 
 // The cells of a row up to count columns, each followed by separator except the last.
 std::string Line(const TConvergenceRow* row, int count, char separator) {
@@ -90,22 +89,17 @@ std::string ToleranceAnswerText(const TToleranceAnswer& answer, long double tole
   // Where the interval runs from right to left the difference is negative; its size counts.
   const std::string name = answer.Difference < 0 ? std::string("|") + DifferenceName + "|" : DifferenceName;
   const std::string limit = GeneralText(tolerance);
-  const std::string unsteady =
-      answer.Monotone ? "" : " Die Differenz fällt nicht stetig mit n: Das Ergebnis gilt für die geprüften n.";
+  const std::string unsteady = answer.Monotone ? "" : UnsteadyDifferenceText;
   switch (answer.Outcome) {
-  case TToleranceOutcome::Found: {
-    std::string text = "Kleinstes n mit " + name + " < " + limit + ": n = " + std::to_string(answer.PartCount) + " (" +
-                       DifferenceName + " = " + SumValueText(answer.Difference);
-    if (answer.DifferenceBefore)
-      text += "; bei n = " + std::to_string(answer.PartCount - 1) + ": " + SumValueText(*answer.DifferenceBefore);
-    return text + ")." + unsteady;
-  }
+  case TToleranceOutcome::Found:
+    return SmallestPartCountFoundText(name, limit, answer.PartCount, SumValueText(answer.Difference),
+                                      answer.DifferenceBefore ? SumValueText(*answer.DifferenceBefore) : "") +
+           unsteady;
   case TToleranceOutcome::NotReached:
-    if (answer.PartCount == 0) return name + " wird für kein n kleiner als " + limit + ".";
-    return "Bis n = " + std::to_string(answer.PartCount) + " wird " + name + " nicht kleiner als " + limit + " (" +
-           DifferenceName + " = " + SumValueText(answer.Difference) + ")." + unsteady;
+    if (answer.PartCount == 0) return NeverBelowText(name, limit);
+    return NotBelowUpToText(answer.PartCount, name, limit, SumValueText(answer.Difference)) + unsteady;
   case TToleranceOutcome::Overflow:
-    return std::string(OverflowText) + " bei n = " + std::to_string(answer.PartCount) + ".";
+    return OverflowAtText(OverflowText, answer.PartCount);
   case TToleranceOutcome::Cancelled: return "";
   }
   return "";

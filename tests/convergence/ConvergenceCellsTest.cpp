@@ -1,7 +1,7 @@
 // The table as text: the cells, the tab-separated text the window copies and the CSV file of
 // the command line, byte for byte; the measured orders and the distances as they are written.
 
-#include "convergence/ConvergenceText.h"
+#include "convergence/ConvergenceCells.h"
 
 #include <cstdint>
 #include <optional>
@@ -41,7 +41,7 @@ std::vector<TConvergenceRow> SampleRows() {
   return {first, second};
 }
 
-TEST(ConvergenceText, CsvForSpreadsheetsWithSemicolonsAndDecimalCommas) {
+TEST(ConvergenceCells, CsvForSpreadsheetsWithSemicolonsAndDecimalCommas) {
   EXPECT_EQ(ConvergenceCsv(SampleRows()),
             "n;Obersumme;Untersumme;Intervallmitten;Zufallsstellen;Obersumme - Untersumme\n"
             "2;7;3;5,5;-1,3333333333;4\n"
@@ -49,7 +49,7 @@ TEST(ConvergenceText, CsvForSpreadsheetsWithSemicolonsAndDecimalCommas) {
   EXPECT_EQ(ConvergenceCsv({}), "n;Obersumme;Untersumme;Intervallmitten;Zufallsstellen;Obersumme - Untersumme\n");
 }
 
-TEST(ConvergenceText, TabTextWithAndWithoutDistances) {
+TEST(ConvergenceCells, TabTextWithAndWithoutDistances) {
   EXPECT_EQ(ConvergenceTabText(SampleRows(), false),
             "n\tObersumme\tUntersumme\tIntervallmitten\tZufallsstellen\tObersumme - Untersumme\n"
             "2\t7\t3\t5,5\t-1,3333333333\t4\n"
@@ -62,7 +62,7 @@ TEST(ConvergenceText, TabTextWithAndWithoutDistances) {
             "Gleitkomma\xC3\xBC" "berlauf\t1E-300\t2,5E-14\t\n");
 }
 
-TEST(ConvergenceText, ComputedRowsAsTheResultLinesShowThem) {
+TEST(ConvergenceCells, ComputedRowsAsTheResultLinesShowThem) {
   const TConvergenceTable table =
       ComputeConvergenceTable({.Term = "4-x^2", .A = 0, .B = 2, .Largest = 4, .Integral = std::nullopt});
   ASSERT_EQ(table.Rows.size(), 2u);
@@ -75,7 +75,7 @@ TEST(ConvergenceText, ComputedRowsAsTheResultLinesShowThem) {
             "4;6,25;4,25;5,375;" + random4 + ";2\n");
 }
 
-TEST(ConvergenceText, DistancesWithFourSignificantDigits) {
+TEST(ConvergenceCells, DistancesWithFourSignificantDigits) {
   const struct { long double Distance; const char* Text; } Cases[] = {
       {0.0085944L, "8,594E-3"},
       {0.5L, "5E-1"},           // trailing zeros dropped
@@ -89,14 +89,14 @@ TEST(ConvergenceText, DistancesWithFourSignificantDigits) {
   for (const auto& c : Cases) EXPECT_EQ(DistanceText(c.Distance), c.Text) << c.Text;
 }
 
-TEST(ConvergenceText, OrdersWithTwoDecimals) {
+TEST(ConvergenceCells, OrdersWithTwoDecimals) {
   const struct { std::optional<double> Order; const char* Text; } Cases[] = {
       {1.0030, "1,00"}, {1.9997, "2,00"}, {1.63281, "1,63"}, {-0.001, "0,00"}, {std::nullopt, "nicht bestimmbar"},
   };
   for (const auto& c : Cases) EXPECT_EQ(ConvergenceOrderText(c.Order), c.Text) << c.Text;
 }
 
-TEST(ConvergenceText, ToleranceAnswerForAFallingIntervalUsesTheSize) {
+TEST(ConvergenceCells, ToleranceAnswerForAFallingIntervalUsesTheSize) {
   TToleranceAnswer answer;
   answer.Outcome = TToleranceOutcome::Found;
   answer.PartCount = 2;

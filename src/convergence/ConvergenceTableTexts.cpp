@@ -1,0 +1,23 @@
+#include "convergence/ConvergenceTableTexts.h"
+
+std::string SmallestPartCountFoundText(const std::string& name, const std::string& limit, std::int64_t n,
+                                       const std::string& difference, const std::string& before) {
+  std::string text = "Kleinstes n mit " + name + " < " + limit + ": n = " + std::to_string(n) + " (" + DifferenceName +
+                     " = " + difference;
+  if (!before.empty()) text += "; bei n = " + std::to_string(n - 1) + ": " + before;
+  return text + ").";
+}
+
+std::string NeverBelowText(const std::string& name, const std::string& limit) {
+  return name + " wird für kein n kleiner als " + limit + ".";
+}
+
+std::string NotBelowUpToText(std::int64_t n, const std::string& name, const std::string& limit,
+                             const std::string& difference) {
+  return "Bis n = " + std::to_string(n) + " wird " + name + " nicht kleiner als " + limit + " (" + DifferenceName +
+         " = " + difference + ").";
+}
+
+std::string OverflowAtText(const std::string& overflow, std::int64_t n) {
+  return overflow + " bei n = " + std::to_string(n) + ".";
+}
