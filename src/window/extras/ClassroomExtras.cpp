@@ -13,20 +13,25 @@
 #include "window/extras/ViewFit.h"
 #include "window/form/Unit1.h"
 
-void InstallClassroomExtras(TForm1& form, TSaveDialogs& saveDialogs) {
+TClassroomExtras InstallClassroomExtras(TForm1& form, TSaveDialogs& saveDialogs) {
+  TClassroomExtras extras;
+  extras.Convergence = new TConvergenceEntry(form, saveDialogs);
+  TConvergenceEntry& convergence = *extras.Convergence;
   form.ResultLineShown = FitResultLine;
-  WatchResultLines(form);
+  WatchResultLines(form, convergence);
   form.Edit1->setToolTip(TermFieldToolTip());
-  InstallConvergenceWindow(form, saveDialogs);
-  auto* picture = new TPictureExport(form, saveDialogs);
-  TPlotMenu::Of(form).AddGroup([&form](TPlotMenu& plotMenu, QMenu& menu) {
+  extras.PlotMenu = new TPlotMenu(form);
+  // The groups of the plot menu in the order they show.
+  extras.Picture = new TPictureExport(form, *extras.PlotMenu, saveDialogs);
+  extras.PlotMenu->AddGroup([&convergence](TPlotMenu& plotMenu, QMenu& menu) {
     QAction* entry =
-        plotMenu.AddEntry(menu, QString::fromUtf8(OpenConvergenceText), [&form] { ShowConvergenceWindow(form); });
+        plotMenu.AddEntry(menu, QString::fromUtf8(OpenConvergenceText), [&convergence] { convergence.Show(); });
     // Shown beside the text; the window's own shortcut does the work.
     entry->setShortcut(ConvergenceWindowKeys());
     entry->setShortcutContext(Qt::WidgetShortcut);
   });
-  OfferFitView(form);
-  OfferPresentationSize(form);
-  new TKeyboardShortcuts(form, *picture);
+  OfferFitView(form, *extras.PlotMenu);
+  OfferPresentationSize(*extras.PlotMenu);
+  extras.Shortcuts = new TKeyboardShortcuts(form, *extras.Picture, convergence);
+  return extras;
 }

@@ -99,7 +99,8 @@ QString ShortcutText(const QKeySequence& keys) {
   return text + KeyName(combination.key());
 }
 
-TKeyboardShortcuts::TKeyboardShortcuts(TForm1& form, TPictureExport& picture) : QObject(&form), Form(form) {
+TKeyboardShortcuts::TKeyboardShortcuts(TForm1& form, TPictureExport& picture, TConvergenceEntry& convergence)
+    : QObject(&form), Form(form) {
   const auto addShortcut = [&](const QKeySequence& keys, std::function<void()> action) {
     auto* shortcut = new QShortcut(keys, &Form);
     shortcut->setContext(Qt::WindowShortcut);
@@ -120,7 +121,7 @@ TKeyboardShortcuts::TKeyboardShortcuts(TForm1& form, TPictureExport& picture) : 
   addShortcut(CopyPictureKeys, [&picture] { picture.CopyPicture(); });
   addShortcut(SavePictureKeys, [&picture] { picture.SavePicture(); });
   addShortcut(HelpKeys, [this] { ShowHelpWindow(Form); });
-  addShortcut(ConvergenceWindowKeys(), [this] { ShowConvergenceWindow(Form); });
+  addShortcut(ConvergenceWindowKeys(), [&convergence] { convergence.Show(); });
 
   for (const TSumKind kind : SumKinds) {
     TBitBtn* const button = Form.SumButton(kind);

@@ -52,8 +52,8 @@ int StartedPresentationPercent() { return StartedPercent; }
 
 QString PresentationSizeText(int percent) { return QStringLiteral("%1 %").arg(percent); }
 
-void OfferPresentationSize(TForm1& form) {
-  TPlotMenu::Of(form).AddGroup([](TPlotMenu& plotMenu, QMenu& menu) {
+void OfferPresentationSize(TPlotMenu& plotMenu) {
+  plotMenu.AddGroup([](TPlotMenu& plotMenu, QMenu& menu) {
     QMenu* sizes = menu.addMenu(QString::fromUtf8(PresentationSizeMenuText));
     auto* group = new QActionGroup(sizes);
     const int saved = SavedPresentationPercent();

@@ -9,6 +9,7 @@
 #include <QString>
 
 class TForm1;
+class TPlotMenu;
 
 inline constexpr int PresentationPercents[] = {100, 125, 150, 200};
 
@@ -28,4 +29,4 @@ QString PresentationSizeText(int percent);
 
 // Adds the submenu "Größe" to the form's plot menu: the four sizes, the saved one checked,
 // and the note that a new size applies from the next start.
-void OfferPresentationSize(TForm1& form);
+void OfferPresentationSize(TPlotMenu& plotMenu);
