@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "expression/ExprEngine.h"
-#include "expression/ExprProgram.h"
 #include "platform/FloatFault.h"
 #include "sums/PassTotals.h"
 #include "support/FakeDialogs.h"
+#include "support/SequentialHeights.h"
 #include "support/SequentialSum.h"
 
 namespace {
@@ -31,15 +31,9 @@ protected:
 
 // The sequential steps: each height of the rule over the ends of the walk, added in turn.
 std::vector<double> SequentialTotals(const THeightRule& rule, double a, long double width, std::int64_t n, double start) {
-  std::vector<double> ends(static_cast<std::size_t>(n) + 1), heights(static_cast<std::size_t>(n)), totals;
-  TPartitionEnds walk(a, width);
-  ends[0] = a;
-  walk.Fill(ends.data() + 1, n);
-  TRandomGenerator random;
-  TBlockScratch scratch(*rule.Program);
-  SubintervalHeights(rule, ends.data(), static_cast<std::size_t>(n), heights.data(), random, &scratch);
+  std::vector<double> totals;
   double total = start;
-  for (const double height : heights) {
+  for (const double height : SequentialHeights(rule, a, width, n)) {
     try {
       total = AddToSumTotal(total, height);
     } catch (const EEvalError&) {
