@@ -4,6 +4,7 @@
 
 #include "window/convergence/ConvergenceEntry.h"
 #include "window/convergence/ConvergenceTexts.h"
+#include "window/extras/HelpWindow.h"
 #include "window/extras/KeyboardShortcuts.h"
 #include "window/extras/PictureExport.h"
 #include "window/extras/PlotMenu.h"
@@ -32,6 +33,7 @@ TClassroomExtras InstallClassroomExtras(TForm1& form, TSaveDialogs& saveDialogs)
   });
   OfferFitView(form, *extras.PlotMenu);
   OfferPresentationSize(*extras.PlotMenu);
-  extras.Shortcuts = new TKeyboardShortcuts(form, *extras.Picture, convergence);
+  extras.Help = new THelpEntry(form);
+  extras.Shortcuts = new TKeyboardShortcuts(form, *extras.Picture, *extras.Help, convergence);
   return extras;
 }

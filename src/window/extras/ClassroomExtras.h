@@ -6,6 +6,7 @@
 
 class TConvergenceEntry;
 class TForm1;
+class THelpEntry;
 class TKeyboardShortcuts;
 class TPictureExport;
 class TPlotMenu;
@@ -17,6 +18,7 @@ struct TClassroomExtras {
   TPlotMenu* PlotMenu = nullptr;
   TPictureExport* Picture = nullptr;
   TConvergenceEntry* Convergence = nullptr;
+  THelpEntry* Help = nullptr;
   TKeyboardShortcuts* Shortcuts = nullptr;
 };
 

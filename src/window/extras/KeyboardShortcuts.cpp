@@ -99,7 +99,8 @@ QString ShortcutText(const QKeySequence& keys) {
   return text + KeyName(combination.key());
 }
 
-TKeyboardShortcuts::TKeyboardShortcuts(TForm1& form, TPictureExport& picture, TConvergenceEntry& convergence)
+TKeyboardShortcuts::TKeyboardShortcuts(TForm1& form, TPictureExport& picture, THelpEntry& help,
+                                       TConvergenceEntry& convergence)
     : QObject(&form), Form(form) {
   const auto addShortcut = [&](const QKeySequence& keys, std::function<void()> action) {
     auto* shortcut = new QShortcut(keys, &Form);
@@ -120,7 +121,7 @@ TKeyboardShortcuts::TKeyboardShortcuts(TForm1& form, TPictureExport& picture, TC
   }
   addShortcut(CopyPictureKeys, [&picture] { picture.CopyPicture(); });
   addShortcut(SavePictureKeys, [&picture] { picture.SavePicture(); });
-  addShortcut(HelpKeys, [this] { ShowHelpWindow(Form); });
+  addShortcut(HelpKeys, [&help] { help.Show(); });
   addShortcut(ConvergenceWindowKeys(), [&convergence] { convergence.Show(); });
 
   for (const TSumKind kind : SumKinds) {

@@ -13,6 +13,7 @@
 
 class TForm1;
 class TConvergenceEntry;
+class THelpEntry;
 class TPictureExport;
 class TBitBtn;
 
@@ -35,8 +36,8 @@ class TKeyboardShortcuts final : public QObject {
   Q_OBJECT
 public:
   // Child of the form; wires every shortcut and the buttons' Enter key: the picture's keys to
-  // picture, the key of the window "Konvergenz" to convergence.
-  TKeyboardShortcuts(TForm1& form, TPictureExport& picture, TConvergenceEntry& convergence);
+  // picture, F1 to help, the key of the window "Konvergenz" to convergence.
+  TKeyboardShortcuts(TForm1& form, TPictureExport& picture, THelpEntry& help, TConvergenceEntry& convergence);
 
   // The tooltip a navigation button shows: its hint and its shortcut.
   static QString ButtonToolTip(const TBitBtn& button);
