@@ -13,6 +13,7 @@
 #include "app/ExitCodes.h"
 #include "app/IntegralRun.h"
 #include "app/PictureRun.h"
+#include "app/PictureScale.h"
 #include "app/StandardOutput.h"
 #include "app/TableRun.h"
 #include "platform/Dialogs.h"
@@ -31,6 +32,7 @@ int PrintText(const std::string& text) {
 // platform needs no display, and no widget is made.
 int RunOffscreen(char* programName, const TCommandLine& line) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  UsePictureScale(line.Scale);
   // Standard error carries the program's own messages; Qt's notes about the surroundings
   // (no runtime folder, limits of the offscreen platform) stay out of it.
   qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {

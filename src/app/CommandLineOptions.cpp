@@ -1,5 +1,7 @@
 #include "app/CommandLineOptions.h"
 
+#include <algorithm>
+
 #include "app/CommandLineTexts.h"
 #include "app/PictureScale.h"
 
@@ -136,8 +138,11 @@ const TOption* FindOption(const std::string& name) {
 std::string ScopeError(const TCommandLine& line, const std::vector<const TOption*>& given) {
   const int runs = !line.OutPath.isEmpty() + line.Integral + line.Table;
   if (runs > 1) return RunsExcludeEachOtherText;
-  for (const TOption* option : given)
-    if (option->Scope == TScope::Picture && line.OutPath.isEmpty() && runs == 1) return option->OutOfScopeText;
+  // In the order of the table, whatever the order given: --sum and --size before --scale.
+  for (const TOption& option : Options)
+    if (option.Scope == TScope::Picture && line.OutPath.isEmpty() && runs == 1 &&
+        std::find(given.begin(), given.end(), &option) != given.end())
+      return option.OutOfScopeText;
   for (const TOption* option : given)
     if ((option->Scope == TScope::Task || option->Scope == TScope::Picture) && runs == 0) return OutMissingText;
   return {};

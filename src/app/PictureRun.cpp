@@ -19,6 +19,7 @@
 #include "sums/SqrtPreCheck.h"
 #include "sums/TaskState.h"
 #include "window/files/FileWriting.h"
+#include "window/scheduling/HandlerGuard.h"
 
 namespace {
 
@@ -47,7 +48,9 @@ int RunPicture(const TCommandLine& line, TConsoleDialogs& dialogs) {
   // The pass of the sum's button; without a sum, the reset button's pass.
   const bool withSum = IsSumKind(line.SumKind);
   run.Task.SumKind = withSum ? static_cast<TSumKind>(line.SumKind) : skNone;
-  plotter.DrawPlot(withSum);
+  // As the window runs a pass: what ends it (an overflow, an evaluation error of the check)
+  // is the general error report, and the run ends as for any message.
+  RunGuarded(dialogs, [&] { plotter.DrawPlot(withSum); });
   if (dialogs.Failed()) return ecBadInput;
 
   const QImage picture = target.Picture();

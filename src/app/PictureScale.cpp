@@ -1,5 +1,7 @@
 #include "app/PictureScale.h"
 
+#include <QByteArray>
+
 #include <charconv>
 #include <cmath>
 
@@ -28,4 +30,11 @@ std::string PictureScaleError(double scale, int width, int height, int maxSide) 
   const long long scaledWidth = ScaledSide(scale, width), scaledHeight = ScaledSide(scale, height);
   if (scaledWidth <= maxSide && scaledHeight <= maxSide) return {};
   return ScaleTooLargeText(scaledWidth, scaledHeight, maxSide);
+}
+
+void UsePictureScale(double scale) {
+  // The offscreen platform's screen has the ratio 1; only these could change it.
+  qunsetenv("QT_SCREEN_SCALE_FACTORS");
+  qunsetenv("QT_ENABLE_HIGHDPI_SCALING");
+  qputenv("QT_SCALE_FACTOR", QByteArray::number(scale, 'g', 17));
 }

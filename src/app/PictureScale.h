@@ -14,3 +14,8 @@ bool ReadPictureScale(const std::string& text, double& scale);
 // The German message when the picture of a plot area of width x height at scale would have
 // more than maxSide pixels on a side; empty when it fits.
 std::string PictureScaleError(double scale, int width, int height, int maxSide);
+
+// Gives the application the screen scale of the picture, whatever scale the environment asks
+// for; before the application object is made. Text is drawn at the screen's scale as well as
+// the canvas's: the picture at --scale F is the window's on a screen scaled by F.
+void UsePictureScale(double scale);

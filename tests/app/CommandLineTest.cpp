@@ -109,6 +109,8 @@ TEST(CommandLineTest, WrongFieldsGiveTheFieldsMessagesAndNoFile) {
       {{"--n", "-3"}, "Unlogische Eingabe für die Zerlegungsanzahl n.\n"},
       {{"--term", "sqrt (x)"},
        "Fehler bei der Eingabe des Funktionstermes:\nNach \"sqrt\" folgt nicht direkt das Zeichen \"(\"!\n"},
+      // A pass that an error ends: the general error report, as the window shows it.
+      {{"--term", "1e308", "--a", "-2", "--b", "3", "--n", "7"}, "Gleitkommaüberlauf.\n"},
       // Two fields with faults: both messages, in the order of the fields.
       {{"--a", "a", "--n", "0"},
        "Fehler bei der Eingabe der linken Intervallgrenze a.\nUnlogische Eingabe für die Zerlegungsanzahl n.\n"},
