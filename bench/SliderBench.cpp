@@ -37,14 +37,14 @@ const struct {
 // table cancelled, so that the step is timed alone.
 struct TSliderSetup {
   explicit TSliderSetup(int task) : Form(Dialogs) {
-    InstallClassroomExtras(Form, SaveDialogs);
+    const TClassroomExtras extras = InstallClassroomExtras(Form, SaveDialogs);
     Form.show();
     QCoreApplication::processEvents();
     Form.Edit1->setText(QString::fromUtf8(Tasks[task].Term));
     Form.Edit2->setText(QString::number(Tasks[task].A));
     Form.Edit3->setText(QString::number(Tasks[task].B));
-    Form.RunHandler([this] { ShowConvergenceWindow(Form); });
-    Window = ConvergenceWindowOf(Form);
+    Form.RunHandler([&extras] { extras.Convergence->Show(); });
+    Window = extras.Convergence->Window();
     Form.RunHandler([this] { Window->CancelComputation(); });
     QCoreApplication::processEvents();
   }

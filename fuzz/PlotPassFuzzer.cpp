@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "FuzzCheck.h"
+#include "FuzzLines.h"
 #include "NumberShape.h"
 #include "sums/Sampler.h"
 #include "sums/SqrtPreCheck.h"
@@ -102,13 +103,7 @@ struct TPassUnderTest {
 };
 
 std::vector<std::string> Lines(const std::uint8_t* data, std::size_t size) {
-  std::vector<std::string> lines(1);
-  for (std::size_t i = 0; i < size; ++i) {
-    if (data[i] == '\n')
-      lines.emplace_back();
-    else
-      lines.back() += static_cast<char>(data[i]);
-  }
+  std::vector<std::string> lines = SplitLines(data, size);
   lines.resize(7);
   return lines;
 }

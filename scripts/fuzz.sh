@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-300}
-targets=(term number_text plot_pass)
+targets=(term number_text plot_pass integral convergence_table command_line)
 
 bash scripts/setup.sh
 CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
@@ -27,8 +27,12 @@ for target in "${targets[@]}"; do
   scratch=build-fuzz/scratch/$target
   findings=build-fuzz/findings/$target
   mkdir -p "$scratch" "$findings"
-  dict=()
-  [ "$target" = number_text ] || dict=(-dict=fuzz/corpus/term.dict)
+  # Terms get the term language's words, the command line its options.
+  case $target in
+    number_text) dict=() ;;
+    command_line) dict=(-dict=fuzz/corpus/command_line.dict) ;;
+    *) dict=(-dict=fuzz/corpus/term.dict) ;;
+  esac
   # New inputs go to the scratch directory; the committed corpus is read only here.
   nice -n 19 build-fuzz/fuzz/fuzz_$target -max_total_time="$seconds" -timeout=300 -rss_limit_mb=3072 -max_len=4096 \
     -artifact_prefix="$findings/" "${dict[@]}" "$scratch" "fuzz/corpus/$target" \

@@ -11,9 +11,9 @@
 #include "app/CommandLineTexts.h"
 #include "app/ConsoleDialogs.h"
 #include "app/ExitCodes.h"
-#include "app/PictureScale.h"
 #include "app/IntegralRun.h"
 #include "app/PictureRun.h"
+#include "app/PictureScale.h"
 #include "app/StandardOutput.h"
 #include "app/TableRun.h"
 #include "platform/Dialogs.h"
@@ -28,9 +28,9 @@ int PrintText(const std::string& text) {
   return ecFailed;
 }
 
-// The runs that need the application object, on the offscreen platform.
+// The runs without a window. Text on the picture needs the application object; the offscreen
+// platform needs no display, and no widget is made.
 int RunOffscreen(char* programName, const TCommandLine& line) {
-  // No window is ever shown: the offscreen platform needs no display.
   qputenv("QT_QPA_PLATFORM", "offscreen");
   UsePictureScale(line.Scale);
   // Standard error carries the program's own messages; Qt's notes about the surroundings
@@ -62,9 +62,9 @@ std::optional<int> RunWithoutWindow(int argc, char** argv, TCommandLine& line) n
     if (!RunsWithoutWindow(line)) return std::nullopt;
     return RunOffscreen(argv[0], line);
   } catch (const std::exception& e) {
-    std::cerr << "Interner Fehler: " << e.what() << '\n';
+    std::cerr << InternalErrorText(e.what()) << '\n';
   } catch (...) {
-    std::cerr << "Interner Fehler.\n";
+    std::cerr << InternalErrorWithoutMessageText << '\n';
   }
   return ecFailed;
 }

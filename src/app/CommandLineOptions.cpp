@@ -2,69 +2,37 @@
 
 #include <QFile>
 
+#include <algorithm>
+
+#include "app/CommandLineTexts.h"
 #include "app/PictureScale.h"
-#include "sums/TaskState.h"
 
 namespace {
 
-enum class TOptionId { Help, Version, Term, IntervalA, IntervalB, PartCount, Sum, Size, Scale, Out, Caption, Worksheet, Integral, Table, QuitAfterFirstPaint };
+// Which runs an option belongs to. A task option serves the picture, the integral and the
+// table; a picture option only the picture (--out); a run option chooses its run.
+enum class TScope { Program, Task, Picture, Run, Window };
 enum class TValueUse { None, Required, Optional };
+
+// Stores an option's value in the line; false with the German message in error.
+using TReader = bool (*)(const std::string& value, TCommandLine& line, std::string& error);
 
 struct TOption {
   const char* Name;
-  TOptionId Id;
   TValueUse Value;
-};
-
-constexpr TOption Options[] = {
-    {"--help", TOptionId::Help, TValueUse::None},
-    {"-h", TOptionId::Help, TValueUse::None},
-    {"--version", TOptionId::Version, TValueUse::None},
-    {"--term", TOptionId::Term, TValueUse::Required},
-    {"--a", TOptionId::IntervalA, TValueUse::Required},
-    {"--b", TOptionId::IntervalB, TValueUse::Required},
-    {"--n", TOptionId::PartCount, TValueUse::Required},
-    {"--sum", TOptionId::Sum, TValueUse::Required},
-    {"--size", TOptionId::Size, TValueUse::Required},
-    {"--scale", TOptionId::Scale, TValueUse::Required},
-    {"--out", TOptionId::Out, TValueUse::Required},
-    {"--caption", TOptionId::Caption, TValueUse::None},
-    {"--worksheet", TOptionId::Worksheet, TValueUse::None},
-    {"--integral", TOptionId::Integral, TValueUse::None},
-    {"--table", TOptionId::Table, TValueUse::Optional},
-    {"--quit-after-first-paint", TOptionId::QuitAfterFirstPaint, TValueUse::Optional},
+  TScope Scope;
+  TReader Read;
+  // The message when the option is given without the run it belongs to (picture options).
+  const char* OutOfScopeText = nullptr;
 };
 
 // The sums by their command-line names, in the order of the sum buttons.
 const struct {
   const char* Name;
-  std::int32_t Kind;
+  TSumKind Kind;
 } SumNames[] = {{"upper", skUpper}, {"lower", skLower}, {"mid", skMidpoint}, {"random", skRandom}};
 
-constexpr int MaxPlotSide = 8192;
-
-std::string Quoted(const std::string& text) { return "„" + text + "“"; }
-
-// An argument in the place of a value that names an option: the value was left out. A value
-// that starts with a single minus sign (-1, -x^2) is a value.
-bool NamesAnOption(const std::string& argument) { return argument.rfind("--", 0) == 0 || argument == "-h"; }
-
-// An argument that may follow an option as its optional value: no option, no other argument
-// with a minus sign in front; "-" alone stands for standard output.
-bool OptionalValue(const std::string& argument) { return argument == "-" || (!argument.empty() && argument.front() != '-'); }
-
-// A file name as the system gave it. A name the system's encoding cannot read back unchanged
-// (bytes that are no UTF-8) would be written under another name: it is refused instead.
-bool ReadFileName(const std::string& value, const char* option, QString& path, std::string& error) {
-  const QByteArray bytes = QByteArray::fromStdString(value);
-  path = QFile::decodeName(bytes);
-  if (QFile::encodeName(path) == bytes) return true;
-  error = std::string("Der Dateiname für ") + option +
-          " enthält Zeichen, die sich nicht als Dateiname schreiben lassen (kein UTF-8): bitte einen anderen Namen wählen.";
-  return false;
-}
-
-// A whole number of 1 to MaxPlotSide decimal digits' worth; false for anything else.
+// A whole number of 1 to MaxPlotSide; false for anything else.
 bool ReadSide(const std::string& text, int& side) {
   if (text.empty() || text.size() > 4) return false;
   side = 0;
@@ -86,78 +54,126 @@ bool ReadSize(const std::string& text, QSize& size) {
   return true;
 }
 
-bool TakeValue(const TOption& option, const std::string& value, TCommandLine& line, std::string& error) {
-  switch (option.Id) {
-  case TOptionId::Term:
-    line.Term = value;
-    break;
-  case TOptionId::IntervalA:
-    line.IntervalA = value;
-    break;
-  case TOptionId::IntervalB:
-    line.IntervalB = value;
-    break;
-  case TOptionId::PartCount:
-    line.PartCount = value;
-    break;
-  case TOptionId::Sum: {
-    bool known = false;
-    for (const auto& sum : SumNames)
-      if (value == sum.Name) {
-        line.SumKind = sum.Kind;
-        known = true;
-      }
-    if (!known) {
-      error = "Unbekannte Summe " + Quoted(value) + " für --sum: erlaubt sind upper, lower, mid und random.";
-      return false;
-    }
-    break;
-  }
-  case TOptionId::Size:
-    if (!ReadSize(value, line.PlotSize)) {
-      error = "Ungültige Größe " + Quoted(value) +
-              " für --size: erwartet wird BREITExHÖHE in Pixeln (1 bis 8192), etwa 665x665.";
-      return false;
-    }
-    break;
-  case TOptionId::Scale:
-    if (!ReadPictureScale(value, line.Scale)) {
-      error = "Ungültiger Faktor " + Quoted(value) + " für --scale: erwartet wird eine Zahl von 1 bis 8, etwa 2 oder 1,5.";
-      return false;
-    }
-    break;
-  case TOptionId::Out: return ReadFileName(value, "--out", line.OutPath, error);
-  case TOptionId::Table: return ReadFileName(value, "--table", line.TablePath, error);
-  case TOptionId::QuitAfterFirstPaint: return ReadFileName(value, "--quit-after-first-paint", line.FirstPaintPath, error);
-  case TOptionId::Caption:
-    line.Caption = true;
-    break;
-  case TOptionId::Worksheet:
-    line.Worksheet = true;
-    break;
-  case TOptionId::Help:
-  case TOptionId::Version:
-  case TOptionId::Integral:
-    break;
-  }
+bool ReadHelp(const std::string&, TCommandLine& line, std::string&) { return line.Help = true; }
+bool ReadVersion(const std::string&, TCommandLine& line, std::string&) { return line.Version = true; }
+bool ReadTerm(const std::string& value, TCommandLine& line, std::string&) {
+  line.Texts.Term = value;
   return true;
+}
+bool ReadIntervalA(const std::string& value, TCommandLine& line, std::string&) {
+  line.Texts.IntervalA = value;
+  return true;
+}
+bool ReadIntervalB(const std::string& value, TCommandLine& line, std::string&) {
+  line.Texts.IntervalB = value;
+  return true;
+}
+bool ReadPartCount(const std::string& value, TCommandLine& line, std::string&) {
+  line.Texts.PartCount = value;
+  return line.PartCountGiven = true;
+}
+bool ReadSum(const std::string& value, TCommandLine& line, std::string& error) {
+  for (const auto& sum : SumNames)
+    if (value == sum.Name) {
+      line.SumKind = sum.Kind;
+      return true;
+    }
+  error = UnknownSumText(value);
+  return false;
+}
+bool ReadPlotSize(const std::string& value, TCommandLine& line, std::string& error) {
+  if (ReadSize(value, line.PlotSize)) return true;
+  error = BadSizeText(value);
+  return false;
+}
+bool ReadScale(const std::string& value, TCommandLine& line, std::string& error) {
+  if (ReadPictureScale(value, line.Scale)) return true;
+  error = BadScaleText(value);
+  return false;
+}
+// A file name as the system gave it. A name the system's encoding cannot read back unchanged
+// (bytes that are no UTF-8) would be written under another name: it is refused instead.
+bool ReadFileName(const std::string& value, const char* option, QString& path, std::string& error) {
+  const QByteArray bytes = QByteArray::fromStdString(value);
+  path = QFile::decodeName(bytes);
+  if (QFile::encodeName(path) == bytes) return true;
+  error = UnwritableFileNameText(option);
+  return false;
+}
+bool ReadOut(const std::string& value, TCommandLine& line, std::string& error) {
+  return ReadFileName(value, "--out", line.OutPath, error);
+}
+bool ReadCaption(const std::string&, TCommandLine& line, std::string&) { return line.Caption = true; }
+bool ReadWorksheet(const std::string&, TCommandLine& line, std::string&) { return line.Worksheet = true; }
+bool ReadIntegral(const std::string&, TCommandLine& line, std::string&) { return line.Integral = true; }
+bool ReadTable(const std::string& value, TCommandLine& line, std::string& error) {
+  line.Table = true;
+  return ReadFileName(value, "--table", line.TablePath, error);
+}
+bool ReadQuitAfterFirstPaint(const std::string& value, TCommandLine& line, std::string& error) {
+  line.QuitAfterFirstPaint = true;
+  return ReadFileName(value, "--quit-after-first-paint", line.FirstPaintPath, error);
+}
+
+constexpr TOption Options[] = {
+    {"--help", TValueUse::None, TScope::Program, ReadHelp},
+    {"-h", TValueUse::None, TScope::Program, ReadHelp},
+    {"--version", TValueUse::None, TScope::Program, ReadVersion},
+    {"--term", TValueUse::Required, TScope::Task, ReadTerm},
+    {"--a", TValueUse::Required, TScope::Task, ReadIntervalA},
+    {"--b", TValueUse::Required, TScope::Task, ReadIntervalB},
+    {"--n", TValueUse::Required, TScope::Task, ReadPartCount},
+    {"--sum", TValueUse::Required, TScope::Picture, ReadSum, PictureOptionsOnlyText},
+    {"--size", TValueUse::Required, TScope::Picture, ReadPlotSize, PictureOptionsOnlyText},
+    {"--scale", TValueUse::Required, TScope::Picture, ReadScale, ScaleOnlyText},
+    {"--caption", TValueUse::None, TScope::Picture, ReadCaption, PictureOptionsOnlyText},
+    {"--worksheet", TValueUse::None, TScope::Picture, ReadWorksheet, PictureOptionsOnlyText},
+    {"--out", TValueUse::Required, TScope::Run, ReadOut},
+    {"--integral", TValueUse::None, TScope::Run, ReadIntegral},
+    {"--table", TValueUse::Optional, TScope::Run, ReadTable},
+    {"--quit-after-first-paint", TValueUse::Optional, TScope::Window, ReadQuitAfterFirstPaint},
+};
+
+// An argument in the place of a value that names an option: the value was left out. A value
+// that starts with a single minus sign (-1, -x^2) is a value.
+bool NamesAnOption(const std::string& argument) { return argument.rfind("--", 0) == 0 || argument == "-h"; }
+
+// An argument that may follow an option as its optional value: no option, no other argument
+// with a minus sign in front; "-" alone stands for standard output.
+bool OptionalValue(const std::string& argument) { return argument == "-" || (!argument.empty() && argument.front() != '-'); }
+
+const TOption* FindOption(const std::string& name) {
+  for (const TOption& option : Options)
+    if (name == option.Name) return &option;
+  return nullptr;
+}
+
+// The options of the runs given, their scopes against the run chosen; the message or empty.
+std::string ScopeError(const TCommandLine& line, const std::vector<const TOption*>& given) {
+  const int runs = !line.OutPath.isEmpty() + line.Integral + line.Table;
+  if (runs > 1) return RunsExcludeEachOtherText;
+  // In the order of the table, whatever the order given: --sum and --size before --scale.
+  for (const TOption& option : Options)
+    if (option.Scope == TScope::Picture && line.OutPath.isEmpty() && runs == 1 &&
+        std::find(given.begin(), given.end(), &option) != given.end())
+      return option.OutOfScopeText;
+  for (const TOption* option : given)
+    if ((option->Scope == TScope::Task || option->Scope == TScope::Picture) && runs == 0) return OutMissingText;
+  if (line.Worksheet && !line.OutPath.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) return WorksheetNeedsPdfText;
+  return {};
 }
 
 } // namespace
 
 bool ParseCommandLine(const std::vector<std::string>& arguments, TCommandLine& line, std::string& error) {
+  std::vector<const TOption*> given;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     const std::size_t equals = argument.rfind("--", 0) == 0 ? argument.find('=') : std::string::npos;
     const std::string name = argument.substr(0, equals);
-    const TOption* option = nullptr;
-    for (const TOption& candidate : Options)
-      if (name == candidate.Name) option = &candidate;
+    const TOption* option = FindOption(name);
     if (!option) {
-      if (argument.empty() || argument.front() != '-')
-        error = "Unerwartetes Argument " + Quoted(argument) + ". Alle Optionen zeigt: streifenflaeche --help";
-      else
-        error = "Unbekannte Option " + Quoted(name) + ". Alle Optionen zeigt: streifenflaeche --help";
+      error = argument.empty() || argument.front() != '-' ? UnexpectedArgumentText(argument) : UnknownOptionText(name);
       return false;
     }
     std::string value;
@@ -166,20 +182,20 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, TCommandLine& l
     switch (option->Value) {
     case TValueUse::None:
       if (hasValue) {
-        error = "Die Option " + std::string(option->Name) + " nimmt keinen Wert.";
+        error = TakesNoValueText(option->Name);
         return false;
       }
       break;
     case TValueUse::Required:
       if (!hasValue) {
         if (i + 1 >= arguments.size() || NamesAnOption(arguments[i + 1])) {
-          error = "Die Option " + std::string(option->Name) + " braucht einen Wert.";
+          error = NeedsValueText(option->Name);
           return false;
         }
         value = arguments[++i];
       }
       if (value.empty()) {
-        error = "Die Option " + std::string(option->Name) + " braucht einen Wert.";
+        error = NeedsValueText(option->Name);
         return false;
       }
       break;
@@ -187,58 +203,12 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, TCommandLine& l
       if (!hasValue && i + 1 < arguments.size() && OptionalValue(arguments[i + 1])) value = arguments[++i];
       break;
     }
-    switch (option->Id) {
-    case TOptionId::Help:
-      line.Help = true;
-      break;
-    case TOptionId::Version:
-      line.Version = true;
-      break;
-    case TOptionId::QuitAfterFirstPaint:
-      line.QuitAfterFirstPaint = true;
-      break;
-    case TOptionId::Out:
-      break;
-    case TOptionId::Integral:
-      line.Integral = true;
-      break;
-    case TOptionId::Table:
-      line.Table = true;
-      break;
-    case TOptionId::Sum:
-    case TOptionId::Size:
-    case TOptionId::Caption:
-    case TOptionId::Worksheet:
-      line.PictureOptionGiven = true;
-      line.PictureOnlyOptionGiven = true;
-      break;
-    default:
-      line.PictureOptionGiven = true;
-      line.PartCountGiven = line.PartCountGiven || option->Id == TOptionId::PartCount;
-      break;
-    }
-    if (!TakeValue(*option, value, line, error)) return false;
+    if (!option->Read(value, line, error)) return false;
+    given.push_back(option);
   }
   if (line.Help || line.Version) return true;
-  const int runs = !line.OutPath.isEmpty() + line.Integral + line.Table;
-  if (runs > 1) {
-    error = "Die Optionen --out, --integral und --table schließen einander aus: bitte nur eine davon.";
-    return false;
-  }
-  if (line.PictureOnlyOptionGiven && line.OutPath.isEmpty() && runs == 1) {
-    error = "Die Optionen --sum und --size gehören zum Bild: sie gelten nur mit --out.";
-    return false;
-  }
-  if (line.Worksheet && !line.OutPath.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive) && runs == 1 &&
-      !line.OutPath.isEmpty()) {
-    error = "Das Arbeitsblatt ist ein PDF: --worksheet gilt nur mit --out DATEI.pdf.";
-    return false;
-  }
-  if (line.PictureOptionGiven && runs == 0) {
-    error = "Die Option --out fehlt: sie nennt die PNG-Datei, in die das Bild geschrieben wird.";
-    return false;
-  }
+  error = ScopeError(line, given);
+  if (!error.empty()) return false;
   error = PictureScaleError(line.Scale, line.PlotSize.width(), line.PlotSize.height(), MaxPlotSide);
   return error.empty();
 }
-

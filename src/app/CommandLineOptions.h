@@ -8,25 +8,30 @@
 #include <string>
 #include <vector>
 
+#include "sums/TaskState.h"
+#include "sums/TaskTakeOver.h"
+#include "window/form/FormGeometry.h"
+
+// The plot area of the picture run without --size: the window's, as designed.
+inline constexpr int DefaultPlotWidth = DesignClientWidth - RightColumnWidth;
+inline constexpr int DefaultPlotHeight = DesignClientHeight;
+// The largest side of the picture in pixels, at its scale.
+inline constexpr int MaxPlotSide = 8192;
+
 // What the command line asks for.
 struct TCommandLine {
   bool Help = false;
   bool Version = false;
-  // The picture run: the inputs exactly as typed into the fields, UTF-8.
-  std::string Term = "4-x^2";
-  std::string IntervalA = "0";
-  std::string IntervalB = "2";
-  std::string PartCount = "4";
-  std::int32_t SumKind = 0;  // skNone: the picture without a sum
-  QSize PlotSize{665, 665};
+  // The task of the picture, integral and table runs: the four texts exactly as typed into the
+  // fields, UTF-8; the start task's where the line gives none.
+  TTaskTexts Texts = StartTaskTexts;
+  bool PartCountGiven = false;
+  std::int32_t SumKind = skNone;  // the picture without a sum
+  QSize PlotSize{DefaultPlotWidth, DefaultPlotHeight};
   double Scale = 1;  // the picture at Scale times the resolution (PictureScale.h)
   QString OutPath;  // empty: no picture run; "-": standard output
   bool Caption = false;  // --caption: the caption line under an SVG or PDF picture
   bool Worksheet = false;  // --worksheet: the one-page worksheet instead of the picture (PDF)
-  bool PictureOptionGiven = false;
-  // --sum, --size, --caption or --worksheet, which only the picture run knows.
-  bool PictureOnlyOptionGiven = false;
-  bool PartCountGiven = false;
   // --integral: the integral of the task as one line.
   bool Integral = false;
   // --table [FILE]: the table of the window "Konvergenz" as CSV; no file or "-": standard output.
@@ -38,9 +43,10 @@ struct TCommandLine {
 };
 
 // Reads the arguments after the program name. False for an unknown option, a missing or bad
-// value, a task option without --out, --integral or --table, two of these three, or --sum or
-// --size without --out, with the German message in error. An optional value (--table) is
-// written with "=" or follows as the next argument unless that starts with "-" (but "-" alone).
+// value, a task option without --out, --integral or --table, two of these three, or an option
+// of the picture (--sum, --size, --scale) without --out, with the German message in error. An
+// optional value (--table) is written with "=" or follows as the next argument unless that
+// starts with "-" (but "-" alone).
 bool ParseCommandLine(const std::vector<std::string>& arguments, TCommandLine& line, std::string& error);
 
 // Whether the picture goes to standard output instead of a file.

@@ -1,5 +1,7 @@
 #include "app/CommandLineTexts.h"
 
+#include "app/CommandLineOptions.h"
+#include "app/PictureScale.h"
 #include "platform/Dialogs.h"
 
 #ifndef STREIFEN_VERSION
@@ -9,8 +11,16 @@
 // The program's name as a German reader writes it; the window's title keeps "Streifenflaeche".
 std::string VersionText() { return std::string("Streifenfläche ") + STREIFEN_VERSION; }
 
+namespace {
+
+std::string Quoted(const std::string& text) { return "„" + text + "“"; }
+
+const std::string DefaultSize = std::to_string(DefaultPlotWidth) + "x" + std::to_string(DefaultPlotHeight);
+
+} // namespace
+
 std::string HelpText() {
-  return "Aufruf: streifenflaeche [OPTION …]\n"
+  return std::string() + "Aufruf: streifenflaeche [OPTION …]\n"
          "\n"
          "Zeigt Näherungswerte für den Inhalt der Fläche zwischen dem Schaubild y=f(x)\n"
          "und der x-Achse über dem Intervall [a;b]: Obersumme, Untersumme,\n"
@@ -21,15 +31,15 @@ std::string HelpText() {
          "      --version    zeigt Programmname und Version und beendet das Programm\n"
          "\n"
          "Bild ohne Fenster, etwa für Arbeitsblätter:\n"
-         "      --term TERM  Funktionsterm f(x) (ohne Angabe: 4-x^2)\n"
-         "      --a ZAHL     linke Intervallgrenze a (ohne Angabe: 0)\n"
-         "      --b ZAHL     rechte Intervallgrenze b (ohne Angabe: 2)\n"
-         "      --n ANZAHL   Anzahl Zerlegungen n (ohne Angabe: 4)\n"
+         "      --term TERM  Funktionsterm f(x) (ohne Angabe: " + StartTermText + ")\n"
+         "      --a ZAHL     linke Intervallgrenze a (ohne Angabe: " + StartIntervalAText + ")\n"
+         "      --b ZAHL     rechte Intervallgrenze b (ohne Angabe: " + StartIntervalBText + ")\n"
+         "      --n ANZAHL   Anzahl Zerlegungen n (ohne Angabe: " + StartPartCountText + ")\n"
          "      --sum ART    die Summe, wie nach einem Klick auf ihren Knopf:\n"
          "                   upper (Obersumme), lower (Untersumme),\n"
          "                   mid (Intervallmitten), random (Zufallsstellen);\n"
          "                   ohne Angabe nur das Schaubild ohne Streifen\n"
-         "      --size BxH   Größe der Zeichenfläche in Pixeln (ohne Angabe: 665x665)\n"
+         "      --size BxH   Größe der Zeichenfläche in Pixeln (ohne Angabe: " + DefaultSize + ")\n"
          "      --scale F    zeichnet das Bild F-mal so fein, F von 1 bis 8 (ohne Angabe: 1):\n"
          "                   --scale 2 gibt 1330x1330 Pixel mit dem Inhalt von 665x665,\n"
          "                   scharf genug für den Druck\n"
@@ -76,4 +86,42 @@ std::string HelpText() {
          "  1  die Datei oder die Standardausgabe konnte nicht geschrieben werden,\n"
          "     oder ein interner Fehler ist aufgetreten\n"
          "  2  eine falsche Option oder Eingabe (dann wird nichts geschrieben)\n";
+}
+
+std::string UnknownOptionText(const std::string& name) {
+  return "Unbekannte Option " + Quoted(name) + ". Alle Optionen zeigt: streifenflaeche --help";
+}
+
+std::string UnexpectedArgumentText(const std::string& argument) {
+  return "Unerwartetes Argument " + Quoted(argument) + ". Alle Optionen zeigt: streifenflaeche --help";
+}
+
+std::string TakesNoValueText(const std::string& name) { return "Die Option " + name + " nimmt keinen Wert."; }
+
+std::string NeedsValueText(const std::string& name) { return "Die Option " + name + " braucht einen Wert."; }
+
+std::string UnknownSumText(const std::string& value) {
+  return "Unbekannte Summe " + Quoted(value) + " für --sum: erlaubt sind upper, lower, mid und random.";
+}
+
+std::string BadSizeText(const std::string& value) {
+  return "Ungültige Größe " + Quoted(value) + " für --size: erwartet wird BREITExHÖHE in Pixeln (1 bis " +
+         std::to_string(MaxPlotSide) + "), etwa " + DefaultSize + ".";
+}
+
+std::string BadScaleText(const std::string& value) {
+  return "Ungültiger Faktor " + Quoted(value) + " für --scale: erwartet wird eine Zahl von 1 bis " +
+         std::to_string(static_cast<int>(MaxPictureScale)) + ", etwa 2 oder 1,5.";
+}
+
+std::string ScaleTooLargeText(long long width, long long height, int maxSide) {
+  return "Mit --scale wäre das Bild " + std::to_string(width) + "x" + std::to_string(height) +
+         " Pixel groß; erlaubt sind höchstens " + std::to_string(maxSide) + " Pixel je Seite.";
+}
+
+std::string InternalErrorText(const std::string& message) { return "Interner Fehler: " + message; }
+
+std::string UnwritableFileNameText(const std::string& option) {
+  return "Der Dateiname für " + option +
+         " enthält Zeichen, die sich nicht als Dateiname schreiben lassen (kein UTF-8): bitte einen anderen Namen wählen.";
 }

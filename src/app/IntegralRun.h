@@ -5,7 +5,7 @@
 class TConsoleDialogs;
 struct TCommandLine;
 
-// Types the line's task into a window offscreen and lets it take the fields over with their
-// messages (through dialogs), then writes the integral from a to b to standard output. Gives
-// the exit code (TExitCode): ecBadInput when a field was refused, as the picture run does.
+// Takes the line's task over through the core with the fields' messages (through dialogs),
+// then writes the integral from a to b to standard output. Gives the exit code (TExitCode):
+// ecBadInput when a text was refused, as the picture run does.
 int RunIntegral(const TCommandLine& line, TConsoleDialogs& dialogs);

@@ -5,8 +5,9 @@
 class TConsoleDialogs;
 struct TCommandLine;
 
-// Drives a window offscreen on the running application like a user (fields, sum button),
-// writes its plot area as PNG to the line's file or standard output, and the sum's value to
-// standard output (to standard error when the picture goes to standard output). The window's
-// messages go through dialogs. Gives the exit code (TExitCode).
+// Takes the line's task over through the core and runs the pass of the sum's button (the
+// reset button's without --sum) on an image canvas, no window made; writes the plot area as
+// PNG to the line's file or standard output, and the sum's value to standard output (to
+// standard error when the picture goes to standard output). Messages go through dialogs.
+// Needs the application object for text. Gives the exit code (TExitCode).
 int RunPicture(const TCommandLine& line, TConsoleDialogs& dialogs);

@@ -5,16 +5,12 @@
 #include <charconv>
 #include <cmath>
 
+#include "app/CommandLineTexts.h"
+
 namespace {
 
 // Pixels of side at scale, by the edge rule of the window's surface.
 long long ScaledSide(double scale, int side) { return static_cast<long long>(std::floor(side * scale + 0.5)); }
-
-std::string Decimal(long long value) {
-  char buffer[24];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
-}
 
 } // namespace
 
@@ -33,8 +29,7 @@ bool ReadPictureScale(const std::string& text, double& scale) {
 std::string PictureScaleError(double scale, int width, int height, int maxSide) {
   const long long scaledWidth = ScaledSide(scale, width), scaledHeight = ScaledSide(scale, height);
   if (scaledWidth <= maxSide && scaledHeight <= maxSide) return {};
-  return "Mit --scale wäre das Bild " + Decimal(scaledWidth) + "x" + Decimal(scaledHeight) +
-         " Pixel groß; erlaubt sind höchstens " + Decimal(maxSide) + " Pixel je Seite.";
+  return ScaleTooLargeText(scaledWidth, scaledHeight, maxSide);
 }
 
 void UsePictureScale(double scale) {

@@ -15,6 +15,7 @@ bool ReadPictureScale(const std::string& text, double& scale);
 // more than maxSide pixels on a side; empty when it fits.
 std::string PictureScaleError(double scale, int width, int height, int maxSide);
 
-// Makes the picture run draw at scale, whatever scale the environment asks for; before the
-// application object is made.
+// Gives the application the screen scale of the picture, whatever scale the environment asks
+// for; before the application object is made. Text is drawn at the screen's scale as well as
+// the canvas's: the picture at --scale F is the window's on a screen scaled by F.
 void UsePictureScale(double scale);

@@ -8,7 +8,3 @@
 // Writes bytes to standard output and flushes them; false when any of them could not be
 // written.
 bool WriteStandardOutput(std::string_view bytes);
-
-// The German message for a failed write to standard output.
-inline constexpr const char* StandardOutputFailedText =
-    "Die Ausgabe konnte nicht auf die Standardausgabe geschrieben werden.";

@@ -6,25 +6,24 @@
 #include <string>
 
 #include "app/CommandLineOptions.h"
+#include "app/CommandLineTexts.h"
 #include "app/ConsoleDialogs.h"
 #include "app/ExitCodes.h"
-#include "app/OffscreenForm.h"
+#include "app/LineTask.h"
 #include "app/StandardOutput.h"
 #include "convergence/ConvergenceTable.h"
-#include "convergence/ConvergenceText.h"
+#include "convergence/ConvergenceCells.h"
 #include "window/convergence/ConvergenceTexts.h"
-#include "window/form/Unit1.h"
 #include "window/files/FileWriting.h"
 
 int RunTable(const TCommandLine& line, TConsoleDialogs& dialogs) {
-  TForm1 form(dialogs);
-  TakeOverOffscreen(form, line);
+  const TLineTask run(line, dialogs);
   if (dialogs.Failed()) return ecBadInput;
 
-  const TConvergenceTask task{.Term = form.Task.Term,
-                              .A = form.Task.IntervalA,
-                              .B = form.Task.IntervalB,
-                              .Largest = line.PartCountGiven ? form.Task.PartCount : ConvergenceLargestPartCount,
+  const TConvergenceTask task{.Term = run.Task.Term,
+                              .A = run.Task.IntervalA,
+                              .B = run.Task.IntervalB,
+                              .Largest = line.PartCountGiven ? run.Task.PartCount : ConvergenceLargestPartCount,
                               .Integral = std::nullopt};
   const std::string csv = ConvergenceCsv(ComputeConvergenceTable(task).Rows);
   if (TableToStandardOutput(line)) {

@@ -5,7 +5,7 @@
 class TConsoleDialogs;
 struct TCommandLine;
 
-// Types the line's task into a window offscreen and lets it take the fields over with their
-// messages (through dialogs), then writes the CSV to the line's file, through a temporary
-// file, or to standard output. Gives the exit code (TExitCode).
+// Takes the line's task over through the core with the fields' messages (through dialogs),
+// then writes the CSV to the line's file, through a temporary file, or to standard output.
+// Gives the exit code (TExitCode).
 int RunTable(const TCommandLine& line, TConsoleDialogs& dialogs);

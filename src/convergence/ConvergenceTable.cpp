@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr TSumKind Kinds[] = {skUpper, skLower, skMidpoint, skRandom};
 
 // The difference and the distances of a row whose four sums are in.
 void CompleteRow(TConvergenceRow& row, const TConvergenceTask& task) {
@@ -53,23 +52,23 @@ TConvergenceTable ComputeConvergenceTable(const TConvergenceTask& task,
   for (const std::int64_t n : ConvergencePartCounts(task.Largest)) {
     TConvergenceRow row;
     row.PartCount = n;
-    for (const TSumKind kind : Kinds) {
+    for (const TSumKind kind : SumKinds) {
       TRandomGenerator random;  // seed 0: every row's random sum is the same for the same task
       const TPartitionSum sum = ComputePartitionSum({term.Program(), task.A, task.B, n, kind}, random, cancel, threads);
       if (sum.Outcome == TSumOutcome::Cancelled) {
         table.Cancelled = true;
         return table;
       }
-      row.Sums[static_cast<std::size_t>(kind - 1)] = sum;
+      row.Sums[KindIndex(kind)] = sum;
     }
     const TQuadratureSums rules = ComputeQuadratureSums(term.Program(), task.A, task.B, n, cancel);
     if (rules.Trapezoid.Outcome == TSumOutcome::Cancelled) {
       table.Cancelled = true;
       return table;
     }
-    row.Sums[TrapezoidRule - 1] = rules.Trapezoid;
+    row.Sums[TableIndex(TrapezoidRule)] = rules.Trapezoid;
     row.HasSimpson = rules.Simpson.has_value();
-    if (rules.Simpson) row.Sums[SimpsonRule - 1] = *rules.Simpson;
+    if (rules.Simpson) row.Sums[TableIndex(SimpsonRule)] = *rules.Simpson;
     CompleteRow(row, task);
     table.Rows.push_back(row);
     if (rowDone) rowDone(table.Rows.back());
@@ -78,7 +77,7 @@ TConvergenceTable ComputeConvergenceTable(const TConvergenceTask& task,
 }
 
 std::optional<double> ConvergenceOrder(const std::vector<TConvergenceRow>& rows, std::int32_t kind) {
-  const std::size_t k = static_cast<std::size_t>(kind - 1);
+  const std::size_t k = TableIndex(kind);
   std::vector<double> x, y;
   for (const TConvergenceRow& row : rows) {
     if (!row.Meaningful[k] || !row.Distances[k]) continue;

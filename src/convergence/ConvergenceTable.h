@@ -38,11 +38,12 @@ inline constexpr std::int32_t TrapezoidRule = 5;
 inline constexpr std::int32_t SimpsonRule = 6;
 // The four kinds and the two rules.
 inline constexpr std::size_t TableSumCount = 6;
+// The place of a kind or a rule in a row's arrays: the kinds in SumKinds' order, then the rules.
+constexpr std::size_t TableIndex(std::int32_t kind) { return static_cast<std::size_t>(kind - skUpper); }
 
 struct TConvergenceRow {
   std::int64_t PartCount = 0;
-  // By kind, Sums[skUpper - 1] ... Sums[skRandom - 1], then Sums[TrapezoidRule - 1] and
-  // Sums[SimpsonRule - 1]; each Value or Overflow in a complete row, but Simpson's rule for an
+  // By TableIndex: the four kinds, then the trapezoid sum and Simpson's rule; each Value or Overflow in a complete row, but Simpson's rule for an
   // odd n, which has none (HasSimpson false).
   std::array<TPartitionSum, TableSumCount> Sums{};
   bool HasSimpson = false;
@@ -55,7 +56,7 @@ struct TConvergenceRow {
   std::array<bool, TableSumCount> Meaningful{};
 
   // A kind (skUpper ... skRandom) or a rule (TrapezoidRule, SimpsonRule).
-  const TPartitionSum& Sum(std::int32_t kind) const { return Sums[static_cast<std::size_t>(kind - 1)]; }
+  const TPartitionSum& Sum(std::int32_t kind) const { return Sums[TableIndex(kind)]; }
 };
 
 struct TConvergenceTable {

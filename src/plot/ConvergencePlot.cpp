@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "convergence/ConvergenceText.h"
+#include "convergence/ConvergenceCells.h"
 #include "sums/TaskState.h"
 #include "platform/Color.h"
 
@@ -36,8 +36,6 @@ constexpr int LegendPadding = 8;
 constexpr int NoteRowHeight = 14;
 constexpr int MostDecadeLabels = 8;
 
-std::size_t IndexOf(std::int32_t kind) { return static_cast<std::size_t>(kind - skUpper); }
-
 TColor KindColor(std::int32_t kind) {
   if (kind == TrapezoidRule) return TrapezoidColor;
   if (kind == SimpsonRule) return SimpsonColor;
@@ -51,7 +49,7 @@ bool Drawn(const TConvergenceRow& row, std::size_t k) {
 const char* KindName(std::int32_t kind) {
   if (kind == TrapezoidRule) return ConvergenceHeaders[ccTrapezoid];
   if (kind == SimpsonRule) return ConvergenceHeaders[ccSimpson];
-  return ConvergenceHeaders[ccUpper + IndexOf(kind)];
+  return ConvergenceHeaders[ccUpper + TableIndex(kind)];
 }
 
 // The message where no point is drawn; nullptr when there are points.
@@ -102,7 +100,7 @@ void DrawGridAndLabels(TCanvas& canvas, const TConvergenceFrame& frame, std::int
 
 void DrawKind(TCanvas& canvas, const TConvergenceFrame& frame, const std::vector<TConvergenceRow>& rows,
               std::int32_t kind) {
-  const std::size_t k = IndexOf(kind);
+  const std::size_t k = TableIndex(kind);
   canvas.SetPenColor(KindColor(kind));
   canvas.SetPenWidth(LineWidths[k]);
   const TConvergenceRow* previous = nullptr;
@@ -145,7 +143,7 @@ void DrawLegend(TCanvas& canvas, const TConvergenceFrame& frame, const std::vect
   canvas.FrameRect(left, top, right, bottom);
   for (const std::int32_t kind : Kinds) {
     const std::string text = ConvergenceLegendText(rows, kind);
-    const int row = top + LegendPadding / 2 + static_cast<int>(IndexOf(kind)) * LegendRowHeight;
+    const int row = top + LegendPadding / 2 + static_cast<int>(TableIndex(kind)) * LegendRowHeight;
     const int middle = row + LegendRowHeight / 2;
     canvas.SetBrushColor(KindColor(kind));
     canvas.FillRect(left + LegendPadding, middle - Swatch / 2, left + LegendPadding + Swatch, middle + Swatch / 2);
@@ -233,7 +231,7 @@ std::string ConvergenceLegendText(const std::vector<TConvergenceRow>& rows, std:
 std::vector<std::string> RoundingNoteLines(const std::vector<TConvergenceRow>& rows) {
   std::vector<std::string> lines;
   for (const std::int32_t kind : Kinds) {
-    const std::size_t k = IndexOf(kind);
+    const std::size_t k = TableIndex(kind);
     bool drawnBefore = false;
     std::int64_t leftOut = 0;
     for (const TConvergenceRow& row : rows) {

@@ -12,16 +12,8 @@
 
 #include "convergence/ConvergenceTable.h"
 #include "plot/Canvas.h"
+#include "plot/PlotTexts.h"
 
-inline constexpr const char* ConvergenceAxisNText = "n";
-inline constexpr const char* ConvergenceAxisDistanceText = "|Summe − Integral|";
-inline constexpr const char* ConvergenceOrderWord = "Ordnung";
-inline constexpr const char* NoRowsYetText = "Noch keine Werte berechnet.";
-inline constexpr const char* NoDistancesText = "Ohne Integral gibt es keine Abstände.";
-inline constexpr const char* OnlyRoundingText = "Alle Abstände liegen im Bereich der Rundungsfehler.";
-inline constexpr const char* RoundingNoteHeading = "Nicht gezeichnet, im Bereich der Rundungsfehler der Summen:";
-// %1: the kind, %2: n.
-inline constexpr const char* RoundingNoteLine = "%1 ab n = %2";
 
 // Where the picture puts a point: the plot box and its two logarithmic scales.
 struct TConvergenceFrame {

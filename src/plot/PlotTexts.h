@@ -1,5 +1,5 @@
 #pragma once
-// The texts the plot shows the user, spelled as the user reads them.
+// Every text the plot and the log-log picture show the user, spelled as the user reads them.
 
 #include <cstdint>
 
@@ -13,3 +13,13 @@ inline constexpr const char* LargePartCountWarning =
 
 // Beside the result lines of upper and lower sum shown in one picture, before "= " and the value.
 inline constexpr const char* PairedDifferencePrefix = "O − U ";
+// The log-log picture of the table.
+inline constexpr const char* ConvergenceAxisNText = "n";
+inline constexpr const char* ConvergenceAxisDistanceText = "|Summe − Integral|";
+inline constexpr const char* ConvergenceOrderWord = "Ordnung";
+inline constexpr const char* NoRowsYetText = "Noch keine Werte berechnet.";
+inline constexpr const char* NoDistancesText = "Ohne Integral gibt es keine Abstände.";
+inline constexpr const char* OnlyRoundingText = "Alle Abstände liegen im Bereich der Rundungsfehler.";
+inline constexpr const char* RoundingNoteHeading = "Nicht gezeichnet, im Bereich der Rundungsfehler der Summen:";
+// %1: the kind, %2: n.
+inline constexpr const char* RoundingNoteLine = "%1 ab n = %2";

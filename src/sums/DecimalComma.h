@@ -3,10 +3,9 @@
 
 #include <string>
 
-class TDialogs;
+#include "sums/SumsTexts.h"
 
-inline constexpr const char* PointAsCommaText =
-    "Fehler bei der Eingabe: Als Kommazeichen wurde ein Punkt verwendet.";
+class TDialogs;
 
 // Every "," becomes "."; a text holding a "." is reported with the error dialog of dialogs
 // and replaced by "0".

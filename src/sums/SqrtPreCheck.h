@@ -5,18 +5,11 @@
 #include <cstdint>
 #include <functional>
 
+#include "sums/SumsTexts.h"
 #include "sums/TaskState.h"
 
 class TDialogs;
 class TExprEngine;
-
-inline constexpr const char* SqrtNoBracketText =
-    "Fehler bei der Eingabe des Funktionstermes:\n\rNach \"sqrt\" folgt nicht direkt das Zeichen \"(\"!";
-inline constexpr const char* SqrtNoClosingBracketText =
-    "Fehler bei der Eingabe des Funktionstermes:\n\rNach \"sqrt(\" fehlt das Zeichen \")\"!";
-// Followed by FloatToStr of the negative value.
-inline constexpr const char* SqrtNegativeText =
-    "Unlogische Wahl der Intervallgrenzen:\n\rWurzel wird aus einer negativen Zahl gezogen!\n\r";
 
 // Told now and then how many of an argument's total points are tested; false cancels.
 using TPreCheckProgress = std::function<bool(std::int64_t done, std::int64_t total)>;

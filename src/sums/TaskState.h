@@ -2,12 +2,23 @@
 // What the user has asked for (term, interval, n, kind of sum) and the working values of
 // the sum being computed. One instance lives for the whole run.
 
+#include <cstddef>
+#include <iterator>
 #include <cstdint>
 #include <string>
 
 #include "platform/Color.h"
 
 enum TSumKind : std::int32_t { skNone = 0, skUpper = 1, skLower = 2, skMidpoint = 3, skRandom = 4 };
+
+// The four sums in the order of their buttons, value lines, table columns and pictures.
+inline constexpr TSumKind SumKinds[] = {skUpper, skLower, skMidpoint, skRandom};
+inline constexpr std::size_t SumKindCount = std::size(SumKinds);
+
+// Whether kind is one of the four sums (not skNone, nothing else).
+constexpr bool IsSumKind(std::int32_t kind) { return kind >= skUpper && kind <= skRandom; }
+// The place of a sum kind in SumKinds, 0 to 3; only for IsSumKind(kind).
+constexpr std::size_t KindIndex(std::int32_t kind) { return static_cast<std::size_t>(kind - skUpper); }
 
 struct TTaskState {
   std::string Term;                 // the term in decimal-point form

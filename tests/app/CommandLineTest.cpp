@@ -109,6 +109,8 @@ TEST(CommandLineTest, WrongFieldsGiveTheFieldsMessagesAndNoFile) {
       {{"--n", "-3"}, "Unlogische Eingabe für die Zerlegungsanzahl n.\n"},
       {{"--term", "sqrt (x)"},
        "Fehler bei der Eingabe des Funktionstermes:\nNach \"sqrt\" folgt nicht direkt das Zeichen \"(\"!\n"},
+      // A pass that an error ends: the general error report, as the window shows it.
+      {{"--term", "1e308", "--a", "-2", "--b", "3", "--n", "7"}, "Gleitkommaüberlauf.\n"},
       // Two fields with faults: both messages, in the order of the fields.
       {{"--a", "a", "--n", "0"},
        "Fehler bei der Eingabe der linken Intervallgrenze a.\nUnlogische Eingabe für die Zerlegungsanzahl n.\n"},
@@ -159,6 +161,42 @@ TEST(CommandLineTest, AFailedWriteToStandardOutputEndsWithExitCode1) {
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_EQ(run.Err, c.Message);
   }
+}
+
+// A term longer than an input field holds (32,767 characters) is taken whole by every run:
+// x+000...0001 is x+1, whose sums, integral and table the short term gives.
+TEST(CommandLineTest, ATermOfFortyThousandCharactersIsTakenWhole) {
+  const QString longTerm = QStringLiteral("x+") + QString(39997, QLatin1Char('0')) + QStringLiteral("1");
+  ASSERT_EQ(longTerm.size(), 40000);
+  QTemporaryDir folder;
+  const struct {
+    QStringList Arguments;
+    const char* Out;  // the start of standard output
+  } Cases[] = {
+      {{"--n", "4", "--sum", "upper", "--out", "PICTURE"}, "1,625\n"},
+      {{"--integral"}, "1,5\t"},
+      {{"--n", "4", "--table"}, "n;Obersumme;Untersumme;Intervallmitten;Zufallsstellen;Obersumme - Untersumme;"
+                                "Sehnentrapezregel;Keplersche Fassregel\n"
+                                "2;1,75;1,25;1,5;"},
+  };
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(c.Arguments.join(' ').toStdString());
+    const auto run = [&](const QString& term, const QString& picture) {
+      QStringList arguments = QStringList{"--term", term, "--a", "0", "--b", "1"} + c.Arguments;
+      arguments.replaceInStrings("PICTURE", folder.filePath(picture));
+      return RunProgram(arguments);
+    };
+    const TProgramRun whole = run(longTerm, "lang.png");
+    const TProgramRun shortTerm = run("x+1", "kurz.png");
+    ASSERT_TRUE(whole.Finished && shortTerm.Finished);
+    EXPECT_EQ(whole.ExitCode, 0) << whole.Err;
+    EXPECT_EQ(whole.Err, "");
+    EXPECT_EQ(whole.Out.rfind(c.Out, 0), 0u) << whole.Out;
+    EXPECT_EQ(whole.Out, shortTerm.Out);
+  }
+  QFile whole(folder.filePath("lang.png")), shortTerm(folder.filePath("kurz.png"));
+  ASSERT_TRUE(whole.open(QIODevice::ReadOnly) && shortTerm.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(whole.readAll() == shortTerm.readAll()) << "the pictures differ";
 }
 
 // "--out -": the same PNG on standard output, the value on standard error.

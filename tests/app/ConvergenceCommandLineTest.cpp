@@ -11,7 +11,7 @@
 
 #include "ProgramRun.h"
 #include "convergence/ConvergenceTable.h"
-#include "convergence/ConvergenceText.h"
+#include "convergence/ConvergenceCells.h"
 
 namespace {
 
@@ -111,6 +111,11 @@ TEST(ConvergenceCommandLineTest, WrongFieldsAndOptionsEndWithExitCode2) {
        "Die Optionen --out, --integral und --table schließen einander aus: bitte nur eine davon.\n"},
       {{"--sum", "upper", "--table", file}, "Die Optionen --sum und --size gehören zum Bild: sie gelten nur mit --out.\n"},
       {{"--integral=ja"}, "Die Option --integral nimmt keinen Wert.\n"},
+      // Every option of the picture is refused by the other runs, in either order.
+      {{"--integral", "--scale", "2"}, "Die Option --scale gehört zum Bild: sie gilt nur mit --out.\n"},
+      {{"--scale", "1,5", "--table", file}, "Die Option --scale gehört zum Bild: sie gilt nur mit --out.\n"},
+      {{"--integral", "--size", "10x10"}, "Die Optionen --sum und --size gehören zum Bild: sie gelten nur mit --out.\n"},
+      {{"--table", file, "--sum", "mid"}, "Die Optionen --sum und --size gehören zum Bild: sie gelten nur mit --out.\n"},
   };
   for (const auto& c : Cases) {
     SCOPED_TRACE(c.Arguments.join(' ').toStdString());

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "convergence/ConvergenceText.h"
+#include "convergence/ConvergenceCells.h"
 #include "platform/FloatFault.h"
 #include "plot/PlotFixture.h"
 #include "plot/RecordingCanvas.h"

@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "convergence/ConvergenceText.h"
+#include "convergence/ConvergenceCells.h"
 #include "sums/PartitionSum.h"
 #include "sums/SumValueText.h"
 #include "sums/TermProgram.h"

@@ -13,6 +13,7 @@
 #include "platform/FloatFault.h"
 #include "plot/PlotTexts.h"
 #include "window/canvas/ImageCanvas.h"
+#include "support/SeedAfter.h"
 
 namespace {
 
@@ -246,7 +247,7 @@ TEST_F(BarsTest, ATotalBeyondTheDoubleRangeEndsTheComputePassWithAnOverflow) {
       if (!std::isnan(c.XValue)) {
         EXPECT_DOUBLE_EQ(static_cast<double>(setup.Task.XValue), c.XValue) << where;
       }
-      const std::uint32_t afterTwoDraws = (777u * 134775813u + 1u) * 134775813u + 1u;
+      const std::uint32_t afterTwoDraws = SeedAfter(777u, 2);
       EXPECT_EQ(setup.Random.Seed, c.Kind == skRandom ? afterTwoDraws : 777u) << where;
     }
   }
@@ -268,8 +269,7 @@ TEST_F(BarsTest, TheRandomSumRepeatsFromAFreshGeneratorAndRepaintsKeepItsPoints)
   EXPECT_EQ(At(358, 81), clWhite);
   EXPECT_EQ(Setup.Target.Writes, std::vector<std::string>{"= 5,5617665313"});
   // The redraw still draws four values from the generator, one per bar.
-  EXPECT_EQ(Setup.Random.Seed, again.Random.Seed * 134775813u * 134775813u * 134775813u * 134775813u +
-                                   134775813u * 134775813u * 134775813u + 134775813u * 134775813u + 134775813u + 1u);
+  EXPECT_EQ(Setup.Random.Seed, SeedAfter(again.Random.Seed, 4));
 }
 
 TEST_F(BarsTest, MoreThanAMillionSubintervalsAskFirst) {

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "convergence/ConvergenceText.h"
+#include "convergence/ConvergenceCells.h"
 #include "plot/RecordingCanvas.h"
 #include "window/canvas/ImageCanvas.h"
 

@@ -14,6 +14,7 @@
 
 #include "PlotFixture.h"
 #include "RecordingCanvas.h"
+#include "support/SeedAfter.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ public:
     bool failed = false;
     if (kind == skMidpoint) return EvalAt(static_cast<double>((static_cast<long double>(left) + right) * 0.5L), failed);
     if (kind == skRandom) {
-      seed = seed * 134775813u + 1u;
+      seed = SeedAfter(seed, 1);
       const long double r = static_cast<long double>(seed) / 4294967296.0L;
       return EvalAt(static_cast<double>(r * (static_cast<long double>(right) - left) + left), failed);
     }

@@ -12,6 +12,7 @@
 #include "PlotFixture.h"
 #include "plot/ResultText.h"
 #include "window/canvas/ImageCanvas.h"
+#include "support/SeedAfter.h"
 
 namespace {
 
@@ -98,19 +99,13 @@ std::string LiteralStartTaskSum(std::uint32_t seed) {
   double left = 0;
   for (int k = 1; k <= 4; ++k) {
     const double right = static_cast<double>(left + 2.0L / 4);
-    seed = seed * 134775813u + 1u;
+    seed = SeedAfter(seed, 1);
     const long double r = static_cast<long double>(seed) / 4294967296.0L;
     const long double x = static_cast<double>(r * (static_cast<long double>(right) - left) + left);
     total = static_cast<double>(total + static_cast<double>(4 - x * x));
     left = right;
   }
   return SumResultText(2.0L * static_cast<double>(total) / 4);
-}
-
-std::uint32_t SeedAfter(std::uint64_t draws) {
-  std::uint32_t seed = 0;
-  for (std::uint64_t i = 0; i < draws; ++i) seed = seed * 134775813u + 1u;
-  return seed;
 }
 
 // Each redraw of the start task draws four bars and so four values, as before; the replayed
@@ -126,11 +121,11 @@ TEST(RandomReplayTest, TheGeneratorMovesOnAsBeforeAndTheNextSumKeepsItsValue) {
     op(stage.Setup.View);
     stage.Setup.Redraw();
     draws += 4;
-    EXPECT_EQ(stage.Setup.Random.Seed, SeedAfter(draws));
+    EXPECT_EQ(stage.Setup.Random.Seed, SeedAfter(0, draws));
   }
   stage.Setup.Sum(skRandom);
-  EXPECT_EQ(stage.Setup.Target.Lines[skRandom], LiteralStartTaskSum(SeedAfter(draws)));
-  EXPECT_EQ(stage.Setup.Random.Seed, SeedAfter(draws + 4));
+  EXPECT_EQ(stage.Setup.Target.Lines[skRandom], LiteralStartTaskSum(SeedAfter(0, draws)));
+  EXPECT_EQ(stage.Setup.Random.Seed, SeedAfter(0, draws + 4));
   // Without redraws in between, the second sum is the next four values.
   TStage twice(Tasks[0]);
   twice.Setup.Sum(skRandom);

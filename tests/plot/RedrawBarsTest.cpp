@@ -13,9 +13,11 @@
 
 #include "PlotFixture.h"
 #include "sums/PartitionEnds.h"
+#include "plot/BarPainter.h"
 #include "plot/PassStages.h"
 #include "plot/PixelClamp.h"
 #include "plot/RedrawBars.h"
+#include "support/SeedAfter.h"
 #include "window/canvas/ImageCanvas.h"
 
 namespace {
@@ -44,23 +46,19 @@ struct TReferenceResult {
 
 // The redraw pass's bar loop as it stood before it learned to jump: every right end in turn
 // as the 80-bit sum of the previous one and the width, its column by ColumnOf, a bar over the
-// stretch since the previous bar wherever the column changes. With stopBeyondEdge it stops
-// after the first bar whose column lies beyond the guard column it moves towards: every later
-// bar would lie on that guard column.
+// stretch since the previous bar wherever the column changes, painted by the pass's own bar
+// painter (what is under test is which bars the walk paints, not how one bar looks). With
+// stopBeyondEdge it stops after the first bar whose column lies beyond the guard column it
+// moves towards: every later bar would lie on that guard column.
 TReferenceResult ReferenceRedrawBars(const TPass& pass, bool stopBeyondEdge = false) {
   TReferenceResult result;
   TTaskState& task = pass.Task;
-  TCanvas& canvas = pass.Canvas;
   const std::int64_t n = task.PartCount;
   if (n <= 0) return result;
   const double a = task.IntervalA;
   const long double width = (static_cast<long double>(task.IntervalB) - a) / static_cast<long double>(n);
-  const int height = pass.Target.PlotHeight();
-  const int columnExtent = std::max(pass.Target.PlotWidth(), pass.Target.ClientWidth());
-  const int rowExtent = std::max(height, pass.Target.ClientHeight());
-  const int axisRow = ClampPixel(pass.AxisRow, rowExtent);
-  canvas.SetBrushColor(SumKindColor(task.SumKind));
-  canvas.SetPenColor(clGray);
+  const TBarPainter painter(pass);
+  const int columnExtent = painter.ColumnExtent();
   double left = a;
   double right = a;
   std::int64_t leftColumn = ColumnOf(pass.View, a);
@@ -71,19 +69,7 @@ TReferenceResult ReferenceRedrawBars(const TPass& pass, bool stopBeyondEdge = fa
     if (column == leftColumn) continue;
     const double barHeight = pass.Sampler.SubintervalHeightQuietly(left, right, heightNonNegative);
     ++result.Bars;
-    std::int64_t top = RowOf(pass.View, barHeight);
-    if (top < 1) top = 1;
-    if (top > height - 1) top = height - 1;
-    const int from = ClampPixel(leftColumn, columnExtent);
-    const int to = ClampPixel(column, columnExtent);
-    const int topRow = static_cast<int>(top);
-    canvas.FillRect(from, axisRow, to, topRow);
-    if (pass.DrawSeparators) {
-      canvas.MoveTo(from, axisRow);
-      canvas.LineTo(from, topRow - heightNonNegative);
-      canvas.MoveTo(to, axisRow);
-      canvas.LineTo(to, topRow - heightNonNegative);
-    }
+    painter.Paint(leftColumn, column, barHeight, heightNonNegative);
     const bool outwards = column > leftColumn ? column > columnExtent + PixelGuard : column < -PixelGuard;
     leftColumn = column;
     left = right;
@@ -154,13 +140,6 @@ bool Shows(const TImageCanvas& canvas, TColor color) {
     for (int x = 0; x < canvas.Width(); ++x)
       if (canvas.PixelAt(x, y) == color) return true;
   return false;
-}
-
-std::uint32_t SeedAfter(std::uint32_t seed, std::uint64_t draws) {
-  TRandomGenerator random;
-  random.Seed = seed;
-  random.Skip(draws);
-  return random.Seed;
 }
 
 // Redraws the case with the plain loop and the new one from the same seed and compares.

@@ -22,6 +22,7 @@
 #include "support/FailingChunks.h"
 #include "support/FakeDialogs.h"
 #include "support/ThreadCount.h"
+#include "support/SequentialHeights.h"
 
 namespace {
 
@@ -36,18 +37,6 @@ protected:
     ASSERT_TRUE(Engine.SetFormulaQuietly(term));
   }
   THeightRule Rule(TSumKind kind) const { return {Engine.Program(), kind, 2}; }
-
-  // The heights of the n subintervals of [a; a + n * width] one block after another.
-  std::vector<double> Sequential(const THeightRule& rule, double a, long double width, std::int64_t n) const {
-    std::vector<double> ends(static_cast<std::size_t>(n) + 1), heights(static_cast<std::size_t>(n));
-    TPartitionEnds walk(a, width);
-    ends[0] = a;
-    walk.Fill(ends.data() + 1, n);
-    TRandomGenerator random;
-    TBlockScratch scratch(*rule.Program);
-    SubintervalHeights(rule, ends.data(), static_cast<std::size_t>(n), heights.data(), random, &scratch);
-    return heights;
-  }
 
   TFakeDialogs Dialogs;
   TExprEngine Engine{Dialogs};
@@ -68,7 +57,7 @@ TEST_F(ParallelHeightsTest, AFailingChunkEndsTheComputationWithItsErrorWhenItIsD
   const THeightRule rule = Rule(skUpper);
   constexpr std::int64_t N = 9 * Chunk + 100;
   const long double width = 2.0L / N;
-  const std::vector<double> expected = Sequential(rule, 0, width, N);
+  const std::vector<double> expected = SequentialHeights(rule, 0, width, N);
   for (const std::int32_t threads : {1, 2, 3}) {
     const int before = ThreadCountAtRest();
     TFailingChunks failing(threads);

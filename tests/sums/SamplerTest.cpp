@@ -18,6 +18,7 @@
 #include "platform/NumberText.h"
 #include "support/FakeDialogs.h"
 #include "support/SequentialSum.h"
+#include "support/SeedAfter.h"
 
 namespace {
 
@@ -179,7 +180,7 @@ TEST_F(SamplerTest, ATotalBeyondTheDoubleRangeOverflows) {
     if (c.XValue >= 0) {
       EXPECT_EQ(Task.XValue, c.XValue) << c.Term << " kind " << c.Kind;
     }
-    EXPECT_EQ(Random.Seed, c.Draws == 0 ? 99u : 99u * 134775813u + 1u) << c.Term << " kind " << c.Kind;
+    EXPECT_EQ(Random.Seed, SeedAfter(99u, c.Draws)) << c.Term << " kind " << c.Kind;
 
     Task.SumTotal = c.Total;
     const double height = Sampler.SubintervalHeightQuietly(0, 1, nonNegative);

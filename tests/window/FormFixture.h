@@ -47,7 +47,7 @@ protected:
     Form.reset();
     Relay.Target = &Fake;
     Form = std::make_unique<TForm1>(Relay);
-    InstallClassroomExtras(*Form, SaveDialogs);
+    Extras = InstallClassroomExtras(*Form, SaveDialogs);
     Form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
     Settle();
@@ -112,4 +112,6 @@ protected:
   TQtDialogs QtDialogs;
   TRelayDialogs Relay{Fake};
   std::unique_ptr<TForm1> Form;
+  // What InstallClassroomExtras attached to Form.
+  TClassroomExtras Extras;
 };

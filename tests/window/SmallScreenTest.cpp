@@ -46,9 +46,9 @@ TEST_F(SmallScreenTest, SizeOffersOnlyWhatFitsTheScreen) {
 }
 
 TEST_F(SmallScreenTest, KonvergenzOpensBesideTheMainWindow) {
-  Form->RunHandler([this] { ShowConvergenceWindow(*Form); });
+  Form->RunHandler([this] { Extras.Convergence->Show(); });
   Settle();
-  TConvergenceWindow* window = ConvergenceWindowOf(*Form);
+  TConvergenceWindow* window = Extras.Convergence->Window();
   ASSERT_NE(window, nullptr);
   const QRect screen = Form->screen()->availableGeometry();
   const QRect main = Form->frameGeometry();

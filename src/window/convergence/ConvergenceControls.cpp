@@ -14,7 +14,7 @@
 
 #include <algorithm>
 
-#include "convergence/ConvergenceText.h"
+#include "convergence/ConvergenceCells.h"
 #include "window/convergence/PartCountSlider.h"
 #include "window/convergence/ConvergenceTexts.h"
 #include "window/form/FormFonts.h"

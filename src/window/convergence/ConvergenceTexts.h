@@ -1,7 +1,7 @@
 #pragma once
 // The German texts of the window "Konvergenz" and of the entries that open it, spelled as the
 // user reads them. The table's headers, the cells, the orders and the tolerance answer come
-// from the core (ConvergenceText.h, IntegralText.h, ConvergencePlot.h).
+// from the core (ConvergenceCells.h, IntegralText.h, ConvergencePlot.h).
 
 inline constexpr const char* ConvergenceCaption = "Konvergenz – Streifenflaeche";
 

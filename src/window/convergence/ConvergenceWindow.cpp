@@ -13,7 +13,7 @@
 
 #include <utility>
 
-#include "convergence/ConvergenceText.h"
+#include "convergence/ConvergenceCells.h"
 #include "convergence/MissedExtremes.h"
 #include "sums/DecimalComma.h"
 #include "integral/IntegralText.h"

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr const char* PlayerName = "PartCountPlayer";
 
 // The first n one by one, so each new bar can be seen coming; up to 100 still step by step,
 // the growing steps beyond quicker (about 45 seconds from 2 to 10000).
@@ -52,7 +51,6 @@ int PlayStepMilliseconds(std::int64_t n) {
 TPartCountPlayer::TPartCountPlayer(TConvergenceWindow& window, TForm1& form)
     : QObject(&window), Window(window), Form(form), FButton(new QPushButton(QString::fromUtf8(PlayButtonText), &window)),
       FTimer(new QTimer(this)) {
-  setObjectName(QString::fromLatin1(PlayerName));
   FButton->setObjectName(QStringLiteral("PlayButton"));
   FButton->setToolTip(QString::fromUtf8(PlayToolTip));
   // Wide enough for either text, so the slider keeps its length.
@@ -66,10 +64,6 @@ TPartCountPlayer::TPartCountPlayer(TConvergenceWindow& window, TForm1& form)
 }
 
 TPartCountPlayer::~TPartCountPlayer() { Stop(); }
-
-TPartCountPlayer* TPartCountPlayer::Of(TConvergenceWindow& window) {
-  return window.findChild<TPartCountPlayer*>(QString::fromLatin1(PlayerName), Qt::FindDirectChildrenOnly);
-}
 
 void TPartCountPlayer::Play() {
   if (FPlaying) return;

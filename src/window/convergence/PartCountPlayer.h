@@ -26,8 +26,6 @@ public:
   TPartCountPlayer(TConvergenceWindow& window, TForm1& form);
   ~TPartCountPlayer() override;
 
-  // The player of a window, when installed.
-  static TPartCountPlayer* Of(TConvergenceWindow& window);
 
   bool Playing() const { return FPlaying; }
   void Play();

@@ -25,8 +25,5 @@ private:
   TSumKind FKind = skUpper;
 };
 
-// The form's button of a sum kind (skUpper ... skRandom).
-TBitBtn* SumButton(TForm1& form, TSumKind kind);
-
 // The step, through the form's scheduler as every handler of the form: from a control's signal.
 void StepPartCount(TForm1& form, std::int64_t n, TSumKind kind);

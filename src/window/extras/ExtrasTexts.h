@@ -38,3 +38,23 @@ inline constexpr const char* WorksheetWhat = "Das Arbeitsblatt";
 inline constexpr const char* DefaultSvgName = "Streifenfläche.svg";
 inline constexpr const char* DefaultPdfName = "Streifenfläche.pdf";
 inline constexpr const char* DefaultWorksheetName = "Arbeitsblatt.pdf";
+
+// The keys as the help and the tooltips name them.
+inline constexpr const char* LeftKeyName = "Pfeil links";
+inline constexpr const char* RightKeyName = "Pfeil rechts";
+inline constexpr const char* UpKeyName = "Pfeil hoch";
+inline constexpr const char* DownKeyName = "Pfeil runter";
+inline constexpr const char* ReturnKeyName = "Eingabetaste";
+inline constexpr const char* SpaceKeyName = "Leertaste";
+inline constexpr const char* ControlKeyPrefix = "Strg+";
+inline constexpr const char* AltKeyPrefix = "Alt+";
+inline constexpr const char* ShiftKeyPrefix = "Umschalt+";
+
+// What the shortcuts do, as the help lists them.
+inline constexpr const char* CopyPictureHint =
+    "Bild des Zeichenbereichs in die Zwischenablage kopieren (in einem Eingabefeld mit markiertem Text: den Text)";
+inline constexpr const char* SavePictureHint = "Bild des Zeichenbereichs als PNG-Datei speichern";
+inline constexpr const char* OpenHelpHint = "Diese Hilfe öffnen";
+inline constexpr const char* ReturnKeyHint = "in einem Eingabefeld: Eingabe übernehmen; auf einer Schaltfläche: drücken";
+inline constexpr const char* SpaceKeyHint = "auf einer Schaltfläche: drücken";
+inline constexpr const char* TabKeyHint = "zum nächsten Eingabefeld oder zur nächsten Summe";

@@ -72,14 +72,11 @@ QString HelpHtml() {
   return html;
 }
 
-void ShowHelpWindow(TForm1& form) {
-  QWidget* window = HelpWindowOf(form);
-  if (!window) window = new THelpWindow(&form);
-  window->show();
-  window->raise();
-  window->activateWindow();
-}
+THelpEntry::THelpEntry(TForm1& form) : QObject(&form), Form(form) {}
 
-QWidget* HelpWindowOf(const TForm1& form) {
-  return form.findChild<QWidget*>(QString::fromLatin1(HelpWindowName), Qt::FindDirectChildrenOnly);
+void THelpEntry::Show() {
+  if (!FWindow) FWindow = new THelpWindow(&Form);
+  FWindow->show();
+  FWindow->raise();
+  FWindow->activateWindow();
 }

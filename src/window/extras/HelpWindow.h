@@ -4,7 +4,10 @@
 // shortcuts are filled in from the lists the program itself uses.
 
 #include <QKeySequence>
+#include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <vector>
 
@@ -17,8 +20,18 @@ std::vector<QKeySequence> HelpWindowCloseKeys();
 // The help text as HTML, with the function table and the shortcut table filled in.
 QString HelpHtml();
 
-// Shows the form's help window (one for the form), raised and active.
-void ShowHelpWindow(TForm1& form);
+// The form's help window, one for the form, made when first shown; held by the classroom
+// extras. A child of the form.
+class THelpEntry final : public QObject {
+public:
+  explicit THelpEntry(TForm1& form);
 
-// The form's help window, or nullptr when it has never been opened.
-QWidget* HelpWindowOf(const TForm1& form);
+  // Shows the help window, raised and active.
+  void Show();
+  // The help window, or nullptr when it has never been opened.
+  QWidget* Window() const { return FWindow; }
+
+private:
+  TForm1& Form;
+  QPointer<QWidget> FWindow;
+};

@@ -51,14 +51,14 @@ std::vector<TNavigationKey> NavigationKeys() {
 
 QString KeyName(Qt::Key key) {
   switch (key) {
-  case Qt::Key_Left: return QStringLiteral("Pfeil links");
-  case Qt::Key_Right: return QStringLiteral("Pfeil rechts");
-  case Qt::Key_Up: return QStringLiteral("Pfeil hoch");
-  case Qt::Key_Down: return QStringLiteral("Pfeil runter");
+  case Qt::Key_Left: return QString::fromUtf8(LeftKeyName);
+  case Qt::Key_Right: return QString::fromUtf8(RightKeyName);
+  case Qt::Key_Up: return QString::fromUtf8(UpKeyName);
+  case Qt::Key_Down: return QString::fromUtf8(DownKeyName);
   case Qt::Key_Plus: return QStringLiteral("+");
   case Qt::Key_Minus: return QStringLiteral("-");
-  case Qt::Key_Return: return QStringLiteral("Eingabetaste");
-  case Qt::Key_Space: return QStringLiteral("Leertaste");
+  case Qt::Key_Return: return QString::fromUtf8(ReturnKeyName);
+  case Qt::Key_Space: return QString::fromUtf8(SpaceKeyName);
   default: return QKeySequence(key).toString(QKeySequence::PortableText);
   }
 }
@@ -74,15 +74,14 @@ std::vector<TShortcutEntry> WindowShortcuts() {
   std::vector<TShortcutEntry> entries;
   for (const TNavigationKey& key : NavigationKeys()) entries.push_back({key.Keys, QString::fromUtf8(key.Hint)});
   entries.push_back({FitViewKeys(), QString::fromUtf8(FitViewHint)});
-  entries.push_back({CopyPictureKeys, QStringLiteral("Bild des Zeichenbereichs in die Zwischenablage kopieren "
-                                                     "(in einem Eingabefeld mit markiertem Text: den Text)")});
-  entries.push_back({SavePictureKeys, QStringLiteral("Bild des Zeichenbereichs als PNG-Datei speichern")});
+  entries.push_back({CopyPictureKeys, QString::fromUtf8(CopyPictureHint)});
+  entries.push_back({SavePictureKeys, QString::fromUtf8(SavePictureHint)});
   entries.push_back({ConvergenceWindowKeys(), QString::fromUtf8(OpenConvergenceAction)});
-  entries.push_back({HelpKeys, QStringLiteral("Diese Hilfe öffnen")});
+  entries.push_back({HelpKeys, QString::fromUtf8(OpenHelpHint)});
   entries.push_back({QKeySequence(Qt::Key_Return),
-                     QStringLiteral("in einem Eingabefeld: Eingabe übernehmen; auf einer Schaltfläche: drücken")});
-  entries.push_back({QKeySequence(Qt::Key_Space), QStringLiteral("auf einer Schaltfläche: drücken")});
-  entries.push_back({QKeySequence(Qt::Key_Tab), QStringLiteral("zum nächsten Eingabefeld oder zur nächsten Summe")});
+                     QString::fromUtf8(ReturnKeyHint)});
+  entries.push_back({QKeySequence(Qt::Key_Space), QString::fromUtf8(SpaceKeyHint)});
+  entries.push_back({QKeySequence(Qt::Key_Tab), QString::fromUtf8(TabKeyHint)});
   return entries;
 }
 
@@ -94,13 +93,15 @@ QString ShortcutText(const QKeySequence& keys) {
   const QKeyCombination combination = keys[0];
   QString text;
   const Qt::KeyboardModifiers modifiers = combination.keyboardModifiers();
-  if (modifiers & Qt::ControlModifier) text += QStringLiteral("Strg+");
-  if (modifiers & Qt::AltModifier) text += QStringLiteral("Alt+");
-  if (modifiers & Qt::ShiftModifier) text += QStringLiteral("Umschalt+");
+  if (modifiers & Qt::ControlModifier) text += QString::fromUtf8(ControlKeyPrefix);
+  if (modifiers & Qt::AltModifier) text += QString::fromUtf8(AltKeyPrefix);
+  if (modifiers & Qt::ShiftModifier) text += QString::fromUtf8(ShiftKeyPrefix);
   return text + KeyName(combination.key());
 }
 
-TKeyboardShortcuts::TKeyboardShortcuts(TForm1& form, TPictureExport& picture) : QObject(&form), Form(form) {
+TKeyboardShortcuts::TKeyboardShortcuts(TForm1& form, TPictureExport& picture, THelpEntry& help,
+                                       TConvergenceEntry& convergence)
+    : QObject(&form), Form(form) {
   const auto addShortcut = [&](const QKeySequence& keys, std::function<void()> action) {
     auto* shortcut = new QShortcut(keys, &Form);
     shortcut->setContext(Qt::WindowShortcut);
@@ -120,10 +121,11 @@ TKeyboardShortcuts::TKeyboardShortcuts(TForm1& form, TPictureExport& picture) : 
   }
   addShortcut(CopyPictureKeys, [&picture] { picture.CopyPicture(); });
   addShortcut(SavePictureKeys, [&picture] { picture.SavePicture(); });
-  addShortcut(HelpKeys, [this] { ShowHelpWindow(Form); });
-  addShortcut(ConvergenceWindowKeys(), [this] { ShowConvergenceWindow(Form); });
+  addShortcut(HelpKeys, [&help] { help.Show(); });
+  addShortcut(ConvergenceWindowKeys(), [&convergence] { convergence.Show(); });
 
-  for (TBitBtn* button : {Form.BitBtn10, Form.BitBtn11, Form.BitBtn12, Form.BitBtn13}) {
+  for (const TSumKind kind : SumKinds) {
+    TBitBtn* const button = Form.SumButton(kind);
     button->setToolTip(QString::fromUtf8(SumButtonToolTip).arg(button->text(), ShortcutText(ConvergenceWindowKeys())));
     button->installEventFilter(this);
     TrackKeyboardFocus(*button);

@@ -12,6 +12,8 @@
 #include <vector>
 
 class TForm1;
+class TConvergenceEntry;
+class THelpEntry;
 class TPictureExport;
 class TBitBtn;
 
@@ -33,8 +35,9 @@ QString ShortcutText(const QKeySequence& keys);
 class TKeyboardShortcuts final : public QObject {
   Q_OBJECT
 public:
-  // Child of the form; wires every shortcut and the buttons' Enter key.
-  TKeyboardShortcuts(TForm1& form, TPictureExport& picture);
+  // Child of the form; wires every shortcut and the buttons' Enter key: the picture's keys to
+  // picture, F1 to help, the key of the window "Konvergenz" to convergence.
+  TKeyboardShortcuts(TForm1& form, TPictureExport& picture, THelpEntry& help, TConvergenceEntry& convergence);
 
   // The tooltip a navigation button shows: its hint and its shortcut.
   static QString ButtonToolTip(const TBitBtn& button);

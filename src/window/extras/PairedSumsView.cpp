@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr const char* PairedSumsViewName = "PairedSumsView";
 // The difference stands in the strip between the last sum button and the result panel, in
 // line with the panel's letters: beside the values at any length, and in one place as the
 // slider makes them longer.
@@ -21,7 +20,6 @@ constexpr int DifferenceIndent = 8;
 } // namespace
 
 TPairedSumsView::TPairedSumsView(TForm1& form) : QObject(&form), Form(form) {
-  setObjectName(QString::fromLatin1(PairedSumsViewName));
   FDifferenceLine = new QLabel(form.Panel1);
   FDifferenceLine->setObjectName(QStringLiteral("PairedDifferenceLine"));
   FDifferenceLine->setFont(IndexFont());
@@ -32,15 +30,14 @@ TPairedSumsView::TPairedSumsView(TForm1& form) : QObject(&form), Form(form) {
   // Any change of the two lines (a new value, the blanking after an edit) repaints them.
   form.Label10->installEventFilter(this);
   form.Label11->installEventFilter(this);
-  TPlotMenu::Of(form).AddGroup([this](TPlotMenu& plotMenu, QMenu& menu) {
+}
+
+void TPairedSumsView::AddToMenu(TPlotMenu& plotMenu) {
+  plotMenu.AddGroup([this](TPlotMenu& plotMenu, QMenu& menu) {
     QAction* entry = plotMenu.AddEntry(menu, QString::fromUtf8(PairedSumsText), [this] { SetOn(!IsOn()); });
     entry->setCheckable(true);
     entry->setChecked(IsOn());
   });
-}
-
-TPairedSumsView* TPairedSumsView::Of(TForm1& form) {
-  return form.findChild<TPairedSumsView*>(QString::fromLatin1(PairedSumsViewName), Qt::FindDirectChildrenOnly);
 }
 
 bool TPairedSumsView::IsOn() const { return Form.DrawingPass().PairedSums; }

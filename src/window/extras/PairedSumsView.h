@@ -10,15 +10,15 @@
 
 class QLabel;
 class TForm1;
+class TPlotMenu;
 
 class TPairedSumsView final : public QObject {
   Q_OBJECT
 public:
-  // Child of the form; adds the entry to the plot menu.
+  // Child of the form.
   explicit TPairedSumsView(TForm1& form);
-
-  // The view of the form, when installed.
-  static TPairedSumsView* Of(TForm1& form);
+  // Adds the entry that switches the view to the plot menu.
+  void AddToMenu(TPlotMenu& plotMenu);
 
   bool IsOn() const;
   // On: shows both sums at once, with the lower sum when it was chosen last, else with the
@@ -26,6 +26,7 @@ public:
   void SetOn(bool on);
   // The line "O − U = …"; hidden unless it belongs to the values the two lines show.
   QLabel& DifferenceLine() { return *FDifferenceLine; }
+  const QLabel& DifferenceLine() const { return *FDifferenceLine; }
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

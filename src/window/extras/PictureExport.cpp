@@ -13,12 +13,12 @@
 #include "window/scheduling/DialogTexts.h"
 #include "window/scheduling/HandlerGuard.h"
 
-TPictureExport::TPictureExport(TForm1& form, TSaveDialogs& dialogs)
+TPictureExport::TPictureExport(TForm1& form, TPlotMenu& plotMenu, TSaveDialogs& dialogs)
     : QObject(&form), Form(form), SaveDialogs(dialogs, form.PassScheduler()),
       LastPath(QDir::home().filePath(QString::fromUtf8(DefaultPictureName))) {
-  TPlotMenu::Of(form).AddGroup([this](TPlotMenu& plotMenu, QMenu& menu) {
-    plotMenu.AddEntry(menu, QString::fromUtf8(CopyPictureText), [this] { CopyPicture(); });
-    plotMenu.AddEntry(menu, QString::fromUtf8(SavePictureText), [this] { SavePicture(); });
+  plotMenu.AddGroup([this](TPlotMenu& menuOfThePlot, QMenu& menu) {
+    menuOfThePlot.AddEntry(menu, QString::fromUtf8(CopyPictureText), [this] { CopyPicture(); });
+    menuOfThePlot.AddEntry(menu, QString::fromUtf8(SavePictureText), [this] { SavePicture(); });
   });
 }
 

@@ -10,14 +10,15 @@
 #include "window/scheduling/SaveDialogs.h"
 
 class TForm1;
+class TPlotMenu;
 class QWidget;
 
 class TPictureExport final : public QObject {
   Q_OBJECT
 public:
-  // Child of the form; adds "Bild kopieren" and "Bild speichern unter …" to the plot menu.
-  // Saving asks through dialogs, which must outlive the form.
-  TPictureExport(TForm1& form, TSaveDialogs& dialogs);
+  // Child of the form; adds "Bild kopieren" and "Bild speichern unter …" to the form's plot
+  // menu. Saving asks through dialogs, which must outlive the form.
+  TPictureExport(TForm1& form, TPlotMenu& plotMenu, TSaveDialogs& dialogs);
   ~TPictureExport() override;
 
   // Puts the picture on the clipboard.

@@ -5,22 +5,7 @@
 
 #include "window/form/Unit1.h"
 
-namespace {
-
-constexpr const char* PlotMenuName = "PlotMenu";
-
-} // namespace
-
-TPlotMenu::TPlotMenu(TForm1& form) : QObject(&form), Form(form) {
-  setObjectName(QString::fromLatin1(PlotMenuName));
-  Form.installEventFilter(this);
-}
-
-TPlotMenu& TPlotMenu::Of(TForm1& form) {
-  if (auto* menu = form.findChild<TPlotMenu*>(QString::fromLatin1(PlotMenuName), Qt::FindDirectChildrenOnly))
-    return *menu;
-  return *new TPlotMenu(form);
-}
+TPlotMenu::TPlotMenu(TForm1& form) : QObject(&form), Form(form) { Form.installEventFilter(this); }
 
 void TPlotMenu::AddGroup(TFill fill) { Groups.push_back(std::move(fill)); }
 

@@ -23,8 +23,8 @@ public:
   // Fills one group: adds its entries to the menu through AddEntry, submenus included.
   using TFill = std::function<void(TPlotMenu& plotMenu, QMenu& menu)>;
 
-  // The form's plot menu, made on first use as a child of the form.
-  static TPlotMenu& Of(TForm1& form);
+  // The plot menu of the form, a child of it; the classroom extras make it once.
+  explicit TPlotMenu(TForm1& form);
 
   // Adds a group after those added before.
   void AddGroup(TFill fill);
@@ -39,8 +39,6 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-  explicit TPlotMenu(TForm1& form);
-
   TForm1& Form;
   std::vector<TFill> Groups;
   // The actions of the menu that is open, and what each runs.

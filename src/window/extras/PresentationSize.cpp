@@ -67,8 +67,8 @@ std::vector<int> FittingPresentationPercents(QSize frame, QSize available, int s
   return fitting;
 }
 
-void OfferPresentationSize(TForm1& form) {
-  TPlotMenu::Of(form).AddGroup([&form](TPlotMenu& plotMenu, QMenu& menu) {
+void OfferPresentationSize(TForm1& form, TPlotMenu& plotMenu) {
+  plotMenu.AddGroup([&form](TPlotMenu& plotMenu, QMenu& menu) {
     QMenu* sizes = menu.addMenu(QString::fromUtf8(PresentationSizeMenuText));
     auto* group = new QActionGroup(sizes);
     const int saved = SavedPresentationPercent();

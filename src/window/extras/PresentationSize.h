@@ -12,6 +12,7 @@
 #include <vector>
 
 class TForm1;
+class TPlotMenu;
 
 inline constexpr int PresentationPercents[] = {100, 125, 150, 200};
 
@@ -36,4 +37,4 @@ std::vector<int> FittingPresentationPercents(QSize frame, QSize available, int s
 // Adds the submenu "Größe" to the form's plot menu: the sizes at which the window fits the
 // screen it is on (and the saved one), the saved one checked, a note naming the sizes left
 // out, and the note that a new size applies from the next start.
-void OfferPresentationSize(TForm1& form);
+void OfferPresentationSize(TForm1& form, TPlotMenu& plotMenu);

@@ -52,7 +52,11 @@ QStringList BreakAnywhere(const QString& text, const QFontMetrics& metrics, int 
 
 class TResultLineWatcher final : public QObject {
 public:
-  using QObject::QObject;
+  TResultLineWatcher(TForm1& form, TConvergenceEntry& convergence) : QObject(&form), Form(form), Convergence(convergence) {}
+
+private:
+  TForm1& Form;
+  TConvergenceEntry& Convergence;
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -70,12 +74,11 @@ protected:
     case QEvent::ContextMenu: {
       QMenu menu(label);
       QAction* copy = label->text().isEmpty() ? nullptr : menu.addAction(QString::fromUtf8(CopyValueText));
-      auto* form = qobject_cast<TForm1*>(label->window());
-      QAction* convergence = form ? menu.addAction(QString::fromUtf8(OpenConvergenceText)) : nullptr;
+      QAction* convergence = menu.addAction(QString::fromUtf8(OpenConvergenceText));
       if (menu.isEmpty()) return true;
       QAction* chosen = menu.exec(static_cast<QContextMenuEvent*>(event)->globalPos());
       if (chosen && chosen == copy) CopyValue(*label);
-      if (chosen && chosen == convergence) form->RunHandler([form] { ShowConvergenceWindow(*form); });
+      if (chosen && chosen == convergence) Form.RunHandler([this] { Convergence.Show(); });
       return true;
     }
     case QEvent::ShortcutOverride:
@@ -170,9 +173,10 @@ QStringList ResultLineRows(const QLabel& label) {
   return rows.isEmpty() ? QStringList{label.text()} : rows;
 }
 
-void WatchResultLines(QLabel& label10, QLabel& label11, QLabel& label12, QLabel& label13) {
-  auto* watcher = new TResultLineWatcher(label10.parentWidget());
-  for (QLabel* label : {&label10, &label11, &label12, &label13}) {
+void WatchResultLines(TForm1& form, TConvergenceEntry& convergence) {
+  auto* watcher = new TResultLineWatcher(form, convergence);
+  for (const TSumKind kind : SumKinds) {
+    QLabel* const label = form.ResultLine(kind);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     // Clicking a line gives it the focus for Ctrl+C; it stays out of the tab sequence.
     label->setFocusPolicy(Qt::ClickFocus);

@@ -9,6 +9,8 @@
 #include <QStringList>
 
 class QLabel;
+class TConvergenceEntry;
+class TForm1;
 
 // Sets the font, size and line breaks of a value label for its current text and left edge.
 // The label's text itself is never changed.
@@ -17,8 +19,9 @@ void FitResultLine(QLabel& label);
 // The lines the label is drawn in: one line (the text itself) when it fits as it is.
 QStringList ResultLineRows(const QLabel& label);
 
-// Makes the four value labels selectable and copyable and keeps them fitted when they move.
-void WatchResultLines(QLabel& label10, QLabel& label11, QLabel& label12, QLabel& label13);
+// Makes the four value labels selectable and copyable and keeps them fitted when they move;
+// their context menu opens the window "Konvergenz" through convergence.
+void WatchResultLines(TForm1& form, TConvergenceEntry& convergence);
 
 // The value a copy puts on the clipboard: the selected part, else the number without "= ".
 QString ResultLineCopyText(const QLabel& label);

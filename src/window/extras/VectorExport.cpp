@@ -14,12 +14,13 @@
 #include "window/vector/PictureCaption.h"
 #include "window/vector/Worksheet.h"
 
-TVectorExport::TVectorExport(TForm1& form, TSaveDialogs& dialogs)
-    : QObject(&form), Form(form), SaveDialogs(dialogs, form.PassScheduler()),
+TVectorExport::TVectorExport(TForm1& form, TPlotMenu& plotMenu, const TPairedSumsView& pairedSums,
+                             TSaveDialogs& dialogs)
+    : QObject(&form), Form(form), PairedSums(pairedSums), SaveDialogs(dialogs, form.PassScheduler()),
       LastSvgPath(QDir::home().filePath(QString::fromUtf8(DefaultSvgName))),
       LastPdfPath(QDir::home().filePath(QString::fromUtf8(DefaultPdfName))),
       LastWorksheetPath(QDir::home().filePath(QString::fromUtf8(DefaultWorksheetName))) {
-  TPlotMenu::Of(form).AddGroup([this](TPlotMenu& plotMenu, QMenu& menu) {
+  plotMenu.AddGroup([this](TPlotMenu& plotMenu, QMenu& menu) {
     plotMenu.AddEntry(menu, QString::fromUtf8(SaveSvgText), [this] { SavePicture(TVectorFormat::Svg); });
     plotMenu.AddEntry(menu, QString::fromUtf8(SavePdfText), [this] { SavePicture(TVectorFormat::Pdf); });
     plotMenu.AddEntry(menu, QString::fromUtf8(SaveWorksheetText), [this] { SaveWorksheet(); });
@@ -33,9 +34,8 @@ TPictureRequest TVectorExport::Request(bool withCaption) {
   if (Form.Task.InputsChanged) Form.DrawPlot(false);
   TPictureRequest request = PictureRequestOf(Form);
   if (withCaption) {
-    TPairedSumsView* paired = TPairedSumsView::Of(Form);
-    const QString difference = paired && paired->IsOn() && !paired->DifferenceLine().isHidden()
-                                   ? paired->DifferenceLine().text()
+    const QString difference = PairedSums.IsOn() && !PairedSums.DifferenceLine().isHidden()
+                                   ? PairedSums.DifferenceLine().text()
                                    : QString();
     request.Caption = PictureCaptionOf(Form, difference);
   }

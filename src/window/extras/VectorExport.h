@@ -11,12 +11,15 @@
 #include "window/vector/VectorPicture.h"
 
 class TForm1;
+class TPairedSumsView;
+class TPlotMenu;
 
 class TVectorExport final : public QObject {
   Q_OBJECT
 public:
   // Child of the form; adds the entries to the plot menu. dialogs must outlive the form.
-  TVectorExport(TForm1& form, TSaveDialogs& dialogs);
+  // The caption names O − U where pairedSums shows both sums.
+  TVectorExport(TForm1& form, TPlotMenu& plotMenu, const TPairedSumsView& pairedSums, TSaveDialogs& dialogs);
 
   bool CaptionShown() const { return WithCaption; }
   void SetCaptionShown(bool shown) { WithCaption = shown; }
@@ -35,6 +38,7 @@ private:
   TPictureRequest Request(bool withCaption);
 
   TForm1& Form;
+  const TPairedSumsView& PairedSums;
   TWaitingSaveDialogs SaveDialogs;
   QString LastSvgPath;
   QString LastPdfPath;

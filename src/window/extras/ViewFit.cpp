@@ -26,9 +26,9 @@ void FitViewToTask(TForm1& form) {
   form.DrawPlot(false);
 }
 
-void OfferFitView(TForm1& form) {
-  TPlotMenu::Of(form).AddGroup([&form](TPlotMenu& plotMenu, QMenu& menu) {
-    QAction* entry = plotMenu.AddEntry(menu, QString::fromUtf8(FitViewText), [&form] { FitViewToTask(form); });
+void OfferFitView(TForm1& form, TPlotMenu& plotMenu) {
+  plotMenu.AddGroup([&form](TPlotMenu& menuOfThePlot, QMenu& menu) {
+    QAction* entry = menuOfThePlot.AddEntry(menu, QString::fromUtf8(FitViewText), [&form] { FitViewToTask(form); });
     // Shown beside the text; the window's own shortcut does the work.
     entry->setShortcut(FitViewKeys());
     entry->setShortcutContext(Qt::WidgetShortcut);

@@ -7,6 +7,7 @@
 #include <QKeySequence>
 
 class TForm1;
+class TPlotMenu;
 
 // The shortcut, for the help's list of keys.
 QKeySequence FitViewKeys();
@@ -15,5 +16,5 @@ QKeySequence FitViewKeys();
 // the task and draws it. A task whose [a; b] no view can show leaves the view as it is.
 void FitViewToTask(TForm1& form);
 
-// Adds the entry to the plot menu and the shortcut to the window.
-void OfferFitView(TForm1& form);
+// Adds the entry to the form's plot menu and the shortcut to the window.
+void OfferFitView(TForm1& form, TPlotMenu& plotMenu);

@@ -9,12 +9,11 @@
 #include "sums/TaskState.h"
 #include "window/form/ButtonGlyphs.h"
 #include "window/form/FormFonts.h"
+#include "window/form/FormGeometry.h"
 #include "window/form/FormTexts.h"
 #include "window/form/Unit1.h"
 
 namespace {
-
-constexpr int DesignClientWidth = 834;
 
 QColor ToQColor(TColor color) { return QColor(RedOf(color), GreenOf(color), BlueOf(color)); }
 
@@ -157,19 +156,19 @@ void TForm1::CreateControls() {
   Panel1 = MakeFrame(this, "Panel1", QFrame::Panel | QFrame::Raised, QRect(668, 0, 165, 433));
 
   const QFont large = LargeFont();
-  Label3 = MakeLabel(Panel1, "Label3", 6, 5, "Funktionsterm f(x) =", large);
-  Edit1 = MakeEdit(Panel1, "Edit1", 6, 25, 153, "4-x^2");
-  Label4 = MakeLabel(Panel1, "Label4", 6, 59, "Intervall:", large);
-  auto* intervalLabel = new TBlankRunLabel(QString::fromUtf8("[a; b] = [           ;           ]"), Panel1);
+  Label3 = MakeLabel(Panel1, "Label3", 6, 5, TermCaption, large);
+  Edit1 = MakeEdit(Panel1, "Edit1", 6, 25, 153, StartTermText);
+  Label4 = MakeLabel(Panel1, "Label4", 6, 59, IntervalCaption, large);
+  auto* intervalLabel = new TBlankRunLabel(QString::fromUtf8(IntervalBrackets), Panel1);
   intervalLabel->setObjectName(QStringLiteral("Label1"));
   intervalLabel->setFont(large);
   intervalLabel->move(6, 81);
   Label1 = intervalLabel;
-  Edit2 = MakeEdit(Panel1, "Edit2", 66, 79, 37, "0");
-  Edit3 = MakeEdit(Panel1, "Edit3", 115, 79, 37, "2");
-  Label5 = MakeLabel(Panel1, "Label5", 6, 114, "Anzahl Zerlegungen:", large);
-  Label2 = MakeLabel(Panel1, "Label2", 6, 137, "n = ", large);
-  Edit4 = MakeEdit(Panel1, "Edit4", 30, 134, 83, "4");
+  Edit2 = MakeEdit(Panel1, "Edit2", 66, 79, 37, StartIntervalAText);
+  Edit3 = MakeEdit(Panel1, "Edit3", 115, 79, 37, StartIntervalBText);
+  Label5 = MakeLabel(Panel1, "Label5", 6, 114, PartCountCaption, large);
+  Label2 = MakeLabel(Panel1, "Label2", 6, 137, PartCountPrefix, large);
+  Edit4 = MakeEdit(Panel1, "Edit4", 30, 134, 83, StartPartCountText);
   {
     // The ";" centred in the gap between a and b, the "]" right after b.
     const QFontMetricsF metrics(large);
@@ -178,18 +177,18 @@ void TForm1::CreateControls() {
                                Edit3->geometry().right() + 2.0 - intervalLabel->x()});
   }
 
-  BitBtn10 = MakeSumButton(Panel1, "BitBtn10", 168, 153, "Obersumme", skUpper);
-  BitBtn11 = MakeSumButton(Panel1, "BitBtn11", 204, 154, "Untersumme", skLower);
-  BitBtn12 = MakeSumButton(Panel1, "BitBtn12", 240, 154, "Intervallmitten", skMidpoint);
-  BitBtn13 = MakeSumButton(Panel1, "BitBtn13", 276, 154, "Zufallsstellen", skRandom);
+  BitBtn10 = MakeSumButton(Panel1, "BitBtn10", 168, 153, SumButtonCaptions[KindIndex(skUpper)], skUpper);
+  BitBtn11 = MakeSumButton(Panel1, "BitBtn11", 204, 154, SumButtonCaptions[KindIndex(skLower)], skLower);
+  BitBtn12 = MakeSumButton(Panel1, "BitBtn12", 240, 154, SumButtonCaptions[KindIndex(skMidpoint)], skMidpoint);
+  BitBtn13 = MakeSumButton(Panel1, "BitBtn13", 276, 154, SumButtonCaptions[KindIndex(skRandom)], skRandom);
 
   Panel2 = MakeFrame(Panel1, "Panel2", QFrame::Panel | QFrame::Sunken, QRect(6, 320, 154, 105));
 
   const QFont index = IndexFont();
-  Label6 = MakeLabel(Panel2, "Label6", 8, 8, "O", large);
-  Label7 = MakeLabel(Panel2, "Label7", 8, 32, "U", large);
-  Label8 = MakeLabel(Panel2, "Label8", 8, 56, "S", large);
-  Label9 = MakeLabel(Panel2, "Label9", 8, 80, "S", large);
+  Label6 = MakeLabel(Panel2, "Label6", 8, 8, ResultLetters[KindIndex(skUpper)], large);
+  Label7 = MakeLabel(Panel2, "Label7", 8, 32, ResultLetters[KindIndex(skLower)], large);
+  Label8 = MakeLabel(Panel2, "Label8", 8, 56, ResultLetters[KindIndex(skMidpoint)], large);
+  Label9 = MakeLabel(Panel2, "Label9", 8, 80, ResultLetters[KindIndex(skRandom)], large);
   Label10 = MakeLabel(Panel2, "Label10", 8, 8, "", large);
   Label11 = MakeLabel(Panel2, "Label11", 8, 32, "", large);
   Label12 = MakeLabel(Panel2, "Label12", 8, 56, "", large);
@@ -198,8 +197,8 @@ void TForm1::CreateControls() {
   Label15 = MakeLabel(Panel2, "Label15", 20, 40, "", index);
   Label16 = MakeLabel(Panel2, "Label16", 20, 64, "", index);
   Label17 = MakeLabel(Panel2, "Label17", 20, 88, "", index);
-  Label19 = MakeLabel(Panel2, "Label19", 20, 52, "m", index);
-  Label20 = MakeLabel(Panel2, "Label20", 20, 76, "z", index);
+  Label19 = MakeLabel(Panel2, "Label19", 20, 52, MidpointIndexLetter, index);
+  Label20 = MakeLabel(Panel2, "Label20", 20, 76, RandomIndexLetter, index);
   const struct {
     QLabel* Label;
     TSumKind Kind;
@@ -214,7 +213,7 @@ void TForm1::CreateControls() {
   Panel3 = MakeFrame(this, "Panel3", QFrame::NoFrame, QRect(672, 435, 161, 25));
   QFont heading = large;
   heading.setUnderline(true);
-  Label18 = MakeLabel(Panel3, "Label18", 40, 9, "Navigation", heading);
+  Label18 = MakeLabel(Panel3, "Label18", 40, 9, NavigationCaption, heading);
   SetTextColor(Label18, QPalette::WindowText, clGray);
 
   setTabOrder(Edit1, Edit2);
@@ -235,8 +234,10 @@ void TForm1::CreateControls() {
 }
 
 void TForm1::ConnectHandlers() {
-  for (TBitBtn* button : {BitBtn10, BitBtn11, BitBtn12, BitBtn13})
+  for (const TSumKind kind : SumKinds) {
+    TBitBtn* const button = SumButton(kind);
     connect(button, &QPushButton::clicked, this, [this, button] { RunHandler([&] { BitBtnSummeClick(button); }); });
+  }
 
   const struct {
     TBitBtn* Button;

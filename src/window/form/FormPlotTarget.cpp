@@ -15,14 +15,8 @@ int TFormPlotTarget::ClientHeight() { return Form.height(); }
 TColor TFormPlotTarget::WindowColor() { return FormColor(Form); }
 
 void TFormPlotTarget::SetResultLine(std::int32_t kind, const std::string& text) {
-  QLabel* label = nullptr;
-  switch (kind) {
-  case skUpper: label = Form.Label10; break;
-  case skLower: label = Form.Label11; break;
-  case skMidpoint: label = Form.Label12; break;
-  case skRandom: label = Form.Label13; break;
-  default: return;
-  }
+  if (!IsSumKind(kind)) return;
+  QLabel* const label = Form.ResultLine(static_cast<TSumKind>(kind));
   label->setText(QString::fromUtf8(text));
   label->adjustSize();
   if (Form.ResultLineShown) Form.ResultLineShown(*label);

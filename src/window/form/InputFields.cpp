@@ -1,59 +1,42 @@
-#include "sums/DecimalComma.h"
-#include "platform/Dialogs.h"
-#include "platform/NumberText.h"
-#include "window/form/FormTexts.h"
+#include "sums/TaskTakeOver.h"
 #include "window/form/Unit1.h"
 
 std::string FieldText(const QLineEdit* field) { return field->text().toUtf8().toStdString(); }
 
 void TForm1::Edit1KeyPress(QObject*, char& Key) {
-  if (Key == EnterKey && TakeOverField(Edit1) == TTakeOver::Taken) FinishEnter(Edit1);
+  if (Key == EnterKey && TakeOverField(TTaskField::Term) == TTakeOver::Taken) FinishEnter(Edit1);
 }
 
 void TForm1::Edit2KeyPress(QObject*, char& Key) {
-  if (Key == EnterKey && TakeOverField(Edit2) == TTakeOver::Taken) FinishEnter(Edit2);
+  if (Key == EnterKey && TakeOverField(TTaskField::IntervalA) == TTakeOver::Taken) FinishEnter(Edit2);
 }
 
 void TForm1::Edit3KeyPress(QObject*, char& Key) {
-  if (Key == EnterKey && TakeOverField(Edit3) == TTakeOver::Taken) FinishEnter(Edit3);
+  if (Key == EnterKey && TakeOverField(TTaskField::IntervalB) == TTakeOver::Taken) FinishEnter(Edit3);
 }
 
 void TForm1::Edit4KeyPress(QObject*, char& Key) {
-  if (Key == EnterKey && TakeOverField(Edit4) == TTakeOver::Taken) FinishEnter(Edit4);
+  if (Key == EnterKey && TakeOverField(TTaskField::PartCount) == TTakeOver::Taken) FinishEnter(Edit4);
 }
 
 void TForm1::EditChange(QObject*) { Task.InputsChanged = true; }
 
-TForm1::TTakeOver TForm1::TakeOverField(const QLineEdit* field) {
-  const std::string text = FieldText(field);
-  // An empty field keeps its value, without a message.
-  if (text.empty()) return TTakeOver::Skipped;
-  if (field == Edit1) {
-    const std::string term = CommaToPoint(text, FDialogs);
-    if (term == Task.Term) return TTakeOver::Skipped;
-    Task.Term = term;
-    // A malformed term is reported by the component and taken over all the same.
-    ExprEngine1.SetFormula(Task.Term);
-  } else if (field == Edit2 || field == Edit3) {
-    double value = 0;
-    if (!ReadCommaNumber(text, FDialogs, field == Edit2 ? BadLeftBoundText : BadRightBoundText, value))
-      return TTakeOver::Refused;
-    (field == Edit2 ? Task.IntervalA : Task.IntervalB) = value;
-  } else {
-    std::int32_t n = 0;
-    if (!TryStrToInt(text, n)) {
-      FDialogs.ShowError(BadPartCountText);
-      return TTakeOver::Refused;
-    }
-    if (n <= 1) {
-      FDialogs.ShowError(IllogicalPartCountText);
-      return TTakeOver::Refused;
-    }
-    Task.PartCount = n;
-    ShowPartCountIndex(Edit4->text());
+QLineEdit* TForm1::InputField(TTaskField field) const {
+  switch (field) {
+  case TTaskField::Term: return Edit1;
+  case TTaskField::IntervalA: return Edit2;
+  case TTaskField::IntervalB: return Edit3;
+  case TTaskField::PartCount: break;
   }
+  return Edit4;
+}
+
+TTakeOver TForm1::TakeOverField(TTaskField field) {
+  const TTakeOver result = TakeOverTaskText(field, FieldText(InputField(field)), Task, ExprEngine1, FDialogs);
+  if (result != TTakeOver::Taken) return result;
+  if (field == TTaskField::PartCount) ShowPartCountIndex(Edit4->text());
   ClearResultLines();
-  return TTakeOver::Taken;
+  return result;
 }
 
 void TForm1::FinishEnter(const QLineEdit* field) {
@@ -70,23 +53,23 @@ void TForm1::FinishEnter(const QLineEdit* field) {
 }
 
 void TForm1::TakeOverInputs() {
-  for (const QLineEdit* field : {Edit1, Edit2, Edit3, Edit4})
-    if (field != EnteredField) TakeOverField(field);
+  for (const TTaskField field : TaskFieldOrder)
+    if (InputField(field) != EnteredField) TakeOverField(field);
 }
 
 void TForm1::ShowPartCountIndex(const QString& text) {
-  for (QLabel* label : {Label14, Label15, Label16, Label17}) {
-    label->setText(text);
-    label->adjustSize();
+  for (const TSumKind kind : SumKinds) {
+    ResultIndex(kind)->setText(text);
+    ResultIndex(kind)->adjustSize();
   }
   // The value labels start right of the index, which grows with the digits of n.
-  const int left = Label14->width() + 22;
-  for (QLabel* label : {Label10, Label11, Label12, Label13}) label->move(left, label->y());
+  const int left = ResultIndex(skUpper)->width() + 22;
+  for (const TSumKind kind : SumKinds) ResultLine(kind)->move(left, ResultLine(kind)->y());
 }
 
 void TForm1::ClearResultLines() {
-  for (QLabel* label : {Label10, Label11, Label12, Label13}) {
-    label->clear();
-    label->adjustSize();
+  for (const TSumKind kind : SumKinds) {
+    ResultLine(kind)->clear();
+    ResultLine(kind)->adjustSize();
   }
 }

@@ -12,6 +12,7 @@
 #include "platform/NumberText.h"
 #include "window/form/ButtonGlyphs.h"
 #include "window/form/FormFonts.h"
+#include "window/form/FormGeometry.h"
 #include "window/form/FormPlotTarget.h"
 #include "window/form/FormTexts.h"
 #include "window/canvas/ScaledCanvas.h"
@@ -19,10 +20,6 @@
 #include "window/scheduling/UncoveredAreas.h"
 
 namespace {
-
-constexpr int DesignClientWidth = 834;
-constexpr int DesignClientHeight = 665;
-constexpr int RightColumnWidth = 169;  // client width minus plot width
 
 // The part of the screen that the platform asks the window to show again.
 QRegion ExposedScreenRegion(const QWindow& window, const QEvent& event) {

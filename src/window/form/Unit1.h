@@ -19,6 +19,7 @@
 
 #include "sums/Sampler.h"
 #include "sums/TaskState.h"
+#include "sums/TaskTakeOver.h"
 #include "expression/ExprEngine.h"
 #include "plot/DrawPlot.h"
 #include "plot/ViewState.h"
@@ -139,6 +140,13 @@ public:
   void RunHandler(const std::function<void()>& handler);
   // The dialogs of the window as the core sees them, each opening in the Waiting state.
   TDialogs& Dialogs() { return FDialogs; }
+  // The input field of a task text: Edit1 (term), Edit2 (a), Edit3 (b), Edit4 (n).
+  QLineEdit* InputField(TTaskField field) const;
+  // The controls of a sum (skUpper ... skRandom): its button BitBtn10 ... BitBtn13, its value
+  // line Label10 ... Label13 and the index n beside the value line, Label14 ... Label17.
+  TBitBtn* SumButton(TSumKind kind) const;
+  QLabel* ResultLine(TSumKind kind) const;
+  QLabel* ResultIndex(TSumKind kind) const;
   // For the extras, from inside a handler: the edited fields taken over with their messages
   // exactly as a sum button's pass takes them over (a refused field keeps its value), without
   // the pass. Runs when a pass could run; otherwise it is left to the redraw pass the
@@ -164,12 +172,9 @@ private:
   // Anchored controls keep their distance to the right edge of the client area.
   void FollowRightEdge();
 
-  // InputFields.cpp. What taking a field over came to: its value stored (and the result
-  // lines emptied), refused with the field's message, or skipped (an empty field, or the
-  // term as it is).
-  enum class TTakeOver { Taken, Refused, Skipped };
-  // The one take-over of a field, for Enter and for stage 1 alike, with its messages.
-  TTakeOver TakeOverField(const QLineEdit* field);
+  // InputFields.cpp. The one take-over of a field, for Enter and for stage 1 alike: the
+  // core's, with its messages; a taken field empties the result lines.
+  TTakeOver TakeOverField(TTaskField field);
   // After Enter took its field over: the sum kind reset and a pass, unless stage 1 runs.
   void FinishEnter(const QLineEdit* field);
   // Stage 1 of every pass: all four fields in order, but the one whose Enter started the pass.

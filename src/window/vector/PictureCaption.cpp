@@ -12,31 +12,36 @@
 namespace {
 
 // "Obersumme = 6,25", or nothing while the line shows no value.
-QString KindValue(const char* kindName, const QLabel& line) {
-  const QString value = QString::fromStdString(ResultLineValue(line.text().toStdString()));
+QString KindValue(const char* kindName, const QString& line) {
+  const QString value = QString::fromStdString(ResultLineValue(line.toStdString()));
   if (value.isEmpty()) return {};
   return QString::fromUtf8(kindName) + QStringLiteral(" = ") + value;
 }
 
 } // namespace
 
-QString PictureCaptionOf(TForm1& form, const QString& pairedDifference) {
-  QStringList parts{QStringLiteral("f(x) = ") + form.Edit1->text(),
-                    QStringLiteral("[a; b] = [%1; %2]").arg(form.Edit2->text(), form.Edit3->text()),
-                    QStringLiteral("n = ") + form.Edit4->text()};
-  const QLabel* const lines[] = {form.Label10, form.Label11, form.Label12, form.Label13};
-  const TSumKind kind = form.Task.SumKind;
-  if (kind < skUpper || kind > skRandom) return parts.join(QStringLiteral(";  "));
-  const bool paired = form.DrawingPass().PairedSums && (kind == skUpper || kind == skLower);
-  if (paired) {
+QString PictureCaptionText(const TCaptionTask& task, const QString& pairedDifference) {
+  QStringList parts{QStringLiteral("f(x) = ") + task.Term,
+                    QStringLiteral("[a; b] = [%1; %2]").arg(task.IntervalA, task.IntervalB),
+                    QStringLiteral("n = ") + task.PartCount};
+  const TSumKind kind = task.Kind;
+  if (!IsSumKind(kind)) return parts.join(QStringLiteral(";  "));
+  if (task.PairedSums && (kind == skUpper || kind == skLower)) {
     for (const TSumKind shown : {skUpper, skLower}) {
-      const QString value = KindValue(SumKindNames[shown - skUpper], *lines[shown - skUpper]);
+      const QString value = KindValue(SumKindNames[KindIndex(shown)], task.ResultLines[KindIndex(shown)]);
       if (!value.isEmpty()) parts << value;
     }
     if (!pairedDifference.isEmpty()) parts << pairedDifference;
   } else {
-    const QString value = KindValue(SumKindNames[kind - skUpper], *lines[kind - skUpper]);
-    parts << (value.isEmpty() ? QString::fromUtf8(SumKindNames[kind - skUpper]) : value);
+    const QString value = KindValue(SumKindNames[KindIndex(kind)], task.ResultLines[KindIndex(kind)]);
+    parts << (value.isEmpty() ? QString::fromUtf8(SumKindNames[KindIndex(kind)]) : value);
   }
   return parts.join(QStringLiteral(";  "));
+}
+
+QString PictureCaptionOf(TForm1& form, const QString& pairedDifference) {
+  TCaptionTask task{form.Edit1->text(), form.Edit2->text(), form.Edit3->text(), form.Edit4->text(),
+                    form.Task.SumKind, form.DrawingPass().PairedSums, {}};
+  for (const TSumKind kind : SumKinds) task.ResultLines[KindIndex(kind)] = form.ResultLine(kind)->text();
+  return PictureCaptionText(task, pairedDifference);
 }

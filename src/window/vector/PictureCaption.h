@@ -5,7 +5,25 @@
 
 #include <QString>
 
+#include <array>
+
+#include "sums/TaskState.h"
+
 class TForm1;
+
+// What a caption names: the four texts as typed, the kind drawn, whether upper and lower sum
+// share the picture, and the result lines' texts by KindIndex ("= 6,25").
+struct TCaptionTask {
+  QString Term;
+  QString IntervalA;
+  QString IntervalB;
+  QString PartCount;
+  TSumKind Kind = skNone;
+  bool PairedSums = false;
+  std::array<QString, SumKindCount> ResultLines;
+};
+
+QString PictureCaptionText(const TCaptionTask& task, const QString& pairedDifference = {});
 
 // The caption of the window's picture: the four fields as typed, and the kind drawn with the
 // value of its result line (both sums and O − U in the picture of upper and lower sum

@@ -11,7 +11,7 @@
 #include <algorithm>
 
 #include "convergence/ConvergenceTable.h"
-#include "convergence/ConvergenceText.h"
+#include "convergence/ConvergenceCells.h"
 #include "sums/TermProgram.h"
 #include "platform/FloatEnvironment.h"
 #include "window/form/FormFonts.h"

@@ -24,7 +24,7 @@
 #include "FormFixture.h"
 #include "MenuAnswer.h"
 #include "ProgramRun.h"
-#include "convergence/ConvergenceText.h"
+#include "convergence/ConvergenceCells.h"
 #include "window/convergence/PartCountSlider.h"
 #include "window/convergence/ConvergenceEntry.h"
 #include "window/convergence/ConvergenceWindow.h"
@@ -52,9 +52,9 @@ protected:
 
   // Opens the window as the menu entries and the shortcut do.
   TConvergenceWindow* Open() {
-    Form->RunHandler([this] { ShowConvergenceWindow(*Form); });
+    Form->RunHandler([this] { Extras.Convergence->Show(); });
     Settle();
-    return ConvergenceWindowOf(*Form);
+    return Extras.Convergence->Window();
   }
 
   // Lets the queued updates arrive until the window's computations have ended.
@@ -473,7 +473,7 @@ TEST_F(ConvergenceWindowTest, OpenedFromBothContextMenusAndByCtrlT) {
   QContextMenuEvent plotMenu(QContextMenuEvent::Mouse, QPoint(200, 200), Form->mapToGlobal(QPoint(200, 200)));
   QCoreApplication::sendEvent(Form.get(), &plotMenu);
   EXPECT_TRUE(offered.contains("Konvergenz …"));
-  TConvergenceWindow* window = ConvergenceWindowOf(*Form);
+  TConvergenceWindow* window = Extras.Convergence->Window();
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->isVisible());
   window->close();
@@ -493,7 +493,7 @@ TEST_F(ConvergenceWindowTest, OpenedFromBothContextMenusAndByCtrlT) {
   Settle();
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(Form->Edit1->text(), "4-x^2");
-  EXPECT_EQ(ConvergenceWindowOf(*Form), window);
+  EXPECT_EQ(Extras.Convergence->Window(), window);
 
   // Named where the user looks: the sum buttons' tooltips and the help.
   EXPECT_EQ(Form->BitBtn10->toolTip().toStdString(),

@@ -19,11 +19,11 @@ class PartCountPlayerTest : public FormTest {
 protected:
   void SetUp() override {
     FormTest::SetUp();
-    Form->RunHandler([this] { ShowConvergenceWindow(*Form); });
+    Form->RunHandler([this] { Extras.Convergence->Show(); });
     Settle();
-    Window = ConvergenceWindowOf(*Form);
+    Window = Extras.Convergence->Window();
     ASSERT_NE(Window, nullptr);
-    Player = TPartCountPlayer::Of(*Window);
+    Player = Extras.Convergence->Player();
     ASSERT_NE(Player, nullptr);
   }
 

@@ -68,10 +68,10 @@ TEST_F(HelpWindowTest, UnknownTermStillGetsItsOneMessage) {
 TEST_F(HelpWindowTest, F1OpensTheGermanHelp) {
   Form->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
-  EXPECT_EQ(HelpWindowOf(*Form), nullptr);
+  EXPECT_EQ(Extras.Help->Window(), nullptr);
   QTest::keyClick(Form->Edit1, Qt::Key_F1);
   Settle();
-  QWidget* help = HelpWindowOf(*Form);
+  QWidget* help = Extras.Help->Window();
   ASSERT_NE(help, nullptr);
   EXPECT_TRUE(help->isVisible());
   EXPECT_EQ(help->windowTitle().toStdString(), "Hilfe – Streifenflaeche");
@@ -89,8 +89,8 @@ TEST_F(HelpWindowTest, F1OpensTheGermanHelp) {
 
   // Asked for again, the same window comes back.
   help->hide();
-  ShowHelpWindow(*Form);
-  EXPECT_EQ(HelpWindowOf(*Form), help);
+  Extras.Help->Show();
+  EXPECT_EQ(Extras.Help->Window(), help);
   EXPECT_TRUE(help->isVisible());
   // Nothing of the main window changed.
   EXPECT_TRUE(Fake.Shown.empty());
@@ -104,8 +104,8 @@ TEST_F(HelpWindowTest, EscapeAndCtrlWCloseTheHelp) {
   } Keys[] = {{Qt::Key_Escape, Qt::NoModifier}, {Qt::Key_W, Qt::ControlModifier}};
   for (const auto& keys : Keys) {
     SCOPED_TRACE(keys.Key);
-    ShowHelpWindow(*Form);
-    QWidget* help = HelpWindowOf(*Form);
+    Extras.Help->Show();
+    QWidget* help = Extras.Help->Window();
     ASSERT_NE(help, nullptr);
     // The keys go to the active window, which the application learns a moment after the platform.
     ASSERT_TRUE(QTest::qWaitFor([help] { return QApplication::activeWindow() == help; }));

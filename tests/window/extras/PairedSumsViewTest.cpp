@@ -28,17 +28,17 @@ protected:
     return offered;
   }
 
-  QLabel& Difference() { return TPairedSumsView::Of(*Form)->DifferenceLine(); }
+  QLabel& Difference() { return Extras.PairedSums->DifferenceLine(); }
 };
 
 // The start task 4-x^2 on [0; 2] with n = 4: the bar edges at columns 330, 361, 392, 423 and
 // 454 on axis row 330; the upper tops at rows 82, 98, 144, 222, the lower ones at 98, 144,
 // 222 and 330.
 TEST_F(PairedSumsViewTest, TheMenuShowsBothSumsWithTheStripsOfTheDifference) {
-  ASSERT_FALSE(TPairedSumsView::Of(*Form)->IsOn());
+  ASSERT_FALSE(Extras.PairedSums->IsOn());
   const QStringList offered = ChooseInPlotMenu(PairedEntry);
   EXPECT_TRUE(offered.contains(PairedEntry));
-  ASSERT_TRUE(TPairedSumsView::Of(*Form)->IsOn());
+  ASSERT_TRUE(Extras.PairedSums->IsOn());
   const struct {
     int Column, Row;
     TColor Expected;
@@ -73,7 +73,7 @@ TEST_F(PairedSumsViewTest, TheMenuShowsBothSumsWithTheStripsOfTheDifference) {
 // the strip maroon. x^2-4 on [0; 2], first bar: lower top 4 at row 578, upper 3,75 at 562.
 TEST_F(PairedSumsViewTest, BelowTheAxisTheStripIsMaroonToo) {
   Enter(Form->Edit1, "x^2-4");
-  TPairedSumsView::Of(*Form)->SetOn(true);
+  Extras.PairedSums->SetOn(true);
   Settle();
   EXPECT_EQ(Pixel(345, 340), clGreen);
   EXPECT_EQ(Pixel(345, 561), clGreen);
@@ -91,7 +91,7 @@ TEST_F(PairedSumsViewTest, SwitchedOffEveryPixelIsAsWithoutIt) {
   ChooseInPlotMenu(PairedEntry);
   ASSERT_EQ(Pixel(345, 90), clMaroon);
   ChooseInPlotMenu(PairedEntry);
-  EXPECT_FALSE(TPairedSumsView::Of(*Form)->IsOn());
+  EXPECT_FALSE(Extras.PairedSums->IsOn());
   EXPECT_TRUE(Form->SurfaceImage() == lowerAlone) << "the lower sum's picture differs after switching off";
   EXPECT_FALSE(Difference().isVisible());
   // Midpoints and random points are not paired.
@@ -106,7 +106,7 @@ TEST_F(PairedSumsViewTest, SwitchedOffEveryPixelIsAsWithoutIt) {
 // before the view was switched on.
 TEST_F(PairedSumsViewTest, TheSliderDrivesBothSumsAndAnEditHidesTheDifference) {
   Click(Form->BitBtn12);
-  TPairedSumsView::Of(*Form)->SetOn(true);
+  Extras.PairedSums->SetOn(true);
   Settle();
   EXPECT_EQ(Form->Task.SumKind, skUpper);
   ASSERT_TRUE(Difference().isVisible());
@@ -114,9 +114,9 @@ TEST_F(PairedSumsViewTest, TheSliderDrivesBothSumsAndAnEditHidesTheDifference) {
   EXPECT_EQ(Caption(Form->Label10), "");
   EXPECT_FALSE(Difference().isVisible());
 
-  Form->RunHandler([this] { ShowConvergenceWindow(*Form); });
+  Form->RunHandler([this] { Extras.Convergence->Show(); });
   Settle();
-  TConvergenceWindow* window = ConvergenceWindowOf(*Form);
+  TConvergenceWindow* window = Extras.Convergence->Window();
   ASSERT_NE(window, nullptr);
   window->PartCountSlider->setValue(SliderPosition(8));
   Settle();

@@ -21,7 +21,7 @@ protected:
     FormTest::SetUp();
     Form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
-    Export = Form->findChild<TPictureExport*>();
+    Export = Extras.Picture;
     ASSERT_NE(Export, nullptr);
     QGuiApplication::clipboard()->clear();
     ASSERT_TRUE(Folder.isValid());

@@ -3,10 +3,12 @@
 // copies it at that resolution.
 
 #include <QClipboard>
+#include <QTemporaryDir>
 
 #include <cmath>
 
 #include "FormFixture.h"
+#include "ProgramRun.h"
 #include "window/form/PlotPicture.h"
 
 namespace {
@@ -74,6 +76,31 @@ TEST_F(ScaledWindowTest, CtrlCCopiesThePictureAtTheScreensResolution) {
   EXPECT_EQ(copied.size(), QSize(Edge(665), Edge(665)));
   EXPECT_TRUE(copied == Rgb(Form->SurfaceImage().copy(Form->SurfaceRect(Form->Shape1->geometry()))));
   EXPECT_EQ(PlotPicture(*Form).size(), copied.size());
+}
+
+// The command line's picture at --scale F is the window's on a screen scaled by F, text
+// included, for a task whose labels and value differ from the start task's.
+TEST_F(ScaledWindowTest, TheCommandLinesScaledPictureIsTheWindowsOnAScaledScreen) {
+  Type(Form->Edit1, QStringLiteral("sin(x)+0,5"));
+  Type(Form->Edit2, QStringLiteral("-3"));
+  Type(Form->Edit3, QStringLiteral("5"));
+  Type(Form->Edit4, QStringLiteral("37"));
+  Click(Form->BitBtn12);
+  const QImage window = Rgb(PlotPicture(*Form));
+  QTemporaryDir folder;
+  const QString path = folder.filePath("fein.png");
+  // The program on an unscaled screen: --scale alone makes it draw as the scaled window does.
+  const QByteArray screenScale = qgetenv("QT_SCALE_FACTOR");
+  qunsetenv("QT_SCALE_FACTOR");
+  const TProgramRun run = RunProgram({"--term", "sin(x)+0,5", "--a", "-3", "--b", "5", "--n", "37", "--sum", "mid",
+                                      "--scale", QString::fromLatin1(screenScale), "--out", path});
+  qputenv("QT_SCALE_FACTOR", screenScale);
+  ASSERT_TRUE(run.Finished);
+  EXPECT_EQ(run.ExitCode, 0) << run.Err;
+  EXPECT_EQ(run.Out, Captions()[2].substr(2) + "\n");
+  const QImage picture = Rgb(QImage(path));
+  ASSERT_EQ(picture.size(), window.size());
+  EXPECT_TRUE(picture == window) << "the pictures differ";
 }
 
 } // namespace

@@ -102,7 +102,7 @@ QByteArray RunTool(const QString& tool, const QStringList& arguments) {
 
 class VectorPictureTest : public FormTest {
 protected:
-  TVectorExport& Export() { return *Form->findChild<TVectorExport*>(); }
+  TVectorExport& Export() { return *Extras.Vector; }
 
   QString Write(const QString& name, const QByteArray& bytes) {
     const QString path = Folder.filePath(name);
@@ -154,7 +154,7 @@ TEST_F(VectorPictureTest, RenderedSvgAndPdfShowTheWindowsPixelsWhereNoTextIs) {
     Enter(Form->Edit3, task.B);
     Enter(Form->Edit4, task.N);
     Click((*Form).*task.Button);
-    if (task.Paired) TPairedSumsView::Of(*Form)->SetOn(true);
+    if (task.Paired) Extras.PairedSums->SetOn(true);
     Settle();
     const QImage window = PlotPicture(*Form).convertToFormat(QImage::Format_RGB32);
 
@@ -210,7 +210,7 @@ TEST_F(VectorPictureTest, TheCaptionNamesTheTaskAndTheValue) {
       << text.toStdString();
 
   // Both sums in one picture: both values and O − U.
-  TPairedSumsView::Of(*Form)->SetOn(true);
+  Extras.PairedSums->SetOn(true);
   Settle();
   EXPECT_TRUE(Export().PictureBytes(TVectorFormat::Svg)
                   .contains("n = 4;  Obersumme = 6,25;  Untersumme = 4,25;  O − U = 2"));

@@ -1,0 +1,78 @@
+// One Gauss cell on its own: its enclosure holds the integral over the cell, known in closed
+// form, and is narrow; a cell where the term is not smooth and defined is refused.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "integral/GaussCell.h"
+#include "integral/IntegralTerm.h"
+
+namespace {
+
+constexpr std::int64_t Budget = 1 << 20;
+
+std::unique_ptr<const TIntegralTerm> Term(const char* text) {
+  auto term = ParseIntegralTerm(text);
+  EXPECT_TRUE(term) << text;
+  return term;
+}
+
+TEST(GaussCellTest, TheEnclosureHoldsTheIntegralOverTheCell) {
+  const struct {
+    const char* Term;
+    long double Lo, Hi;
+    long double Integral;  // in closed form, to 80 bits
+    long double Width;     // the enclosure is narrower than this
+  } Cases[] = {
+      {"x^2", 0, 1, 1.0L / 3, 1e-17L},
+      {"exp(x)", 0, 1, 1.718281828459045235360287471352662498L, 3e-17L},
+      {"sin(x)", 0, 1, 0.459697694131860282599063392557023396L, 1e-17L},
+      {"1/(1+x^2)", 0, 0.125L, std::atan(0.125L), 1e-15L},
+      {"4-x^2", -0.25L, 0.25L, 2 - 0.25L * 0.25L * 0.25L * 2 / 3, 1e-17L},
+  };
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(c.Term);
+    const auto term = Term(c.Term);
+    TTermPoints points(*term, nullptr, Budget);
+    TGaussCell cell;
+    ASSERT_TRUE(GaussCell(points, c.Lo, c.Hi, cell));
+    EXPECT_LE(cell.Integral.Lo, c.Integral);
+    EXPECT_GE(cell.Integral.Hi, c.Integral);
+    EXPECT_LT(cell.Integral.Hi - cell.Integral.Lo, c.Width);
+    EXPECT_LE(cell.Truncation.Lo, 0 + cell.Truncation.Hi);
+  }
+}
+
+// The slope's enclosure holds f' over the cell: 2x on [0; 1] is 0 ... 2.
+TEST(GaussCellTest, TheSlopeHoldsTheDerivative) {
+  const auto term = Term("x^2");
+  TTermPoints points(*term, nullptr, Budget);
+  TGaussCell cell;
+  ASSERT_TRUE(GaussCell(points, 0, 1, cell));
+  EXPECT_LE(cell.Slope.Lo, 0);
+  EXPECT_GE(cell.Slope.Hi, 2);
+  EXPECT_LT(cell.Slope.Hi - cell.Slope.Lo, 3);
+}
+
+TEST(GaussCellTest, CellsWhereTheTermIsNotSmoothAndDefinedAreRefused) {
+  const struct {
+    const char* Term;
+    long double Lo, Hi;
+  } Cases[] = {
+      {"1/x", -1, 1},       // a pole
+      {"abs(x)", -1, 1},    // a kink
+      {"sqrt(x)", -2, -1},  // undefined
+      {"heaviside(x)", -1, 1},
+  };
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(c.Term);
+    const auto term = Term(c.Term);
+    TTermPoints points(*term, nullptr, Budget);
+    TGaussCell cell;
+    EXPECT_FALSE(GaussCell(points, c.Lo, c.Hi, cell));
+  }
+}
+
+} // namespace

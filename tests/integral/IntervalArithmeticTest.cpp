@@ -1,0 +1,124 @@
+// The interval operations on their own: every range holds the exact value and lies outside
+// it by the rounding allowance, exact results stay points, and the edges of the 80-bit range
+// and undefined operations are noted as the enclosures rely on.
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+
+#include "integral/IntervalArithmetic.h"
+
+namespace {
+
+using namespace Interval;
+
+constexpr long double Max = LDBL_MAX;
+constexpr long double Tiny = LDBL_TRUE_MIN;
+
+TRange Point(long double v) { return {v, v}; }
+
+// A range around a value the operation cannot hit exactly: holds it, strictly outward.
+TEST(IntervalArithmeticTest, RangesHoldTheExactValueAndLieOutsideIt) {
+  TNotes notes;
+  const struct {
+    const char* Name;
+    TRange Range;
+    long double Exact;  // the correctly rounded value of the exact result
+  } Cases[] = {
+      {"1 + 2^-70", Add(Point(1), Point(0x1p-70L), notes), 1},
+      {"1 / 3", Div(Point(1), Point(3), notes), 1.0L / 3},
+      {"0.1 * 3", Mul(Point(0.1L), Point(3), notes), 0.1L * 3},
+      {"sqrt 2", Sqrt(Point(2), notes), std::sqrt(2.0L)},
+      {"e", Exp(Point(1), notes), 2.718281828459045235360287471352662498L},
+      {"e^40", Exp(Point(40), notes), std::exp(40.0L)},
+      {"ln 2", Ln(Point(2), notes), 0.693147180559945309417232121458176568L},
+      {"sin 1", SinCos(Point(1), false, notes), 0.841470984807896506652502321630298999L},
+      {"cos 1", SinCos(Point(1), true, notes), 0.540302305868139717400936607442976603L},
+      {"1.1^10", PowInt(Point(1.1L), 10, notes), std::pow(1.1L, 10)},
+      {"leg of 2^-40", Leg(Point(0x1p-40L), notes), 1 - 0x1p-81L},
+  };
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_LT(c.Range.Lo, c.Exact);
+    EXPECT_GT(c.Range.Hi, c.Exact);
+    // Outward by a few units in the last place, not by a wide margin.
+    EXPECT_LT(c.Range.Hi - c.Range.Lo, std::fabs(c.Exact) * 0x1p-50L + 4 * Tiny);
+  }
+  EXPECT_FALSE(notes.MayFail || notes.MustFail || notes.Rough);
+}
+
+TEST(IntervalArithmeticTest, ExactResultsStayPoints) {
+  TNotes notes;
+  const struct {
+    const char* Name;
+    TRange Range;
+    long double Value;
+  } Cases[] = {
+      {"a sum that rounds to 0", Add(Point(1), Point(-1), notes), 0},
+      {"a product with a factor 0", Mul(Point(0), {5, 7}, notes), 0},
+      {"a quotient of 0", Div(Point(0), {2, 3}, notes), 0},
+  };
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(c.Range.Lo, c.Value);
+    EXPECT_EQ(c.Range.Hi, c.Value);
+  }
+}
+
+// At the edges of the range: 0 widens by the smallest subnormal, the largest value into
+// infinity, and a range that leaves the 80-bit range is a fault at every point of it.
+TEST(IntervalArithmeticTest, TheEdgesOfTheRangeWidenOutwards) {
+  EXPECT_EQ(Down(0, BasicUlps), -Tiny);
+  EXPECT_EQ(Up(0, BasicUlps), Tiny);
+  EXPECT_EQ(Up(Tiny, BasicUlps), 2 * Tiny);
+  EXPECT_EQ(Up(Max, BasicUlps), Infinity);
+  EXPECT_EQ(Down(-Max, BasicUlps), -Infinity);
+  EXPECT_EQ(Up(Infinity, BasicUlps), Infinity);
+
+  TNotes overflow;
+  const TRange beyond = Add(Point(Max), Point(Max), overflow);
+  EXPECT_EQ(beyond.Lo, Infinity);
+  EXPECT_TRUE(overflow.MustFail);
+
+  TNotes partly;
+  const TRange wide = Mul({1, Max}, Point(2), partly);
+  EXPECT_LT(wide.Lo, 2);
+  EXPECT_EQ(wide.Hi, Infinity);
+  EXPECT_TRUE(partly.MayFail);
+  EXPECT_FALSE(partly.MustFail);
+}
+
+// A divisor that may be 0 makes the quotient anything and notes the pole; one that is 0 fails.
+TEST(IntervalArithmeticTest, DivisorsThatMayBeZeroAreNoted) {
+  const struct {
+    const char* Name;
+    TRange Divisor;
+    bool MustFail;
+  } Cases[] = {
+      {"a pole inside", {-1, 1}, false},
+      {"a pole at the edge", {0, 1}, false},
+      {"only 0", {0, 0}, true},
+  };
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(c.Name);
+    TNotes notes;
+    const TRange q = Div(Point(1), c.Divisor, notes);
+    EXPECT_EQ(q.Lo, -Infinity);
+    EXPECT_EQ(q.Hi, Infinity);
+    EXPECT_TRUE(notes.MayFail && notes.Rough && notes.Kinked);
+    EXPECT_EQ(notes.MustFail, c.MustFail);
+    EXPECT_EQ(notes.Culprit, 0);
+  }
+}
+
+// Undefined operations: NaN bounds give the whole line and a possible fault.
+TEST(IntervalArithmeticTest, NanBoundsBecomeTheWholeLine) {
+  TNotes notes;
+  const TRange r = Mul({0, 1}, {1, Infinity}, notes);  // 0 * infinity
+  EXPECT_EQ(r.Lo, -Infinity);
+  EXPECT_EQ(r.Hi, Infinity);
+  EXPECT_TRUE(notes.MayFail);
+}
+
+} // namespace
