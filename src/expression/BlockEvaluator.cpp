@@ -11,6 +11,8 @@
 // point in the unit's registers, where the columns would store and reload each in 80 bits.
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <type_traits>
 
@@ -144,10 +146,18 @@ void TExprProgram::EvaluateBlock(const double* points, std::size_t count, double
     // A finite result is vouched for; an infinite one (a fault, or a finite 80-bit value
     // beyond the double range) and a refusal go to the checked list, which tells them apart.
     FMachineCode->Run(points, n, values);
+    // One branch-free pass over the exponent bits, which the compiler turns into vector code;
+    // the checked list runs only in the rare block with a point left to it.
+    bool allFinite = true;
     for (std::size_t i = 0; i < n; ++i) {
-      defined[i] = std::isfinite(values[i]);
-      if (!defined[i]) [[unlikely]] decide(i);
+      constexpr std::uint64_t Exponent = 0x7FF0000000000000;
+      const bool finite = (std::bit_cast<std::uint64_t>(values[i]) & Exponent) != Exponent;
+      defined[i] = finite;
+      allFinite &= finite;
     }
+    if (!allFinite) [[unlikely]]
+      for (std::size_t i = 0; i < n; ++i)
+        if (!defined[i]) decide(i);
     return;
   }
   if (runFast) {
