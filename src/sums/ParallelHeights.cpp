@@ -4,6 +4,7 @@
 
 #include "expression/ExprProgram.h"
 #include "platform/FloatEnvironment.h"
+#include "platform/UsableCores.h"
 
 namespace {
 
@@ -18,10 +19,7 @@ constexpr std::int64_t FirstPiece = 64;
 
 } // namespace
 
-std::int32_t DefaultHeightThreads() {
-  const unsigned cores = std::thread::hardware_concurrency();
-  return static_cast<std::int32_t>(std::clamp(cores, 1u, 16u));
-}
+std::int32_t DefaultHeightThreads() { return std::clamp(UsableCores(), 1, 16); }
 
 // A chunk's place in the ring: the walk of ends and the generator at its start, its ends
 // and its heights, and how its computation ended.
