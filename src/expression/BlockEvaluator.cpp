@@ -11,10 +11,10 @@
 // point in the unit's registers, where the columns would store and reload each in 80 bits.
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
 #include <cmath>
 #include <type_traits>
+
+#include <immintrin.h>
 
 #include "expression/ElementaryFunctions.h"
 #include "expression/ExprProgram.h"
@@ -146,14 +146,21 @@ void TExprProgram::EvaluateBlock(const double* points, std::size_t count, double
     // A finite result is vouched for; an infinite one (a fault, or a finite 80-bit value
     // beyond the double range) and a refusal go to the checked list, which tells them apart.
     FMachineCode->Run(points, n, values);
-    // One branch-free pass over the exponent bits, which the compiler turns into vector code;
-    // the checked list runs only in the rare block with a point left to it.
-    bool allFinite = true;
-    for (std::size_t i = 0; i < n; ++i) {
-      constexpr std::uint64_t Exponent = 0x7FF0000000000000;
-      const bool finite = (std::bit_cast<std::uint64_t>(values[i]) & Exponent) != Exponent;
-      defined[i] = finite;
-      allFinite &= finite;
+    // One branch-free pass, two values at a time in the vector unit (v - v is 0 exactly for a
+    // finite v); the checked list runs only in the rare block with a point left to it.
+    int finiteMask = 3;
+    std::size_t i = 0;
+    for (; i + 2 <= n; i += 2) {
+      const __m128d v = _mm_loadu_pd(values + i);
+      const int finite = _mm_movemask_pd(_mm_cmpeq_pd(_mm_sub_pd(v, v), _mm_setzero_pd()));
+      defined[i] = (finite & 1) != 0;
+      defined[i + 1] = (finite & 2) != 0;
+      finiteMask &= finite;
+    }
+    bool allFinite = finiteMask == 3;
+    for (; i < n; ++i) {
+      defined[i] = std::isfinite(values[i]);
+      allFinite &= defined[i];
     }
     if (!allFinite) [[unlikely]]
       for (std::size_t i = 0; i < n; ++i)

@@ -39,18 +39,23 @@ inline void TakeBest(double v, double& best, bool& found) {
 // Two subintervals at a time in the vector unit, without a branch; a comparison with a NaN
 // counts as a difference.
 inline bool SecondsAreRightEnds(const double* ends, std::size_t count) {
-  const __m128d zero = _mm_setzero_pd();
-  __m128d differs = zero;
-  std::size_t k = 0;
-  for (; k + 2 <= count; k += 2) {
+  const __m128d zero = _mm_setzero_pd(), sign = _mm_set1_pd(-0.0);
+  // Where right - left is not exact or right is 0, for the subintervals k and k + 1.
+  auto differ = [&](std::size_t k) {
     const __m128d left = _mm_loadu_pd(ends + k), right = _mm_loadu_pd(ends + k + 1);
     const __m128d step = _mm_sub_pd(right, left);
-    const __m128d minusLeft = _mm_xor_pd(left, _mm_set1_pd(-0.0));
-    differs = _mm_or_pd(differs, _mm_cmpneq_pd(_mm_sub_pd(step, right), minusLeft));
-    differs = _mm_or_pd(differs, _mm_cmpneq_pd(_mm_add_pd(step, left), right));
-    differs = _mm_or_pd(differs, _mm_cmpeq_pd(right, zero));
+    const __m128d notBack = _mm_cmpneq_pd(_mm_sub_pd(step, right), _mm_xor_pd(left, sign));
+    const __m128d notRight = _mm_cmpneq_pd(_mm_add_pd(step, left), right);
+    return _mm_or_pd(_mm_or_pd(notBack, notRight), _mm_cmpeq_pd(right, zero));
+  };
+  // Two accumulators, so that no iteration waits for the one before.
+  __m128d differs0 = zero, differs1 = zero;
+  std::size_t k = 0;
+  for (; k + 4 <= count; k += 4) {
+    differs0 = _mm_or_pd(differs0, differ(k));
+    differs1 = _mm_or_pd(differs1, differ(k + 2));
   }
-  bool all = _mm_movemask_pd(differs) == 0;
+  bool all = _mm_movemask_pd(_mm_or_pd(differs0, differs1)) == 0;
   for (; k < count; ++k) {
     const double left = ends[k], right = ends[k + 1], step = right - left;
     all &= (step - right == -left) & (step + left == right) & (right != 0);
