@@ -125,6 +125,8 @@ public:
                      TBlockScratch& scratch) const noexcept;
   // Whether EvaluateBlock runs the term as machine code (arithmetic terms of x).
   bool RunsMachineCode() const { return FMachineCode != nullptr; }
+  // The machine code's instructions as text, one a line; empty without machine code. For tests.
+  std::string MachineCodeListing() const;
 
 private:
   void CompileChecked(const TExprNode& tree);

@@ -2,11 +2,14 @@
 
 #include <asmjit/x86.h>
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <type_traits>
+#include <utility>
 
 #include "expression/ExprProgram.h"
 #include "expression/FastGuard.h"
@@ -40,6 +43,9 @@ struct TX87Binary {
   void (*Popping)(x86::Assembler&) = nullptr;
   void (*MemoryReversed)(x86::Assembler&, const x86::Mem&) = nullptr;
   void (*PoppingReversed)(x86::Assembler&) = nullptr;
+  // st0 = st0 op st(i), and st0 = st(i) op st0.
+  void (*Register)(x86::Assembler&, std::uint32_t) = nullptr;
+  void (*RegisterReversed)(x86::Assembler&, std::uint32_t) = nullptr;
 };
 
 // A binary row's x87 column: X87(forward, reversed) or NoX87.
@@ -47,22 +53,92 @@ struct TX87Binary {
   TX87Binary{[](x86::Assembler& a, const x86::Mem& m) { a.forward(m); },                      \
              [](x86::Assembler& a) { a.forward##p(x86::st1); },                               \
              [](x86::Assembler& a, const x86::Mem& m) { a.reversed(m); },                     \
-             [](x86::Assembler& a) { a.reversed##p(x86::st1); }}
+             [](x86::Assembler& a) { a.reversed##p(x86::st1); },                              \
+             [](x86::Assembler& a, std::uint32_t i) { a.forward(x86::st0, x86::st(i)); },     \
+             [](x86::Assembler& a, std::uint32_t i) { a.reversed(x86::st0, x86::st(i)); }}
 #define STREIFEN_BINARY_X87_NoX87 TX87Binary{}
 // A unary row's or a function's x87 column: X87(code) or NoX87.
 #define STREIFEN_UNARY_X87_X87(...) [&] { __VA_ARGS__; }
 #define STREIFEN_UNARY_X87_NoX87 nullptr
 
+// Whether a fast operation reads x as an operand (the powers of x apart, which the plan counts
+// by their exponent).
+bool ReadsX(TFastOp op) {
+  switch (op) {
+  case TFastOp::LdX:
+  case TFastOp::PushLdX: return true;
+#define STREIFEN_PUSHED_FORM(pushed, op) \
+  case TFastOp::pushed:                  \
+    [[fallthrough]];
+#define STREIFEN_BINARY_FORM(op, Op, guard, x87, left, right) \
+  case TFastOp::op: return TOperand::left == TOperand::X || TOperand::right == TOperand::X;
+#define STREIFEN_UNARY_FORM(op, Op, guard, x87, operand) \
+  case TFastOp::op: return TOperand::operand == TOperand::X;
+    STREIFEN_FAST_FORMS
+#undef STREIFEN_PUSHED_FORM
+#undef STREIFEN_BINARY_FORM
+#undef STREIFEN_UNARY_FORM
+  default: return false;
+  }
+}
+
+bool IsPowerOfX(TFastOp op) { return op == TFastOp::PowNX || op == TFastOp::PushPowNX; }
+
+// What a point keeps on the register stack below the values of the fast list: x, where it is
+// read more than once, and the powers of x, where the term has several or one more than once:
+// they are computed once per point, x^k from x^j by k - j multiplications from the left, which
+// is how the fast list computes x^k (so each has the same bits), and each is read from its
+// register. The deepest first.
+struct TResident {
+  std::int32_t Power;  // 1 for x itself
+  int Uses;            // reads of it still to come
+};
+
+std::vector<TResident> PlanResidents(std::span<const TFastInstr> program) {
+  int xUses = 0, powerUses = 0;
+  std::vector<std::pair<std::int32_t, int>> powers;  // exponent, reads
+  for (const TFastInstr& in : program) {
+    if (IsPowerOfX(in.Op)) {
+      ++powerUses;
+      auto found = std::find_if(powers.begin(), powers.end(), [&](const auto& p) { return p.first == in.Index; });
+      if (found == powers.end()) powers.emplace_back(in.Index, 1);
+      else ++found->second;
+    } else if (ReadsX(in.Op)) {
+      ++xUses;
+    }
+  }
+  const bool sharedPowers = powers.size() >= 2 || powerUses > static_cast<int>(powers.size());
+  std::vector<TResident> residents;
+  if (sharedPowers) {
+    // x stays where other operations read it; otherwise it waits below the powers to be popped.
+    residents.push_back({1, xUses});
+    std::sort(powers.begin(), powers.end());
+    for (const auto& [power, uses] : powers) residents.push_back({power, uses});
+  } else if (xUses + powerUses >= 2) {
+    // Without shared powers a power of x is multiplied from x's register.
+    residents.push_back({1, xUses + powerUses});
+  }
+  return residents;
+}
+
 // Emits the body of the point loop for one fast list, following the depth of the register
-// stack: the running value A in st0 and the pushed values below it, the latest in st1.
+// stack: the running value A in st0 and the pushed values below it, the latest in st1; below
+// them the residents (PlanResidents), the latest planned on top.
 class TTranslator {
 public:
-  TTranslator(x86::Assembler& assembler, std::vector<double>& doubles, std::vector<long double>& extended)
-      : a(assembler), FDoubles(doubles), FExtended(extended) {}
+  TTranslator(x86::Assembler& assembler, std::vector<double>& doubles, std::vector<long double>& extended,
+              std::vector<TResident> residents)
+      : a(assembler), FDoubles(doubles), FExtended(extended), FPlanned(std::move(residents)) {}
 
+  // Loads x and computes the residents, at the start of each point.
+  void Start();
   // False where the instruction has no translation or the stack would overflow.
   bool Translate(const TFastInstr& in);
   bool Finished() const { return FDepth == 1 && !FPushPending && FMaxDepth <= StackRegisters; }
+  // After the result was stored: pops the residents left.
+  void End() {
+    for (std::size_t k = 0; k < FResidents.size(); ++k) a.fstp(x86::st0);
+  }
 
   // Where each refusal jumps: the point is refused with this many values on the stack.
   struct TRefusal {
@@ -82,9 +158,26 @@ private:
     return x86::tword_ptr(Extended, static_cast<std::int32_t>((FExtended.size() - 1) * sizeof(long double)));
   }
 
+  int Stack() const { return FDepth + static_cast<int>(FResidents.size()); }
   void Grow(int by) {
     FDepth += by;
-    if (FDepth > FMaxDepth) FMaxDepth = FDepth;
+    if (Stack() > FMaxDepth) FMaxDepth = Stack();
+  }
+
+  // The resident of a power of x (1: x), or -1.
+  int ResidentOf(std::int32_t power) const {
+    for (std::size_t j = 0; j < FResidents.size(); ++j)
+      if (FResidents[j].Power == power) return static_cast<int>(j);
+    return -1;
+  }
+  std::uint32_t RegisterOf(int resident) const {
+    return static_cast<std::uint32_t>(FDepth + static_cast<int>(FResidents.size()) - 1 - resident);
+  }
+  // Counts one read of the resident; true where it is its last and the resident lies right
+  // below the depth given, on top of the others, so that the read may take it off the stack.
+  bool LastRead(int resident, int depth) {
+    const bool last = --FResidents[static_cast<std::size_t>(resident)].Uses == 0;
+    return last && resident + 1 == static_cast<int>(FResidents.size()) && FDepth == depth;
   }
 
   // Before an instruction that puts a new value on the stack: a pending push keeps A below
@@ -109,7 +202,47 @@ private:
     a.fld(from);
     Grow(1);
   }
-  void RefuseAt(const Label& refused) { Refusals.push_back({refused, FDepth}); }
+  // A new value from a resident: its register copied, or at its last read the resident itself,
+  // where it lies on top (nothing to keep above it) or right below A that a push keeps.
+  void LoadResident(int resident, bool push, bool mayTake = true) {
+    const bool pushed = push || FPushPending;
+    StartLoad(push);
+    const bool last = LastRead(resident, pushed ? 1 : 0) && mayTake;
+    if (last && !pushed) {
+      FResidents.pop_back();
+      Grow(1);
+      return;
+    }
+    if (last) {
+      a.fxch(x86::st1);  // the resident becomes A, A the latest pushed value
+      FResidents.pop_back();
+      Grow(1);
+      return;
+    }
+    a.fld(x86::st(RegisterOf(resident)));
+    Grow(1);
+  }
+  void LoadX(bool push) {
+    const int x = ResidentOf(1);
+    if (x >= 0) LoadResident(x, push);
+    else Load(X(), push);
+  }
+  // A = A * x count times, x from its register (a resident).
+  void MultiplyByX(std::int32_t count) {
+    const int x = ResidentOf(1);
+    auto multiply = [&] { a.fmul(x86::st0, x86::st(RegisterOf(x))); };
+    if (count <= 16) {
+      for (std::int32_t k = 0; k < count; ++k) multiply();
+      return;
+    }
+    const Label again = a.newLabel();
+    a.mov(Counter, count);
+    a.bind(again);
+    multiply();
+    a.dec(Counter);
+    a.jnz(again);
+  }
+  void RefuseAt(const Label& refused) { Refusals.push_back({refused, Stack()}); }
   // Refuses the point unless st0 is finite: st0 - st0 is 0 for a finite value and NaN for
   // an infinity or a NaN, which compares unordered with itself. Nobody reads the invalid
   // operation that inf - inf flags.
@@ -154,14 +287,33 @@ private:
     if constexpr (std::is_same_v<TEmit, std::nullptr_t>) {
       return false;
     } else {
-      if (operand == TOperand::X) Load(X(), push);
+      if (operand == TOperand::X) LoadX(push);
       else StartOnA();
       Guard(guard);  // on X too: the code has no range check of x at its entry
       emit();
       return true;
     }
   }
+  // A = x^power: the resident, or x multiplied power - 1 times from the left, by x's register.
+  void PowerOfX(std::int32_t power, bool push) {
+    const int resident = ResidentOf(power);
+    if (resident >= 0) {
+      LoadResident(resident, push);
+      return;
+    }
+    const int x = ResidentOf(1);
+    if (x < 0) {
+      // x read once: loaded, then multiplied on the stack.
+      Load(X(), push);
+      Power(power);
+      return;
+    }
+    // x stays for the multiplications that follow the copy.
+    LoadResident(x, push, false);
+    MultiplyByX(power - 1);
+  }
   // A = A^power by power - 1 multiplications from the left; a loop for the larger powers.
+  // The last multiplication takes the base off the stack (b * a and a * b have the same bits).
   void Power(std::int32_t power) {
     if (power == 2) {
       a.fmul(x86::st0, x86::st0);  // b * b
@@ -170,7 +322,8 @@ private:
     a.fld(x86::st0);
     Grow(1);
     if (power <= 16) {
-      for (std::int32_t k = 1; k < power; ++k) a.fmul(x86::st0, x86::st1);
+      for (std::int32_t k = 2; k < power; ++k) a.fmul(x86::st0, x86::st1);
+      a.fmulp(x86::st1);
     } else {
       const Label again = a.newLabel();
       a.mov(Counter, power - 1);
@@ -178,31 +331,50 @@ private:
       a.fmul(x86::st0, x86::st1);
       a.dec(Counter);
       a.jnz(again);
+      a.fstp(x86::st1);
     }
-    a.fstp(x86::st1);
     Grow(-1);
   }
 
   x86::Assembler& a;
   std::vector<double>& FDoubles;
   std::vector<long double>& FExtended;
+  std::vector<TResident> FPlanned;
+  std::vector<TResident> FResidents;  // on the stack now, the deepest first
   int FDepth = 0, FMaxDepth = 0;
   bool FPushPending = false;
 };
 
+void TTranslator::Start() {
+  if (FPlanned.empty()) return;
+  a.fld(X());
+  FResidents.push_back(FPlanned[0]);
+  Grow(0);
+  for (std::size_t j = 1; j < FPlanned.size(); ++j) {
+    // x^k from the power below it: its copy, multiplied by x.
+    a.fld(x86::st0);
+    const std::int32_t from = FResidents.back().Power;
+    FResidents.push_back(FPlanned[j]);
+    Grow(0);
+    MultiplyByX(FPlanned[j].Power - from);
+  }
+}
+
 // X op D and D op X load X as A first. Then A op m and m op A take a double m (X or D) as a
-// memory operand, and an 80-bit constant T is loaded above A; slot op A finds the slot in
-// st1. A right operand that may fail the guard is tested on st0 first.
+// memory operand or x from its register, and an 80-bit constant T is loaded above A; slot op A
+// finds the slot in st1. A right operand that may fail the guard is tested on st0 first. At x's
+// last read, with x right below A, the popping form takes it off the stack.
 bool TTranslator::Binary(const TX87Binary& x87, TFastGuard guard, TOperand left, TOperand right,
                          const TFastInstr& in, bool push) {
   if (!x87.Memory || left == TOperand::V || right == TOperand::V) return false;
   if (left != TOperand::A && right != TOperand::A) {
-    Load(X(), push);
+    LoadX(push);
     if (left == TOperand::X) left = TOperand::A;
     else right = TOperand::A;
   } else {
     StartOnA();
   }
+  const int x = ResidentOf(1);
   auto memory = [&](TOperand operand) { return operand == TOperand::X ? X() : Double(in.Number); };
   if (left == TOperand::A) {
     if (right == TOperand::T) {
@@ -210,6 +382,20 @@ bool TTranslator::Binary(const TX87Binary& x87, TFastGuard guard, TOperand left,
       Grow(1);
       x87.Popping(a);
       Grow(-1);
+    } else if (right == TOperand::X && x >= 0 && guard != TFastGuard::None) {
+      LastRead(x, -1);  // the copy is tested, x stays
+      a.fld(x86::st(RegisterOf(x)));
+      Grow(1);
+      Guard(guard);
+      x87.Popping(a);
+      Grow(-1);
+    } else if (right == TOperand::X && x >= 0) {
+      if (LastRead(x, 1)) {
+        x87.PoppingReversed(a);  // st1 = st0 op st1: A op x, in x's register
+        FResidents.pop_back();
+      } else {
+        x87.Register(a, RegisterOf(x));
+      }
     } else if (!IsConstant(right) && guard != TFastGuard::None) {
       a.fld(memory(right));
       Grow(1);
@@ -230,6 +416,13 @@ bool TTranslator::Binary(const TX87Binary& x87, TFastGuard guard, TOperand left,
     Grow(1);
     x87.PoppingReversed(a);
     Grow(-1);
+  } else if (left == TOperand::X && x >= 0) {
+    if (LastRead(x, 1)) {
+      x87.Popping(a);  // st1 = st1 op st0: x op A, in x's register
+      FResidents.pop_back();
+    } else {
+      x87.RegisterReversed(a, RegisterOf(x));
+    }
   } else {
     x87.MemoryReversed(a, memory(left));
   }
@@ -237,10 +430,14 @@ bool TTranslator::Binary(const TX87Binary& x87, TFastGuard guard, TOperand left,
 }
 
 bool TTranslator::Translate(const TFastInstr& in) {
+  if (IsPowerOfX(in.Op)) {
+    PowerOfX(in.Index, in.Op == TFastOp::PushPowNX);
+    return FMaxDepth <= StackRegisters;
+  }
   bool push = false;
   switch (in.Op) {
   case TFastOp::PushLdX: push = true; [[fallthrough]];
-  case TFastOp::LdX: Load(X(), push); break;
+  case TFastOp::LdX: LoadX(push); break;
   case TFastOp::PushLdD: push = true; [[fallthrough]];
   case TFastOp::LdD: Load(Double(in.Number), push); break;
   case TFastOp::PushLdT: push = true; [[fallthrough]];
@@ -274,14 +471,26 @@ bool TTranslator::Translate(const TFastInstr& in) {
 
 } // namespace
 
-std::unique_ptr<TMachineCode> TMachineCode::Translate(std::span<const TFastInstr> program) {
+std::unique_ptr<TMachineCode> TMachineCode::Translate(std::span<const TFastInstr> program, std::string* listing) {
+  // Where x and the powers held below the values do not fit the eight registers, the term is
+  // translated without them.
+  if (std::unique_ptr<TMachineCode> machine = Translate(program, true, listing)) return machine;
+  if (PlanResidents(program).empty()) return nullptr;
+  return Translate(program, false, listing);
+}
+
+std::unique_ptr<TMachineCode> TMachineCode::Translate(std::span<const TFastInstr> program, bool holdPowers,
+                                                      std::string* listing) {
   std::unique_ptr<TMachineCode> machine(new TMachineCode);
   CodeHolder code;
   TErrorFlag errors;
+  StringLogger logger;
   if (code.init(Environment::host()) != kErrorOk) return nullptr;
   code.setErrorHandler(&errors);
+  if (listing) code.setLogger(&logger);
   x86::Assembler a(&code);
-  TTranslator translator(a, machine->FDoubles, machine->FExtended);
+  TTranslator translator(a, machine->FDoubles, machine->FExtended,
+                         holdPowers ? PlanResidents(program) : std::vector<TResident>{});
 
   const Label loop = a.newLabel(), next = a.newLabel(), done = a.newLabel();
   a.test(Count, Count);
@@ -289,11 +498,13 @@ std::unique_ptr<TMachineCode> TMachineCode::Translate(std::span<const TFastInstr
   a.xor_(Index, Index);
   a.align(AlignMode::kCode, 16);
   a.bind(loop);
+  translator.Start();
   std::size_t i = 0;
   for (; i < program.size() && program[i].Op != TFastOp::End; ++i)
     if (!translator.Translate(program[i])) return nullptr;
   if (i == program.size() || !translator.Finished()) return nullptr;
   a.fstp(x86::qword_ptr(Values, Index, 3));  // rounded to a double as the control word says
+  translator.End();
   a.bind(next);
   a.inc(Index);
   a.cmp(Index, Count);
@@ -308,6 +519,7 @@ std::unique_ptr<TMachineCode> TMachineCode::Translate(std::span<const TFastInstr
     a.mov(x86::qword_ptr(Values, Index, 3), Scratch);
     a.jmp(next);
   }
+  if (listing) *listing = logger.data();
   if (errors.Failed || code.flatten() != kErrorOk || code.resolveUnresolvedLinks() != kErrorOk) return nullptr;
 
   // Pages of the term's own, written while they are readable and writable and then made

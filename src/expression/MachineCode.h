@@ -7,7 +7,9 @@
 //
 // The code executes the instructions of each row's x87 column (OperationList.h,
 // FunctionList.h) in the fast list's order and stores NaN where the fast list refuses a point
-// (an operand that fails the row's guard). Terms with operations whose row has no x87 column,
+// (an operand that fails the row's guard). x, where it is read more than once, and powers of x
+// that several operations read are computed once per point and kept at the bottom of the
+// stack, each read from its register. Terms with operations whose row has no x87 column,
 // other variables or more pushed values than the register stack holds are not translated;
 // they keep the block runner.
 // Why this is exact: docs/exactness.md, "Fast evaluation and machine code".
@@ -15,6 +17,7 @@
 #include <cstddef>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 struct TFastInstr;
@@ -24,7 +27,8 @@ public:
   // The code for the fast list (ending in End), or nothing where it cannot be translated
   // or the system gives no executable memory. The code's memory is never writable once it
   // is executable.
-  static std::unique_ptr<TMachineCode> Translate(std::span<const TFastInstr> program);
+  // With listing, the instructions emitted are written there as text, for tests.
+  static std::unique_ptr<TMachineCode> Translate(std::span<const TFastInstr> program, std::string* listing = nullptr);
   ~TMachineCode();
   TMachineCode(const TMachineCode&) = delete;
   TMachineCode& operator=(const TMachineCode&) = delete;
@@ -45,6 +49,9 @@ private:
   using TEntry = void(__attribute__((sysv_abi)) *)(const double* points, std::size_t count, double* values,
                                                    const double* doubles, const long double* extended);
   TMachineCode() = default;
+  // The translation, with or without x and its powers held below the fast list's values.
+  static std::unique_ptr<TMachineCode> Translate(std::span<const TFastInstr> program, bool holdPowers,
+                                                 std::string* listing);
 
   TEntry FEntry = nullptr;
   void* FMemory = nullptr;  // the code's pages, FMemorySize bytes

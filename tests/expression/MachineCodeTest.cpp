@@ -46,6 +46,7 @@ const std::vector<double> Points = {0,    -0.0,    1,    -1,   0.5,  -0.5,   2, 
 const char* const ArithmeticTerms[] = {
     "4-x^2", "1/(1+x^2)", "x^5-3*x^3+x", "sqrt(abs(x))/(x-0.1)", "(x-1)/(x+1)", "2/(x-x)", "(x-x)^0",
     "(1/x)^0", "0.1/(x+1)-(x*0.3)", "(x+1)*((x+2)*((x+3)*((x+4)*((x+5)*(x+6)))))", "x^17-x^16",
+    "x^2+x^3+x^5", "x/x^2", "x^1000-x^999", "x*(x-1)",
 };
 
 // The block of Points through program, each value against the point runner's.
@@ -127,6 +128,56 @@ TEST(MachineCode, WithoutExecutableMemoryTermsKeepTheColumnRunnerAndTheirValues)
   // Once the system gives executable memory again, terms take the machine code again.
   ASSERT_TRUE(engine.SetFormulaQuietly("4-x^2"));
   EXPECT_TRUE(TExprProgram(*engine.Tree()).RunsMachineCode());
+}
+
+// The instructions of one point: the lines of the listing between the loop's label and the
+// label that the refusals return to.
+std::vector<std::string> PointInstructions(const std::string& listing) {
+  std::istringstream lines(listing);
+  std::vector<std::string> body;
+  std::string line;
+  bool inside = false;
+  while (std::getline(lines, line)) {
+    if (line == "L0:") inside = true;
+    else if (line == "L1:") break;
+    else if (inside) body.push_back(line);
+  }
+  return body;
+}
+
+// x is loaded from memory once per point and its powers come from the stack: x^3 inside x^5
+// is not computed twice, and no power copies its base to pop it again (fld st0 ... fstp st1).
+TEST(MachineCode, PowersOfXAreComputedOnceFromXLoadedOnce) {
+  const struct {
+    const char* Term;
+    std::size_t Instructions;   // per point, the result's store included
+    std::size_t Multiplications;
+  } Cases[] = {
+      {"x^5-3*x^3+x", 12, 5},  // x^2 ... x^5 once, then 3*x^3
+      {"4-x^2", 4, 1},
+      {"x^7", 9, 6},
+      {"x^2-x", 5, 1},
+      {"x*(x-1)", 5, 1},
+      {"x^2+x^3+x^5", 17, 4},  // 17: x, x^3 and x^5 stay below the values until popped
+  };
+  TFakeDialogs dialogs;
+  TExprEngine engine(dialogs);
+  engine.Variables() = {"x"};
+  for (const auto& c : Cases) {
+    ASSERT_TRUE(engine.SetFormulaQuietly(c.Term)) << c.Term;
+    const TExprProgram program(*engine.Tree());
+    const std::vector<std::string> body = PointInstructions(program.MachineCodeListing());
+    std::size_t loadsOfX = 0, multiplications = 0;
+    for (std::size_t i = 0; i < body.size(); ++i) {
+      if (body[i].find("[rdi+rax*8]") != std::string::npos) ++loadsOfX;
+      if (body[i].rfind("fmul", 0) == 0) ++multiplications;
+      EXPECT_NE(body[i], "fstp st1") << c.Term;
+    }
+    EXPECT_EQ(loadsOfX, 1u) << c.Term;
+    EXPECT_EQ(multiplications, c.Multiplications) << c.Term;
+    EXPECT_EQ(body.size(), c.Instructions) << c.Term;
+    ExpectBlockAgreesWithPoints(engine, program, c.Term);
+  }
 }
 
 } // namespace
