@@ -138,8 +138,11 @@ void HeightsWithOtherPoints(const double* ends, std::size_t count, std::int32_t 
 // with samples >= 2 points each: for each subinterval exactly the height ExtremeOf picks point
 // by point. evaluate(points, m, values, defined) gives the values of m <= 256 points (0 and
 // false where undefined); it is called for every end once and for every other point once.
+// exactSteps: every ends[k + 1] - ends[k] is exact and no end is 0 (the ends of one run of
+// TPartitionEnds), which makes each second of two points its right end without a test.
 template <bool Upper, class TEvaluate>
-void ExtremeHeights(const double* ends, std::size_t count, std::int32_t samples, double* heights, TEvaluate&& evaluate) {
+void ExtremeHeights(const double* ends, std::size_t count, std::int32_t samples, double* heights, TEvaluate&& evaluate,
+                    bool exactSteps = false) {
   using namespace ExtremeHeightsDetail;
   if (count == 0) return;
   const std::size_t others = static_cast<std::size_t>(samples - 1);
@@ -158,7 +161,7 @@ void ExtremeHeights(const double* ends, std::size_t count, std::int32_t samples,
       endDefined[0] = endDefined[perBlock];
       evaluate(blockEnds + 1, part, endValues + 1, endDefined + 1);
     }
-    if (samples == 2 && SecondsAreRightEnds(blockEnds, part))
+    if (samples == 2 && (exactSteps || SecondsAreRightEnds(blockEnds, part)))
       HeightsFromEnds<Upper>(endValues, endDefined, part, heights + from);
     else
       HeightsWithOtherPoints<Upper>(blockEnds, part, samples, endValues, endDefined, heights + from, evaluate);

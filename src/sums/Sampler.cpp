@@ -167,13 +167,13 @@ void BlockOfSinglePoints(const THeightRule& rule, const double* ends, std::size_
 } // namespace
 
 void SubintervalHeights(const THeightRule& rule, const double* ends, std::size_t count, double* heights,
-                        TRandomGenerator& random, TBlockScratch* scratch) {
+                        TRandomGenerator& random, TBlockScratch* scratch, bool endsOfOneRun) {
   auto evaluate = [&](const double* points, std::size_t m, double* values, bool* defined) {
     EvaluatePoints(rule, points, m, values, defined, scratch);
   };
   switch (rule.SumKind) {
-  case skUpper: ExtremeHeights<true>(ends, count, rule.SamplesPerPart, heights, evaluate); return;
-  case skLower: ExtremeHeights<false>(ends, count, rule.SamplesPerPart, heights, evaluate); return;
+  case skUpper: ExtremeHeights<true>(ends, count, rule.SamplesPerPart, heights, evaluate, endsOfOneRun); return;
+  case skLower: ExtremeHeights<false>(ends, count, rule.SamplesPerPart, heights, evaluate, endsOfOneRun); return;
   default:
     for (std::size_t from = 0; from < count; from += TBlockScratch::BlockSize) {
       const std::size_t part = std::min(TBlockScratch::BlockSize, count - from);

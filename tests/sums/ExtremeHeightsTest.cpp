@@ -119,6 +119,37 @@ TEST(ExtremeHeights, EvaluatesEveryPointOnceAndPicksTheLiteralHeights) {
   }
 }
 
+// The ends of one run of the partition step exactly: told so, the heights skip the test of
+// their second points and stay the same, with every end evaluated once.
+TEST(ExtremeHeights, EndsOfOneRunNeedNoTestOfTheirSecondPoints) {
+  const struct {
+    double A, B;
+    std::int64_t N, Skip, Count;
+  } Cases[] = {{0, 2, 10000000, 6000000, 3000}, {-3, -1, 1000000, 700000, 2000}, {1e-300, 3e-300, 100000, 70000, 500}};
+  for (const auto& c : Cases) {
+    TPartitionEnds walk(c.A, (static_cast<long double>(c.B) - c.A) / static_cast<long double>(c.N));
+    walk.Skip(c.Skip);
+    ASSERT_GE(walk.RunLeft(), c.Count) << c.A;
+    std::vector<double> ends(static_cast<std::size_t>(c.Count) + 1, walk.Current());
+    walk.Fill(ends.data() + 1, c.Count);
+    for (const bool upper : {true, false}) {
+      std::vector<double> tested(static_cast<std::size_t>(c.Count)), told(tested.size());
+      TCountingTerm testing, telling;
+      if (upper) {
+        ExtremeHeights<true>(ends.data(), tested.size(), 2, tested.data(), testing);
+        ExtremeHeights<true>(ends.data(), told.size(), 2, told.data(), telling, true);
+      } else {
+        ExtremeHeights<false>(ends.data(), tested.size(), 2, tested.data(), testing);
+        ExtremeHeights<false>(ends.data(), told.size(), 2, told.data(), telling, true);
+      }
+      for (std::size_t k = 0; k < told.size(); ++k)
+        ASSERT_EQ(Bits(told[k]), Bits(LiteralHeight(LiteralPoints(ends[k], ends[k + 1], 2), upper))) << c.A << " k " << k;
+      EXPECT_EQ(told, tested);
+      EXPECT_EQ(telling.Evaluations.size(), ends.size()) << c.A;
+    }
+  }
+}
+
 // Through the engine's block evaluation and machine code, against the sampler's heights one
 // subinterval at a time, over many bounds: widths across zero, near the spacing of the doubles,
 // across binade edges, subnormal, at the ends of the double range.
