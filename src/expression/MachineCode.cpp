@@ -2,12 +2,16 @@
 
 #include <asmjit/x86.h>
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cstdint>
 #include <limits>
+#include <cmath>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -121,14 +125,120 @@ std::vector<TResident> PlanResidents(std::span<const TFastInstr> program) {
   return residents;
 }
 
+// Which guards cannot refuse at a finite x: an upper bound b on |v| < 2^b for each value of
+// the fast list, given |x| < 2^1024, from sums, differences, products and integral powers of x
+// and constants (with a step of rounding to spare); a quotient or a function's value has none.
+// A Finite guard on a bounded operand, below the 80-bit range, and a BelowTwo63 guard on one
+// below 2^63 always pass, so code for blocks of finite points leaves them out.
+// Why this is exact: docs/exactness.md, "Fast evaluation and machine code".
+constexpr int Unbounded = 1 << 24;
+
+int BoundOf(long double value) {
+  if (value == 0) return -20000;
+  if (!std::isfinite(value)) return Unbounded;
+  int exponent = 0;
+  std::frexp(std::fabs(value), &exponent);  // |value| < 2^exponent
+  return exponent;
+}
+
+int BinaryBound(std::string_view op, int l, int r) {
+  if (l >= Unbounded || r >= Unbounded || op == "Div") return Unbounded;
+  if (op == "Mul") return std::min(l + r + 1, Unbounded);
+  return std::max(l, r) + 2;  // Add, Sub
+}
+
+int UnaryBound(std::string_view op, int a, const TFastInstr& in) {
+  if (op == "Pow0") return 1;
+  if (a >= Unbounded) return Unbounded;
+  if (op == "Neg" || op == "Abs") return a;
+  if (op == "PowN") return static_cast<int>(std::min<long long>(static_cast<long long>(a + 1) * in.Index, Unbounded));
+  return Unbounded;
+}
+
+bool GuardHolds(TFastGuard guard, int bound) {
+  switch (guard) {
+  case TFastGuard::None: return true;
+  case TFastGuard::Finite: return bound <= 16383;
+  case TFastGuard::BelowTwo63: return bound <= 63;
+  }
+  return false;
+}
+
+// For each instruction of the fast list, whether it has a guard and that guard passes for
+// every finite x.
+std::vector<bool> GuardsThatHold(std::span<const TFastInstr> program) {
+  std::vector<bool> holds(program.size(), false);
+  std::vector<int> pushed;
+  int A = Unbounded;
+  for (std::size_t i = 0; i < program.size(); ++i) {
+    const TFastInstr& in = program[i];
+    auto operand = [&](TOperand o) {
+      switch (o) {
+      case TOperand::A: return A;
+      case TOperand::X: return 1024;
+      case TOperand::V: return Unbounded;
+      case TOperand::D: return BoundOf(in.Number);
+      case TOperand::T: return BoundOf(in.Value);
+      case TOperand::S0:
+      case TOperand::M: {
+        if (pushed.empty()) return Unbounded;
+        const int slot = pushed.back();
+        pushed.pop_back();
+        return slot;
+      }
+      }
+      return Unbounded;
+    };
+    switch (in.Op) {
+    case TFastOp::PushLdX: pushed.push_back(A); [[fallthrough]];
+    case TFastOp::LdX: A = 1024; break;
+    case TFastOp::PushLdD: pushed.push_back(A); [[fallthrough]];
+    case TFastOp::LdD: A = BoundOf(in.Number); break;
+    case TFastOp::PushLdT: pushed.push_back(A); [[fallthrough]];
+    case TFastOp::LdT: A = BoundOf(in.Value); break;
+    case TFastOp::PushLdV: pushed.push_back(A); [[fallthrough]];
+    case TFastOp::LdV: A = Unbounded; break;
+    case TFastOp::PushS0:
+    case TFastOp::PushM: pushed.push_back(A); break;
+#define STREIFEN_PUSHED_FORM(pushed_, op) \
+  case TFastOp::pushed_:                  \
+    pushed.push_back(A);                  \
+    [[fallthrough]];
+#define STREIFEN_BINARY_FORM(op, Op, guard, x87, left, right) \
+  case TFastOp::op: {                                         \
+    const int l = operand(TOperand::left);                    \
+    const int r = operand(TOperand::right);                   \
+    holds[i] = TFastGuard::guard != TFastGuard::None && GuardHolds(TFastGuard::guard, r); \
+    A = BinaryBound(#Op, l, r);                               \
+    break;                                                    \
+  }
+#define STREIFEN_UNARY_FORM(op, Op, guard, x87, operand_) \
+  case TFastOp::op: {                                     \
+    const int a = operand(TOperand::operand_);            \
+    holds[i] = TFastGuard::guard != TFastGuard::None && GuardHolds(TFastGuard::guard, a); \
+    A = UnaryBound(#Op, a, in);                           \
+    break;                                                \
+  }
+      STREIFEN_FAST_FORMS
+#undef STREIFEN_PUSHED_FORM
+#undef STREIFEN_BINARY_FORM
+#undef STREIFEN_UNARY_FORM
+    case TFastOp::End: break;
+    }
+  }
+  return holds;
+}
+
 // Emits the body of the point loop for one fast list, following the depth of the register
 // stack: the running value A in st0 and the pushed values below it, the latest in st1; below
 // them the residents (PlanResidents), the latest planned on top.
 class TTranslator {
 public:
+  // holding: for code that only sees finite points, the guards that pass at every finite x
+  // (GuardsThatHold), which it leaves out; nullptr keeps every guard.
   TTranslator(x86::Assembler& assembler, std::vector<double>& doubles, std::vector<long double>& extended,
-              std::vector<TResident> residents)
-      : a(assembler), FDoubles(doubles), FExtended(extended), FPlanned(std::move(residents)) {}
+              std::vector<TResident> residents, const std::vector<bool>* holding)
+      : a(assembler), FDoubles(doubles), FExtended(extended), FPlanned(std::move(residents)), FHolding(holding) {}
 
   // Loads x and computes the residents, at the start of each point.
   void Start();
@@ -274,6 +384,7 @@ private:
   }
   // Refuses the point unless st0 passes guard, as Passes tests it.
   void Guard(TFastGuard guard) {
+    if (FGuardHolds) return;
     switch (guard) {
     case TFastGuard::None: break;
     case TFastGuard::Finite: RefuseUnlessFinite(); break;
@@ -341,6 +452,9 @@ private:
   std::vector<long double>& FExtended;
   std::vector<TResident> FPlanned;
   std::vector<TResident> FResidents;  // on the stack now, the deepest first
+  const std::vector<bool>* FHolding;
+  std::size_t FNext = 0;     // the instruction's place in the fast list
+  bool FGuardHolds = false;  // the current instruction's guard is left out
   int FDepth = 0, FMaxDepth = 0;
   bool FPushPending = false;
 };
@@ -430,6 +544,8 @@ bool TTranslator::Binary(const TX87Binary& x87, TFastGuard guard, TOperand left,
 }
 
 bool TTranslator::Translate(const TFastInstr& in) {
+  FGuardHolds = FHolding && FNext < FHolding->size() && (*FHolding)[FNext];
+  ++FNext;
   if (IsPowerOfX(in.Op)) {
     PowerOfX(in.Index, in.Op == TFastOp::PushPowNX);
     return FMaxDepth <= StackRegisters;
@@ -489,35 +605,49 @@ std::unique_ptr<TMachineCode> TMachineCode::Translate(std::span<const TFastInstr
   code.setErrorHandler(&errors);
   if (listing) code.setLogger(&logger);
   x86::Assembler a(&code);
-  TTranslator translator(a, machine->FDoubles, machine->FExtended,
-                         holdPowers ? PlanResidents(program) : std::vector<TResident>{});
-
-  const Label loop = a.newLabel(), next = a.newLabel(), done = a.newLabel();
-  a.test(Count, Count);
-  a.jz(done);
-  a.xor_(Index, Index);
-  a.align(AlignMode::kCode, 16);
-  a.bind(loop);
-  translator.Start();
-  std::size_t i = 0;
-  for (; i < program.size() && program[i].Op != TFastOp::End; ++i)
-    if (!translator.Translate(program[i])) return nullptr;
-  if (i == program.size() || !translator.Finished()) return nullptr;
-  a.fstp(x86::qword_ptr(Values, Index, 3));  // rounded to a double as the control word says
-  translator.End();
-  a.bind(next);
-  a.inc(Index);
-  a.cmp(Index, Count);
-  a.jb(loop);
-  a.bind(done);
-  a.ret();
+  const std::vector<TResident> residents = holdPowers ? PlanResidents(program) : std::vector<TResident>{};
+  const std::vector<bool> holding = GuardsThatHold(program);
+  std::vector<TTranslator> translators;
+  translators.reserve(2);
+  // One loop over all points, and where it leaves out a guard, one for blocks of finite points.
+  translators.emplace_back(a, machine->FDoubles, machine->FExtended, residents, nullptr);
+  if (std::find(holding.begin(), holding.end(), true) != holding.end())
+    translators.emplace_back(a, machine->FDoubles, machine->FExtended, residents, &holding);
+  std::vector<Label> entries, nexts;
+  for (TTranslator& translator : translators) {
+    const Label entry = a.newLabel(), loop = a.newLabel(), next = a.newLabel(), done = a.newLabel();
+    entries.push_back(entry);
+    nexts.push_back(next);
+    a.align(AlignMode::kCode, 16);
+    a.bind(entry);
+    a.test(Count, Count);
+    a.jz(done);
+    a.xor_(Index, Index);
+    a.align(AlignMode::kCode, 16);
+    a.bind(loop);
+    translator.Start();
+    std::size_t i = 0;
+    for (; i < program.size() && program[i].Op != TFastOp::End; ++i)
+      if (!translator.Translate(program[i])) return nullptr;
+    if (i == program.size() || !translator.Finished()) return nullptr;
+    a.fstp(x86::qword_ptr(Values, Index, 3));  // rounded to a double as the control word says
+    translator.End();
+    a.bind(next);
+    a.inc(Index);
+    a.cmp(Index, Count);
+    a.jb(loop);
+    a.bind(done);
+    a.ret();
+  }
   // Each refusal empties the stack it left and stores NaN for its point.
-  for (const TTranslator::TRefusal& refusal : translator.Refusals) {
-    a.bind(refusal.At);
-    for (int k = 0; k < refusal.Depth; ++k) a.fstp(x86::st0);
-    a.mov(Scratch, std::bit_cast<std::uint64_t>(std::numeric_limits<double>::quiet_NaN()));
-    a.mov(x86::qword_ptr(Values, Index, 3), Scratch);
-    a.jmp(next);
+  for (std::size_t t = 0; t < translators.size(); ++t) {
+    for (const TTranslator::TRefusal& refusal : translators[t].Refusals) {
+      a.bind(refusal.At);
+      for (int k = 0; k < refusal.Depth; ++k) a.fstp(x86::st0);
+      a.mov(Scratch, std::bit_cast<std::uint64_t>(std::numeric_limits<double>::quiet_NaN()));
+      a.mov(x86::qword_ptr(Values, Index, 3), Scratch);
+      a.jmp(nexts[t]);
+    }
   }
   if (listing) *listing = logger.data();
   if (errors.Failed || code.flatten() != kErrorOk || code.resolveUnresolvedLinks() != kErrorOk) return nullptr;
@@ -537,7 +667,9 @@ std::unique_ptr<TMachineCode> TMachineCode::Translate(std::span<const TFastInstr
   if (ExecutableMemoryRefused || VirtMem::protect(memory, size, VirtMem::MemoryFlags::kAccessRX) != kErrorOk)
     return nullptr;
   VirtMem::flushInstructionCache(memory, size);
-  machine->FEntry = reinterpret_cast<TEntry>(memory);
+  machine->FEntry = reinterpret_cast<TEntry>(static_cast<char*>(memory) + code.labelOffsetFromBase(entries[0]));
+  if (entries.size() > 1)
+    machine->FFiniteEntry = reinterpret_cast<TEntry>(static_cast<char*>(memory) + code.labelOffsetFromBase(entries[1]));
   return machine;
 }
 
@@ -546,3 +678,23 @@ TMachineCode::~TMachineCode() {
 }
 
 void TMachineCode::RefuseExecutableMemoryForTests(bool refused) { ExecutableMemoryRefused = refused; }
+
+void TMachineCode::Run(const double* points, std::size_t count, double* values) const noexcept {
+  // The code without the guards that hold at finite points, where every point is finite:
+  // x - x is 0 exactly for a finite x.
+  if (FFiniteEntry) {
+    __m128d finite = _mm_castsi128_pd(_mm_set1_epi64x(-1));
+    std::size_t i = 0;
+    for (; i + 2 <= count; i += 2) {
+      const __m128d x = _mm_loadu_pd(points + i);
+      finite = _mm_and_pd(finite, _mm_cmpeq_pd(_mm_sub_pd(x, x), _mm_setzero_pd()));
+    }
+    bool all = _mm_movemask_pd(finite) == 3;
+    for (; i < count; ++i) all &= std::isfinite(points[i]);
+    if (all) {
+      FFiniteEntry(points, count, values, FDoubles.data(), FExtended.data());
+      return;
+    }
+  }
+  FEntry(points, count, values, FDoubles.data(), FExtended.data());
+}

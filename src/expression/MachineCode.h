@@ -9,7 +9,8 @@
 // FunctionList.h) in the fast list's order and stores NaN where the fast list refuses a point
 // (an operand that fails the row's guard). x, where it is read more than once, and powers of x
 // that several operations read are computed once per point and kept at the bottom of the
-// stack, each read from its register. Terms with operations whose row has no x87 column,
+// stack, each read from its register. Blocks of finite points run a second loop without the
+// guards that no finite x can fail. Terms with operations whose row has no x87 column,
 // other variables or more pushed values than the register stack holds are not translated;
 // they keep the block runner.
 // Why this is exact: docs/exactness.md, "Fast evaluation and machine code".
@@ -35,9 +36,7 @@ public:
 
   // values[i] = the fast list's result at x = points[i], rounded to a double; NaN where it
   // refuses the point. Safe on several threads at once.
-  void Run(const double* points, std::size_t count, double* values) const noexcept {
-    FEntry(points, count, values, FDoubles.data(), FExtended.data());
-  }
+  void Run(const double* points, std::size_t count, double* values) const noexcept;
 
   // A test seam: while refused, Translate finds no executable memory, as on a system whose
   // policy forbids it (SELinux's execmem, PaX's mprotect), and every term keeps the block runner.
@@ -54,6 +53,9 @@ private:
                                                  std::string* listing);
 
   TEntry FEntry = nullptr;
+  // The same code without the guards that pass at every finite x, for blocks of finite
+  // points; nullptr where the term has no such guard.
+  TEntry FFiniteEntry = nullptr;
   void* FMemory = nullptr;  // the code's pages, FMemorySize bytes
   std::size_t FMemorySize = 0;
   std::vector<double> FDoubles;        // constants a double holds, read as memory operands

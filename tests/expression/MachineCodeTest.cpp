@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -130,17 +131,28 @@ TEST(MachineCode, WithoutExecutableMemoryTermsKeepTheColumnRunnerAndTheirValues)
   EXPECT_TRUE(TExprProgram(*engine.Tree()).RunsMachineCode());
 }
 
-// The instructions of one point: the lines of the listing between the loop's label and the
+// The instructions of one point in the listing's loop number loop (0: the loop for every
+// block, 1: the one for blocks of finite points): the lines after the loop's label up to the
 // label that the refusals return to.
-std::vector<std::string> PointInstructions(const std::string& listing) {
+std::vector<std::string> PointInstructions(const std::string& listing, int loop = 0) {
   std::istringstream lines(listing);
   std::vector<std::string> body;
   std::string line;
-  bool inside = false;
+  int loops = -1;
+  bool inside = false, atLabel = false;
   while (std::getline(lines, line)) {
-    if (line == "L0:") inside = true;
-    else if (line == "L1:") break;
-    else if (inside) body.push_back(line);
+    const bool label = !line.empty() && line.back() == ':';
+    if (line == "xor rax, rax") {
+      ++loops;
+      atLabel = loops == loop;
+    } else if (atLabel && label) {
+      atLabel = false;
+      inside = true;
+    } else if (inside && label) {
+      break;
+    } else if (inside) {
+      body.push_back(line);
+    }
   }
   return body;
 }
@@ -176,6 +188,55 @@ TEST(MachineCode, PowersOfXAreComputedOnceFromXLoadedOnce) {
     EXPECT_EQ(loadsOfX, 1u) << c.Term;
     EXPECT_EQ(multiplications, c.Multiplications) << c.Term;
     EXPECT_EQ(body.size(), c.Instructions) << c.Term;
+    ExpectBlockAgreesWithPoints(engine, program, c.Term);
+  }
+}
+
+// A guard that cannot refuse at a finite x (a divisor that is finite wherever x is) is left
+// out of the code for blocks of finite points; a block with an infinite or NaN point takes the
+// code with every guard. The values are the point runner's either way, at the largest doubles.
+TEST(MachineCode, BlocksOfFinitePointsLeaveOutGuardsThatCannotRefuse) {
+  const struct {
+    const char* Term;
+    std::size_t GuardsLeft;  // finiteness tests in the loop for finite points
+  } Cases[] = {
+      {"1/(1+x^2)", 0},
+      {"1/x", 0},            // x finite: a division by zero is infinite, not hidden
+      {"1/(x^15+1)", 0},     // below 2^16384 for every double x
+      {"1/(x^16+1)", 1},     // 1.7e308^16 overflows: the test stays
+      {"1/(1/x)", 1},        // a quotient may be infinite
+      {"1/(x*1e4000)", 0},   // 1.7e308 * 1e4000 lies inside the 80-bit range
+      {"1/(x*1e4700)", 1},   // beyond it at the largest doubles
+      {"(x-1)/(x+1)-0.5/(x*x)", 0},
+  };
+  std::vector<double> finitePoints;
+  for (const double x : Points)
+    if (std::isfinite(x)) finitePoints.push_back(x);
+  for (const double x : {1.7e308, -1.7e308, 1e-320, 1e154, 1e200}) finitePoints.push_back(x);
+  TFakeDialogs dialogs;
+  TExprEngine engine(dialogs);
+  engine.Variables() = {"x"};
+  for (const auto& c : Cases) {
+    ASSERT_TRUE(engine.SetFormulaQuietly(c.Term)) << c.Term;
+    const TExprProgram program(*engine.Tree());
+    ASSERT_TRUE(program.RunsMachineCode()) << c.Term;
+    const std::string listing = program.MachineCodeListing();
+    // The loop for finite points, where the term has one; else the one loop.
+    std::vector<std::string> finiteLoop = PointInstructions(listing, 1);
+    if (finiteLoop.empty()) finiteLoop = PointInstructions(listing, 0);
+    const std::size_t guards = std::count(finiteLoop.begin(), finiteLoop.end(), std::string("fucomip st0"));
+    EXPECT_EQ(guards, c.GuardsLeft) << c.Term << "\n" << listing;
+    // Finite points alone, then with the others.
+    TBlockScratch scratch(program);
+    std::vector<double> values(finitePoints.size());
+    bool defined[TBlockScratch::BlockSize];
+    program.EvaluateBlock(finitePoints.data(), finitePoints.size(), values.data(), defined, scratch);
+    for (std::size_t i = 0; i < finitePoints.size(); ++i) {
+      const TRounded expected = RoundedAt(engine, finitePoints[i]);
+      EXPECT_EQ(defined[i], expected.Defined) << c.Term << " at " << finitePoints[i];
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(values[i]), std::bit_cast<std::uint64_t>(expected.Value))
+          << c.Term << " at " << finitePoints[i];
+    }
     ExpectBlockAgreesWithPoints(engine, program, c.Term);
   }
 }
