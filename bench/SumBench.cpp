@@ -8,7 +8,7 @@
 // against a compute pass at the same n.
 //
 // Run on two cores: taskset -c 0,1 build/bench/SumBench   (add --huge for one pass at
-// n = 2^31 - 1 on every core the process may use)
+// n = 2^31 - 1 on every core the process may use, --huge-threads=N for it on N threads)
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +16,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <map>
@@ -253,16 +254,21 @@ private:
 int main(int argc, char** argv) {
   std::vector<char*> arguments;
   bool huge = false;
+  std::int32_t hugeThreads = 0;
   for (int i = 0; i < argc; ++i) {
     if (std::strcmp(argv[i], "--huge") == 0) huge = true;
+    else if (std::strncmp(argv[i], "--huge-threads=", 15) == 0) huge = true, hugeThreads = std::atoi(argv[i] + 15);
     else arguments.push_back(argv[i]);
   }
   if (huge) {
-    // One pass of the upper sum of 4-x^2 on [0; 2] with n = 2^31 - 1 on all cores, timed alone.
+    // One pass of the upper sum of 4-x^2 on [0; 2] with n = 2^31 - 1 on every core the process
+    // may use, or on the threads asked for (--huge-threads=15: one per core of a 15-core
+    // machine, whatever taskset grants), timed alone.
     benchmark::RegisterBenchmark("BM_HugePass", BM_HugePass)
-        ->Arg(DefaultHeightThreads())
+        ->Arg(hugeThreads > 0 ? hugeThreads : DefaultHeightThreads())
         ->Unit(benchmark::kSecond)
         ->Iterations(1)
+        ->Repetitions(3)
         ->UseRealTime();
   }
   return RunAndSummarize<TRatioReporter>(
