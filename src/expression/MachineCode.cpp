@@ -391,6 +391,24 @@ private:
     case TFastGuard::BelowTwo63: RefuseUnlessBelowTwo63(); break;
     }
   }
+  // A = A op r for a right operand r that may fail the guard: r loaded above A and tested.
+  template <class TLoad> void TestedRight(const TX87Binary& x87, TFastGuard guard, TLoad load) {
+    load();
+    Grow(1);
+    Guard(guard);
+    x87.Popping(a);
+    Grow(-1);
+  }
+  // An operation of A and the resident x: at x's last read, with x right below A, the popping
+  // form leaves the result in x's register; otherwise the form on st0 and x's register.
+  void OnX(int x, void (*popping)(x86::Assembler&), void (*onRegister)(x86::Assembler&, std::uint32_t)) {
+    if (LastRead(x, 1)) {
+      popping(a);
+      FResidents.pop_back();
+    } else {
+      onRegister(a, RegisterOf(x));
+    }
+  }
   // A = left op right for one form of a binary row (OperationList.h).
   bool Binary(const TX87Binary& x87, TFastGuard guard, TOperand left, TOperand right, const TFastInstr& in, bool push);
   // A = f(operand) with f the row's code on st0; nullptr: the row has none.
@@ -498,24 +516,12 @@ bool TTranslator::Binary(const TX87Binary& x87, TFastGuard guard, TOperand left,
       Grow(-1);
     } else if (right == TOperand::X && x >= 0 && guard != TFastGuard::None) {
       LastRead(x, -1);  // the copy is tested, x stays
-      a.fld(x86::st(RegisterOf(x)));
-      Grow(1);
-      Guard(guard);
-      x87.Popping(a);
-      Grow(-1);
+      TestedRight(x87, guard, [&] { a.fld(x86::st(RegisterOf(x))); });
     } else if (right == TOperand::X && x >= 0) {
-      if (LastRead(x, 1)) {
-        x87.PoppingReversed(a);  // st1 = st0 op st1: A op x, in x's register
-        FResidents.pop_back();
-      } else {
-        x87.Register(a, RegisterOf(x));
-      }
+      // st1 = st0 op st1 is A op x, in x's register.
+      OnX(x, x87.PoppingReversed, x87.Register);
     } else if (!IsConstant(right) && guard != TFastGuard::None) {
-      a.fld(memory(right));
-      Grow(1);
-      Guard(guard);
-      x87.Popping(a);
-      Grow(-1);
+      TestedRight(x87, guard, [&] { a.fld(memory(right)); });
     } else {
       x87.Memory(a, memory(right));
     }
@@ -531,12 +537,8 @@ bool TTranslator::Binary(const TX87Binary& x87, TFastGuard guard, TOperand left,
     x87.PoppingReversed(a);
     Grow(-1);
   } else if (left == TOperand::X && x >= 0) {
-    if (LastRead(x, 1)) {
-      x87.Popping(a);  // st1 = st1 op st0: x op A, in x's register
-      FResidents.pop_back();
-    } else {
-      x87.RegisterReversed(a, RegisterOf(x));
-    }
+    // st1 = st1 op st0 is x op A, in x's register.
+    OnX(x, x87.Popping, x87.RegisterReversed);
   } else {
     x87.MemoryReversed(a, memory(left));
   }

@@ -50,17 +50,19 @@ const char* const ArithmeticTerms[] = {
     "x^2+x^3+x^5", "x/x^2", "x^1000-x^999", "x*(x-1)",
 };
 
-// The block of Points through program, each value against the point runner's.
-void ExpectBlockAgreesWithPoints(const TExprEngine& engine, const TExprProgram& program, const char* term) {
+// The block of points (Points unless given) through program, each value against the point
+// runner's.
+void ExpectBlockAgreesWithPoints(const TExprEngine& engine, const TExprProgram& program, const char* term,
+                                 const std::vector<double>& points = Points) {
   TBlockScratch scratch(program);
-  std::vector<double> values(Points.size());
+  std::vector<double> values(points.size());
   bool defined[TBlockScratch::BlockSize];
-  program.EvaluateBlock(Points.data(), Points.size(), values.data(), defined, scratch);
-  for (std::size_t i = 0; i < Points.size(); ++i) {
-    const TRounded expected = RoundedAt(engine, Points[i]);
-    EXPECT_EQ(defined[i], expected.Defined) << term << " at " << Points[i];
+  program.EvaluateBlock(points.data(), points.size(), values.data(), defined, scratch);
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const TRounded expected = RoundedAt(engine, points[i]);
+    EXPECT_EQ(defined[i], expected.Defined) << term << " at " << points[i];
     EXPECT_EQ(std::bit_cast<std::uint64_t>(values[i]), std::bit_cast<std::uint64_t>(expected.Value))
-        << term << " at " << Points[i] << ": " << values[i] << " vs " << expected.Value;
+        << term << " at " << points[i] << ": " << values[i] << " vs " << expected.Value;
   }
 }
 
@@ -227,16 +229,7 @@ TEST(MachineCode, BlocksOfFinitePointsLeaveOutGuardsThatCannotRefuse) {
     const std::size_t guards = std::count(finiteLoop.begin(), finiteLoop.end(), std::string("fucomip st0"));
     EXPECT_EQ(guards, c.GuardsLeft) << c.Term << "\n" << listing;
     // Finite points alone, then with the others.
-    TBlockScratch scratch(program);
-    std::vector<double> values(finitePoints.size());
-    bool defined[TBlockScratch::BlockSize];
-    program.EvaluateBlock(finitePoints.data(), finitePoints.size(), values.data(), defined, scratch);
-    for (std::size_t i = 0; i < finitePoints.size(); ++i) {
-      const TRounded expected = RoundedAt(engine, finitePoints[i]);
-      EXPECT_EQ(defined[i], expected.Defined) << c.Term << " at " << finitePoints[i];
-      EXPECT_EQ(std::bit_cast<std::uint64_t>(values[i]), std::bit_cast<std::uint64_t>(expected.Value))
-          << c.Term << " at " << finitePoints[i];
-    }
+    ExpectBlockAgreesWithPoints(engine, program, c.Term, finitePoints);
     ExpectBlockAgreesWithPoints(engine, program, c.Term);
   }
 }
