@@ -48,7 +48,7 @@ TBlockScratch::TBlockScratch(const TExprProgram& program)
     : FRegisters((2 + program.FSpillSlots) * BlockSize), FScalar(program.ScratchSize()) {}
 
 void TExprProgram::EvaluateBlock(const double* points, std::size_t count, double* values, bool* defined,
-                                 TBlockScratch& scratch) const noexcept {
+                                 TBlockScratch& scratch, bool ordered) const noexcept {
   const std::size_t n = count;
   // Only the first variable has a value here; a term that reads another one faults.
   const bool runFast = FFast.size() >= 2 && FVariableCount <= 1;
@@ -145,7 +145,7 @@ void TExprProgram::EvaluateBlock(const double* points, std::size_t count, double
   if (FMachineCode) {
     // A finite result is vouched for; an infinite one (a fault, or a finite 80-bit value
     // beyond the double range) and a refusal go to the checked list, which tells them apart.
-    FMachineCode->Run(points, n, values);
+    FMachineCode->Run(points, n, values, ordered);
     // One branch-free pass, two values at a time in the vector unit (v - v is 0 exactly for a
     // finite v); the checked list runs only in the rare block with a point left to it.
     int finiteMask = 3;

@@ -681,9 +681,16 @@ TMachineCode::~TMachineCode() {
 
 void TMachineCode::RefuseExecutableMemoryForTests(bool refused) { ExecutableMemoryRefused = refused; }
 
-void TMachineCode::Run(const double* points, std::size_t count, double* values) const noexcept {
+void TMachineCode::Run(const double* points, std::size_t count, double* values, bool ordered) const noexcept {
   // The code without the guards that hold at finite points, where every point is finite:
-  // x - x is 0 exactly for a finite x.
+  // x - x is 0 exactly for a finite x. Ordered points lie between the first and the last.
+  if (FFiniteEntry && ordered && count > 0) {
+    if (std::isfinite(points[0]) && std::isfinite(points[count - 1]))
+      FFiniteEntry(points, count, values, FDoubles.data(), FExtended.data());
+    else
+      FEntry(points, count, values, FDoubles.data(), FExtended.data());
+    return;
+  }
   if (FFiniteEntry) {
     __m128d finite = _mm_castsi128_pd(_mm_set1_epi64x(-1));
     std::size_t i = 0;

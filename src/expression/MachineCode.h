@@ -36,7 +36,8 @@ public:
 
   // values[i] = the fast list's result at x = points[i], rounded to a double; NaN where it
   // refuses the point. Safe on several threads at once.
-  void Run(const double* points, std::size_t count, double* values) const noexcept;
+  // ordered: the points ascend or descend, so the first and the last tell whether all are finite.
+  void Run(const double* points, std::size_t count, double* values, bool ordered = false) const noexcept;
 
   // A test seam: while refused, Translate finds no executable memory, as on a system whose
   // policy forbids it (SELinux's execmem, PaX's mprotect), and every term keeps the block runner.

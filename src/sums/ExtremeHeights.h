@@ -114,7 +114,7 @@ void HeightsWithOtherPoints(const double* ends, std::size_t count, std::int32_t 
     if (!lastAtEnd[k]) others[p++] = last;
   }
   for (std::size_t from = 0; from < p; from += PointsAtOnce)
-    evaluate(others + from, std::min(PointsAtOnce, p - from), otherValues + from, otherDefined + from);
+    evaluate(others + from, std::min(PointsAtOnce, p - from), otherValues + from, otherDefined + from, false);
   std::size_t q = 0;
   for (std::size_t k = 0; k < count; ++k) {
     double best = 0;
@@ -136,8 +136,9 @@ void HeightsWithOtherPoints(const double* ends, std::size_t count, std::int32_t 
 
 // The heights of the upper (Upper) or lower sum over [ends[k]; ends[k + 1]], k = 0 ... count - 1,
 // with samples >= 2 points each: for each subinterval exactly the height ExtremeOf picks point
-// by point. evaluate(points, m, values, defined) gives the values of m <= 256 points (0 and
-// false where undefined); it is called for every end once and for every other point once.
+// by point. evaluate(points, m, values, defined, ordered) gives the values of m <= 256 points
+// (0 and false where undefined), ordered true for the partition's ends, which ascend or
+// descend; it is called for every end once and for every other point once.
 // exactSteps: every ends[k + 1] - ends[k] is exact and no end is 0 (the ends of one run of
 // TPartitionEnds), which makes each second of two points its right end without a test.
 template <bool Upper, class TEvaluate>
@@ -154,12 +155,12 @@ void ExtremeHeights(const double* ends, std::size_t count, std::int32_t samples,
     const std::size_t part = std::min(perBlock, count - from);
     const double* const blockEnds = ends + from;
     if (from == 0) {
-      evaluate(blockEnds, part + 1, endValues, endDefined);
+      evaluate(blockEnds, part + 1, endValues, endDefined, true);
     } else {
       // The right end of the block before is this block's left end: its value carries over.
       endValues[0] = endValues[perBlock];
       endDefined[0] = endDefined[perBlock];
-      evaluate(blockEnds + 1, part, endValues + 1, endDefined + 1);
+      evaluate(blockEnds + 1, part, endValues + 1, endDefined + 1, true);
     }
     if (samples == 2 && (exactSteps || SecondsAreRightEnds(blockEnds, part)))
       HeightsFromEnds<Upper>(endValues, endDefined, part, heights + from);

@@ -139,12 +139,12 @@ namespace {
 
 static_assert(ExtremeHeightsDetail::PointsAtOnce <= TBlockScratch::BlockSize);
 
-// The values of count <= BlockSize points through the block evaluation; without a term every
-// evaluation fails.
+// The values of count <= BlockSize points through the block evaluation, ordered as partition
+// ends are or not; without a term every evaluation fails.
 void EvaluatePoints(const THeightRule& rule, const double* points, std::size_t count, double* values, bool* defined,
-                    TBlockScratch* scratch) {
+                    TBlockScratch* scratch, bool ordered = false) {
   if (rule.Program) {
-    rule.Program->EvaluateBlock(points, count, values, defined, *scratch);
+    rule.Program->EvaluateBlock(points, count, values, defined, *scratch, ordered);
   } else {
     std::fill(defined, defined + count, false);
     std::fill(values, values + count, 0.0);
@@ -168,8 +168,8 @@ void BlockOfSinglePoints(const THeightRule& rule, const double* ends, std::size_
 
 void SubintervalHeights(const THeightRule& rule, const double* ends, std::size_t count, double* heights,
                         TRandomGenerator& random, TBlockScratch* scratch, bool endsOfOneRun) {
-  auto evaluate = [&](const double* points, std::size_t m, double* values, bool* defined) {
-    EvaluatePoints(rule, points, m, values, defined, scratch);
+  auto evaluate = [&](const double* points, std::size_t m, double* values, bool* defined, bool ordered) {
+    EvaluatePoints(rule, points, m, values, defined, scratch, ordered);
   };
   switch (rule.SumKind) {
   case skUpper: ExtremeHeights<true>(ends, count, rule.SamplesPerPart, heights, evaluate, endsOfOneRun); return;

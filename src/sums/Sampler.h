@@ -32,7 +32,8 @@ struct THeightRule {
   std::int32_t SamplesPerPart = 2;        // 2 ... TBlockScratch::BlockSize
 };
 
-// The heights of the subintervals [ends[k]; ends[k + 1]], k = 0 ... count - 1, each exactly
+// The heights of the subintervals [ends[k]; ends[k + 1]], k = 0 ... count - 1, of a partition
+// (the ends ascend or descend), each exactly
 // what SubintervalHeightQuietly gives for it, without adding them up; the random kind draws one
 // value per subinterval from random. The sample points of many subintervals are evaluated
 // together, a block at a time, in scratch (made for rule.Program; unused without one).

@@ -36,8 +36,15 @@ struct TCountingTerm {
     default: return x * x - 1;
     }
   }
-  void operator()(const double* points, std::size_t count, double* values, bool* defined) {
+  // ordered: the caller says that the points ascend or descend (the evaluation may then test
+  // the first and the last alone for finiteness); it must be so.
+  void operator()(const double* points, std::size_t count, double* values, bool* defined, bool ordered) {
     ASSERT_LE(count, 256u);
+    if (ordered && count > 0) {
+      const bool ascending = points[0] <= points[count - 1];
+      for (std::size_t i = 1; i < count; ++i)
+        ASSERT_TRUE(ascending ? points[i - 1] <= points[i] : points[i - 1] >= points[i]) << points[i - 1] << " " << points[i];
+    }
     for (std::size_t i = 0; i < count; ++i) {
       ++Evaluations[Bits(points[i])];
       defined[i] = DefinedAt(points[i]);
