@@ -1,13 +1,14 @@
-// Speed of the compute pass of upper sums on [0; 2] with n = 10^7, through the real pass
-// (TPlotter::DrawPlot on a canvas that draws nothing), against a native inline long double
-// loop over the same sample points in the same run: the same ends, the same two points per
-// subinterval, the same 80-bit running total. Both must give the same SumTotal bit for bit.
-// Prints pass / native with one thread, and the pass on two threads against one. Then the
-// table of the window "Konvergenz" up to n = 2^20 against the same compute passes (every n of
-// the table, every kind) run one after another, both on all cores; and the square-root check
-// at n = 10^8 against a compute pass at the same n.
+// Speed of the compute pass of upper and lower sums on [0; 2] with n = 10^7, through the real
+// pass (TPlotter::DrawPlot on a canvas that draws nothing), against a native inline long double
+// loop over the same sample points on one thread in the same run: the same ends, the same two
+// points per subinterval, the same 80-bit running total. Both must give the same SumTotal bit
+// for bit. Prints pass / native on one and on two threads. Then the table of the window
+// "Konvergenz" up to n = 2^20 against the same compute passes (every n of the table, every
+// kind) run one after another, both on all cores; and the square-root check at n = 10^8
+// against a compute pass at the same n.
 //
-// Run: build/bench/SumBench            (add --huge for one pass at n = 2^31 - 1)
+// Run on two cores: taskset -c 0,1 build/bench/SumBench   (add --huge for one pass at
+// n = 2^31 - 1 on every core the process may use, --huge-threads=N for it on N threads)
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +16,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <map>
@@ -64,10 +66,11 @@ template <int Term> inline long double Native(long double x) {
 // The totals of the last runs, to compare bit for bit.
 std::map<std::string, double> Totals;
 
-// The upper sum written out by hand: the partition's ends, the two sample points of each
-// subinterval (left, and left + (right - left) in 80 bits, which is right where that
-// difference is exact), the larger value, the running total in 80 bits rounded to a double.
-template <int Term> double NativeUpperSum(double a, double b, std::int64_t n) {
+// The upper (lower) sum written out by hand: the partition's ends, the two sample points of
+// each subinterval (left, and left + (right - left) in 80 bits, which is right where that
+// difference is exact), the larger (smaller) value, the running total in 80 bits rounded to a
+// double.
+template <int Term, bool Upper> double NativeSum(double a, double b, std::int64_t n) {
   TPartitionEnds ends(a, (static_cast<long double>(b) - a) / static_cast<long double>(n));
   double left = a, total = 0;
   ends.ForEach(n, [&](std::int64_t, double right) {
@@ -78,7 +81,7 @@ template <int Term> double NativeUpperSum(double a, double b, std::int64_t n) {
       second = static_cast<double>(left + static_cast<long double>(static_cast<double>(static_cast<long double>(right) - left)));
     const double first = static_cast<double>(Native<Term>(left));
     const double last = static_cast<double>(Native<Term>(second));
-    const double best = last > first ? last : first;
+    const double best = (Upper ? last > first : last < first) ? last : first;
     total = static_cast<double>(static_cast<long double>(total) + best);
     left = right;
     return true;
@@ -86,21 +89,26 @@ template <int Term> double NativeUpperSum(double a, double b, std::int64_t n) {
   return total;
 }
 
-template <int Term> void BM_Native(benchmark::State& state) {
+const char* KindName(bool upper) { return upper ? "upper" : "lower"; }
+
+template <int Term, bool Upper> void BM_Native(benchmark::State& state) {
   double total = 0;
   for (auto _ : state) {
-    total = NativeUpperSum<Term>(0, 2, PartCount);
+    total = NativeSum<Term, Upper>(0, 2, PartCount);
     benchmark::DoNotOptimize(total);
   }
-  Totals[std::string("native ") + Terms[Term].Name] = total;
+  Totals[std::string("native ") + KindName(Upper) + " " + Terms[Term].Name] = total;
 }
 
+// Arguments: the term, the kind (1 upper, 0 lower), the threads.
 void BM_Pass(benchmark::State& state) {
   const TTerm& term = Terms[state.range(0)];
-  const auto threads = static_cast<std::int32_t>(state.range(1));
+  const bool upper = state.range(1) != 0;
+  const auto threads = static_cast<std::int32_t>(state.range(2));
   TPassSetup setup(term.Text, 0, 2, PartCount, threads);
+  setup.Task.SumKind = upper ? skUpper : skLower;
   for (auto _ : state) setup.Plotter.DrawPlot(true);
-  Totals[std::string("pass ") + term.Name + " " + std::to_string(threads)] = setup.Task.SumTotal;
+  Totals[std::string("pass ") + KindName(upper) + " " + term.Name + " " + std::to_string(threads)] = setup.Task.SumTotal;
 }
 
 // The square-root check of sqrt(x) on [0; 2] at n = 10^8 against a compute pass of the upper
@@ -170,12 +178,16 @@ void BM_TablePasses(benchmark::State& state) {
 }
 
 constexpr int Repetitions = 5;
-BENCHMARK(BM_Native<0>)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(Repetitions);
-BENCHMARK(BM_Native<1>)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(Repetitions);
-BENCHMARK(BM_Native<2>)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(Repetitions);
-BENCHMARK(BM_Native<3>)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(Repetitions);
+#define STREIFEN_NATIVE(term)                                                                             \
+  BENCHMARK_TEMPLATE(BM_Native, term, true)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(Repetitions); \
+  BENCHMARK_TEMPLATE(BM_Native, term, false)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(Repetitions)
+STREIFEN_NATIVE(0);
+STREIFEN_NATIVE(1);
+STREIFEN_NATIVE(2);
+STREIFEN_NATIVE(3);
+#undef STREIFEN_NATIVE
 BENCHMARK(BM_Pass)
-    ->ArgsProduct({{0, 1, 2, 3}, {1, 2}})
+    ->ArgsProduct({{0, 1, 2, 3}, {1, 0}, {1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(Repetitions)
@@ -189,18 +201,21 @@ BENCHMARK(BM_UpperPassOfX)->Unit(benchmark::kMillisecond)->Iterations(1)->Repeti
 class TRatioReporter final : public TFastestRunReporter {
 public:
   void Summary() const {
-    std::cout << "\nupper sums on [0; 2], n = " << PartCount << ", fastest of " << Repetitions << " each:\n";
-    for (int t = 0; t < 4; ++t) {
-      const double native = Time("BM_Native<" + std::to_string(t) + ">/");
-      const double one = Time("BM_Pass/" + std::to_string(t) + "/1");
-      const double two = Time("BM_Pass/" + std::to_string(t) + "/2");
-      if (native <= 0 || one <= 0) continue;
-      const std::string name = Terms[t].Name;
-      const bool same = SameBits("native " + name, "pass " + name + " 1") && SameBits("native " + name, "pass " + name + " 2");
-      std::cout << "  " << Terms[t].Text << ": pass 1 thread / native = " << one << " ms / " << native
-                << " ms = " << one / native << " (target <= " << (t == 3 ? "1.15" : "2.0") << ")";
-      if (two > 0) std::cout << "; 2 threads / 1 thread = " << two / one << " (target <= 0.6)";
-      std::cout << (same ? "; SumTotal bit-identical\n" : "; SumTotal DIFFERS\n");
+    for (const bool upper : {true, false}) {
+      std::cout << "\n" << KindName(upper) << " sums on [0; 2], n = " << PartCount << ", fastest of " << Repetitions
+                << " each:\n";
+      for (int t = 0; t < 4; ++t) {
+        const double reference = Time("BM_Native<" + std::to_string(t) + ", " + (upper ? "true" : "false") + ">/");
+        const std::string pass = "BM_Pass/" + std::to_string(t) + "/" + (upper ? "1" : "0") + "/";
+        const double one = Time(pass + "1"), two = Time(pass + "2");
+        if (reference <= 0 || one <= 0) continue;
+        const std::string name = std::string(KindName(upper)) + " " + Terms[t].Name;
+        const bool same = SameBits("native " + name, "pass " + name + " 1") && SameBits("native " + name, "pass " + name + " 2");
+        std::cout << "  " << Terms[t].Text << ": native " << reference << " ms; pass 1 thread " << one << " ms = "
+                  << one / reference << " x native";
+        if (two > 0) std::cout << "; pass 2 threads " << two << " ms = " << two / reference << " x native (target <= 0.40)";
+        std::cout << (same ? "; SumTotal bit-identical\n" : "; SumTotal DIFFERS\n");
+      }
     }
     std::cout << "\ntable of \"Konvergenz\" on [0; 2] up to n = 2^20 on " << DefaultHeightThreads()
               << " threads, fastest of " << Repetitions << " each:\n";
@@ -239,16 +254,21 @@ private:
 int main(int argc, char** argv) {
   std::vector<char*> arguments;
   bool huge = false;
+  std::int32_t hugeThreads = 0;
   for (int i = 0; i < argc; ++i) {
     if (std::strcmp(argv[i], "--huge") == 0) huge = true;
+    else if (std::strncmp(argv[i], "--huge-threads=", 15) == 0) huge = true, hugeThreads = std::atoi(argv[i] + 15);
     else arguments.push_back(argv[i]);
   }
   if (huge) {
-    // One pass of the upper sum of 4-x^2 on [0; 2] with n = 2^31 - 1 on all cores, timed alone.
+    // One pass of the upper sum of 4-x^2 on [0; 2] with n = 2^31 - 1 on every core the process
+    // may use, or on the threads asked for (--huge-threads=15: one per core of a 15-core
+    // machine, whatever taskset grants), timed alone.
     benchmark::RegisterBenchmark("BM_HugePass", BM_HugePass)
-        ->Arg(DefaultHeightThreads())
+        ->Arg(hugeThreads > 0 ? hugeThreads : DefaultHeightThreads())
         ->Unit(benchmark::kSecond)
         ->Iterations(1)
+        ->Repetitions(3)
         ->UseRealTime();
   }
   return RunAndSummarize<TRatioReporter>(

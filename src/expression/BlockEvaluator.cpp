@@ -11,8 +11,12 @@
 // point in the unit's registers, where the columns would store and reload each in 80 bits.
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <cmath>
 #include <type_traits>
+
+#include <immintrin.h>
 
 #include "expression/ElementaryFunctions.h"
 #include "expression/ExprProgram.h"
@@ -46,7 +50,7 @@ TBlockScratch::TBlockScratch(const TExprProgram& program)
     : FRegisters((2 + program.FSpillSlots) * BlockSize), FScalar(program.ScratchSize()) {}
 
 void TExprProgram::EvaluateBlock(const double* points, std::size_t count, double* values, bool* defined,
-                                 TBlockScratch& scratch) const noexcept {
+                                 TBlockScratch& scratch, bool ordered) const noexcept {
   const std::size_t n = count;
   // Only the first variable has a value here; a term that reads another one faults.
   const bool runFast = FFast.size() >= 2 && FVariableCount <= 1;
@@ -143,11 +147,33 @@ void TExprProgram::EvaluateBlock(const double* points, std::size_t count, double
   if (FMachineCode) {
     // A finite result is vouched for; an infinite one (a fault, or a finite 80-bit value
     // beyond the double range) and a refusal go to the checked list, which tells them apart.
-    FMachineCode->Run(points, n, values);
-    for (std::size_t i = 0; i < n; ++i) {
-      defined[i] = std::isfinite(values[i]);
-      if (!defined[i]) [[unlikely]] decide(i);
+    FMachineCode->Run(points, n, values, ordered);
+    // One branch-free pass, two values at a time in the vector unit (v - v is 0 exactly for a
+    // finite v); the checked list runs only in the rare block with a point left to it.
+    // Four values give four bits, and the bits four bytes of true and false at once.
+    static constexpr std::uint32_t Bytes[16] = {
+        0x00000000, 0x00000001, 0x00000100, 0x00000101, 0x00010000, 0x00010001, 0x00010100, 0x00010101,
+        0x01000000, 0x01000001, 0x01000100, 0x01000101, 0x01010000, 0x01010001, 0x01010100, 0x01010101};
+    static_assert(sizeof(bool) == 1);
+    auto finite = [&](std::size_t i) {
+      const __m128d v = _mm_loadu_pd(values + i);
+      return _mm_movemask_pd(_mm_cmpeq_pd(_mm_sub_pd(v, v), _mm_setzero_pd()));
+    };
+    int finiteMask = 15;
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+      const int four = finite(i) | (finite(i + 2) << 2);
+      std::memcpy(defined + i, &Bytes[four], 4);
+      finiteMask &= four;
     }
+    bool allFinite = finiteMask == 15;
+    for (; i < n; ++i) {
+      defined[i] = std::isfinite(values[i]);
+      allFinite &= defined[i];
+    }
+    if (!allFinite) [[unlikely]]
+      for (std::size_t i = 0; i < n; ++i)
+        if (!defined[i]) decide(i);
     return;
   }
   if (runFast) {

@@ -408,3 +408,9 @@ void TExprProgram::CompileFast(const TExprNode& tree) {
   FSpillSlots = maxSlots > 1 ? maxSlots - 1 : 0;
   FScratchSize = std::max(FScratchSize, std::max<std::size_t>(FSpillSlots, 1));
 }
+
+std::string TExprProgram::MachineCodeListing() const {
+  std::string listing;
+  if (FMachineCode) TMachineCode::Translate(FFast, &listing);
+  return listing;
+}

@@ -121,10 +121,14 @@ public:
   // of its list, as the sampler needs them: values[i] is the result rounded to a double and
   // defined[i] true, or values[i] 0 and defined[i] false where the evaluation faults or the
   // rounded result lies beyond the double range. Bit for bit what Evaluate gives point by point.
+  // ordered: the points ascend or descend (partition ends), so the first and the last bound
+  // them all; it saves a scan of the points.
   void EvaluateBlock(const double* points, std::size_t count, double* values, bool* defined,
-                     TBlockScratch& scratch) const noexcept;
+                     TBlockScratch& scratch, bool ordered = false) const noexcept;
   // Whether EvaluateBlock runs the term as machine code (arithmetic terms of x).
   bool RunsMachineCode() const { return FMachineCode != nullptr; }
+  // The machine code's instructions as text, one a line; empty without machine code. For tests.
+  std::string MachineCodeListing() const;
 
 private:
   void CompileChecked(const TExprNode& tree);

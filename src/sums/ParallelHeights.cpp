@@ -4,6 +4,7 @@
 
 #include "expression/ExprProgram.h"
 #include "platform/FloatEnvironment.h"
+#include "platform/UsableCores.h"
 
 namespace {
 
@@ -18,10 +19,7 @@ constexpr std::int64_t FirstPiece = 64;
 
 } // namespace
 
-std::int32_t DefaultHeightThreads() {
-  const unsigned cores = std::thread::hardware_concurrency();
-  return static_cast<std::int32_t>(std::clamp(cores, 1u, 16u));
-}
+std::int32_t DefaultHeightThreads() { return std::clamp(UsableCores(), 1, 16); }
 
 // A chunk's place in the ring: the walk of ends and the generator at its start, its ends
 // and its heights, and how its computation ended.
@@ -138,10 +136,14 @@ void TParallelHeights::Compute(std::int64_t chunk, TThreadState& state, bool cal
   TSlot& slot = *FSlots[static_cast<std::size_t>(chunk) % FSlots.size()];
   const std::int64_t count = std::min(ChunkSize, FCount - chunk * ChunkSize);
   std::exception_ptr error;
+  // Ends inside one run of a non-zero step step exactly and are not 0: the heights need not
+  // test their second points.
+  bool endsOfOneRun = false;
   try {
     if (FControl.BeforeChunk) FControl.BeforeChunk(chunk);
     TPartitionEnds walk = slot.Walk;
     slot.Ends[0] = walk.Current();
+    endsOfOneRun = walk.RunLeft() >= count && walk.RunStep() != 0;
     walk.Fill(slot.Ends.data() + 1, count);
   } catch (...) {
     error = std::current_exception();
@@ -155,7 +157,7 @@ void TParallelHeights::Compute(std::int64_t chunk, TThreadState& state, bool cal
     const std::int64_t part = std::min(state.Piece, count - from);
     try {
       SubintervalHeights(FRule, slot.Ends.data() + from, static_cast<std::size_t>(part), slot.Heights.data() + from,
-                         random, state.Scratch.get());
+                         random, state.Scratch.get(), endsOfOneRun);
     } catch (...) {
       error = std::current_exception();
       break;

@@ -33,7 +33,7 @@
 
 class TBlockScratch;
 
-// Threads that a compute pass uses, its own included: one per core.
+// Threads that a compute pass uses, its own included: one per core the process may use.
 std::int32_t DefaultHeightThreads();
 
 // How the caller of a long height computation stops it; every member may stay unset.

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include <immintrin.h>
+
 double TPartitionEnds::StepLiterally() {
   if (FKnownEnds == 0) {
     // A run has just ended: its last two ends are known exactly.
@@ -28,18 +30,20 @@ void TPartitionEnds::Walk(double* out, std::int64_t count) {
     }
     const std::int64_t take = std::min(FRun, count);
     if (out) {
-      // The factor counts in doubles (exact up to 2^53), four ends at a time: converting an
-      // integer for every end would chain each conversion to the one before.
+      // The factor counts in doubles (exact up to 2^53), four ends at a time in two vector
+      // registers: converting an integer for every end would chain each conversion to the one
+      // before. The same product and sum as one end at a time, without a fused multiply-add.
       const double base = FEnd, step = FStep;
       std::int64_t i = 0;
-      double factor = 1;
-      for (; i + 4 <= take; i += 4, factor += 4) {
-        out[i] = base + factor * step;
-        out[i + 1] = base + (factor + 1) * step;
-        out[i + 2] = base + (factor + 2) * step;
-        out[i + 3] = base + (factor + 3) * step;
+      const __m128d bases = _mm_set1_pd(base), steps = _mm_set1_pd(step), four = _mm_set1_pd(4);
+      __m128d low = _mm_set_pd(2, 1), high = _mm_set_pd(4, 3);
+      for (; i + 4 <= take; i += 4) {
+        _mm_storeu_pd(out + i, _mm_add_pd(bases, _mm_mul_pd(low, steps)));
+        _mm_storeu_pd(out + i + 2, _mm_add_pd(bases, _mm_mul_pd(high, steps)));
+        low = _mm_add_pd(low, four);
+        high = _mm_add_pd(high, four);
       }
-      for (; i < take; ++i, factor += 1) out[i] = base + factor * step;
+      for (double factor = _mm_cvtsd_f64(low); i < take; ++i, factor += 1) out[i] = base + factor * step;
       out += take;
     }
     JumpInRun(take);

@@ -32,12 +32,16 @@ struct THeightRule {
   std::int32_t SamplesPerPart = 2;        // 2 ... TBlockScratch::BlockSize
 };
 
-// The heights of the subintervals [ends[k]; ends[k + 1]], k = 0 ... count - 1, each exactly
+// The heights of the subintervals [ends[k]; ends[k + 1]], k = 0 ... count - 1, of a partition
+// (the ends ascend or descend), each exactly
 // what SubintervalHeightQuietly gives for it, without adding them up; the random kind draws one
 // value per subinterval from random. The sample points of many subintervals are evaluated
 // together, a block at a time, in scratch (made for rule.Program; unused without one).
+// endsOfOneRun: the ends lie in one run of TPartitionEnds with a non-zero step (RunLeft()
+// covered them), where every right - left is exact and no end is 0, so the second of two
+// points is the right end unchecked.
 void SubintervalHeights(const THeightRule& rule, const double* ends, std::size_t count, double* heights,
-                        TRandomGenerator& random, TBlockScratch* scratch);
+                        TRandomGenerator& random, TBlockScratch* scratch, bool endsOfOneRun = false);
 
 // The point that SubintervalHeightQuietly evaluates last for [left; right], which it leaves in
 // XValue; random as it stands before that subinterval's draw.

@@ -593,6 +593,13 @@ TEST(Evaluator, BlockAgreesWithPointByPoint) {
       "sqrt(x+1)*abs(x-1)", "(x+1)^3", "(x-1)^5", "(x+1)^17", "(x+0.5)^1000", "x^16-x^17", "x/(1e4000*x)",
       "(1e4000*x)-(1e4000*x)", "(x+1)*((x+2)*((x+3)*((x+4)*((x+5)*(x+6)))))",
       "(x+1)*((x+2)*((x+3)*((x+4)*((x+5)*((x+6)*((x+7)*((x+8)*(x+9))))))))",
+      // x and its powers held on the stack: read from their registers, taken off at their last
+      // read, shared powers computed once, and terms too deep to hold them.
+      "x^2+x^3+x^5", "x^3*x^3", "x^5-x^3/x", "x-x^2", "x^2-x", "x/x^2", "x^2/x", "(x-x^3)/(x^2+1)",
+      "x^20+x^2-x", "x^3-x*x", "x*(x-1)", "1/x+x^2", "-x^4+x^2", "x^2*x^2*x^2*x^2", "x^1000-x^999",
+      "x-(x-(x-(x-x)))", "(x-0.5)/x", "0.5/x-x", "sqrt(x^2)+x^2", "x^2-(1/x)^3", "sin(x)+x^3-x^2",
+      "(x^2+1)*((x^3+2)*((x^4+3)*((x^5+4)*((x^6+5)*(x^7+6)))))",
+      "(x+x^2)*((x+x^3)*((x+x^4)*((x+x^5)*((x+x^6)*(x+x^7)))))",
   };
   TTermGenerator generator(99);
   for (int t = 0; t < 600 + static_cast<int>(std::size(FixedTerms)); ++t) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,46 @@ TEST(TotalAdditionTest, BeyondTheDoubleRangeIsAnOverflow) {
   EXPECT_THROW(AddToSumTotal(1.7e308, 1e308), EEvalError);
   EXPECT_THROW(AddToSumTotal(-1.7e308, -1e308), EEvalError);
   EXPECT_EQ(AddToSumTotal(1.7e308, -1e308), OnTheUnit(1.7e308, -1e308));
+}
+
+// Long runs of heights added at once, as a compute pass adds a chunk, against the unit one
+// height after the other: totals of both signs and many sizes, runs that start next to a
+// binade's edge or cross it, and heights whose 80-bit sum lies exactly on a midpoint between
+// two doubles (where the parity of the total decides) or one 80-bit step beside it.
+TEST(TotalAdditionTest, RunsOfHeightsAgreeWithTheUnitOneAfterAnother) {
+  std::mt19937_64 generator(250103);
+  std::uniform_real_distribution<double> unit(1.0, 2.0), signedUnit(-1.0, 1.0);
+  std::uniform_int_distribution<int> exponent(-880, 880), ratio(14, 60), length(1, 1200), steps(-3000, 3000);
+  for (int i = 0; i < 3000; ++i) {
+    const int e = exponent(generator);
+    const double sign = i % 3 == 0 ? -1.0 : 1.0;
+    // Next to an edge of the binade, or anywhere in it.
+    double total = sign * std::ldexp(i % 5 == 0 ? 1.0 + 0x1p-40 * unit(generator) : unit(generator), e);
+    if (i % 7 == 0) total = sign * std::ldexp(2.0 - 0x1p-45 * unit(generator), e);
+    const double u = std::ldexp(1.0, e - 52);
+    const int r = ratio(generator);
+    std::vector<double> heights(static_cast<std::size_t>(length(generator)));
+    // Every fourth run has large heights too, which move the total across binades.
+    const std::uint64_t families = i % 4 == 3 ? 4 : 3;
+    for (double& h : heights) {
+      switch (generator() % families) {
+      case 0: h = std::ldexp(signedUnit(generator), e - r); break;                         // anything small
+      case 1: h = (static_cast<double>(steps(generator)) + 0.5) * u; break;                 // on a midpoint
+      case 2: h = (static_cast<double>(steps(generator)) + 0.5) * u + 0x1p-11 * u * (generator() % 2 ? 1 : -1); break;
+      default: h = std::ldexp(signedUnit(generator), e - 2); break;                          // large: crosses edges
+      }
+      if (i % 11 == 0) h = std::fabs(h) * sign;  // steadily towards the next binade
+    }
+    std::vector<double> totals(heights.size(), -1.0);
+    const std::int64_t added = AddRunningTotals(total, heights.data(), static_cast<std::int64_t>(heights.size()), totals.data());
+    ASSERT_EQ(added, static_cast<std::int64_t>(heights.size()));
+    double expected = total;
+    for (std::size_t k = 0; k < heights.size(); ++k) {
+      expected = OnTheUnit(expected, heights[k]);
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(totals[k]), std::bit_cast<std::uint64_t>(expected))
+          << std::hexfloat << "run " << i << " from " << total << ", height " << k << " = " << heights[k];
+    }
+  }
 }
 
 } // namespace
