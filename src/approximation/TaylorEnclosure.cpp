@@ -160,7 +160,8 @@ bool Apply(const TTermEnclosure::TInstr& in, TSeries*& end, TRange x, TNotes& s)
   switch (in.Op) {
   case TOp::Number:
   case TOp::Variable:
-  case TOp::Fails: return false;
+  case TOp::Fails:
+  case TOp::InvalidExponent: return false;
   case TOp::Plus: --end; end[-1] = Plus(end[-1], end[0], s); return true;
   case TOp::Minus: --end; end[-1] = Minus(end[-1], end[0], s); return true;
   case TOp::Mul: --end; end[-1] = Times(end[-1], end[0], s); return true;

@@ -23,12 +23,12 @@ TInstr PowerOf(const std::string& literal) {
   TInstr in;
   long double p;
   if (!LiteralToValue(literal, p)) {
-    in.Op = TOp::Fails;
+    in.Op = TOp::InvalidExponent;
     return in;
   }
   const long double rounded = Elementary::RoundToIntegral(p);
   if (Elementary::Abs(rounded) >= Elementary::Two63) {
-    in.Op = TOp::Fails;
+    in.Op = TOp::InvalidExponent;
     return in;
   }
   in.Count = static_cast<std::int64_t>(rounded);
@@ -128,6 +128,12 @@ TEnclosure TTermEnclosure::Enclose(long double lo, long double hi, std::vector<T
       // variable: the evaluation fails everywhere.
       s.Fail();
       *end++ = {-Infinity, Infinity};
+      break;
+    case TOp::InvalidExponent:
+      // An exponent that cannot be read or rounded: the power fails wherever it is reached,
+      // and its result takes the base's place.
+      s.Fail();
+      end[-1] = {-Infinity, Infinity};
       break;
     case TOp::Plus: --end; end[-1] = Add(end[-1], end[0], s); break;
     case TOp::Minus: --end; end[-1] = Sub(end[-1], end[0], s); break;

@@ -47,7 +47,7 @@ public:
 
   // The operations of the compiled list, in the evaluator's order.
   enum class TOp : std::uint8_t {
-    Number, Variable, Fails, Plus, Minus, Mul, Div, Negate,
+    Number, Variable, Fails, InvalidExponent, Plus, Minus, Mul, Div, Negate,
     Cos, Sin, Tg, Ctg, Abs, Sign, Sqrt, Ln, Exp, Arcsin, Arccos, Arctg, Arcctg, Sh, Ch, Th, Cth, Heaviside,
     PowZero, PowOne, PowInt, PowReal,
   };

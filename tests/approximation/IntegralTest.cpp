@@ -135,6 +135,13 @@ TEST_F(IntegralTest, Verdicts) {
       {"sin(1/x)", 0, 1, TIntegralOutcome::NotDeterminable},   // oscillates without end near 0
       {"sin(1000000*x)", 0, 1000, TIntegralOutcome::NotDeterminable},
       {"x", 0, 1e300, TIntegralOutcome::NotDeterminable},      // the integral is beyond the double range
+      // Fault pinned: an exponent of 2^63 or more overflowed the enclosure's stack (a heap
+      // write); such a power is an invalid operation at every x.
+      {"x^1e300", 0, 2, TIntegralOutcome::DoesNotExist},
+      {"x^1e19", 0, 2, TIntegralOutcome::DoesNotExist},
+      {"x^(-1e30)", 0, 2, TIntegralOutcome::DoesNotExist},
+      {"sin(x)+x^1e300", 0, 2, TIntegralOutcome::DoesNotExist},
+      {"(x^1e300)^2*cos(x)", 0, 2, TIntegralOutcome::DoesNotExist},
   };
   for (const auto& c : Cases) {
     const TIntegralReport report = Compute(c.Term, c.A, c.B, true);
