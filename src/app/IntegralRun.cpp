@@ -26,7 +26,9 @@ int RunIntegral(const TCommandLine& line, TConsoleDialogs& dialogs) {
   // Computed as the window "Konvergenz" computes it, with the area: the zeros of f split the
   // pieces there, which can move the last digit, and both are to show the same digits.
   if (const auto term = ParseIntegralTerm(form.Task.Term))
-    integral = ComputeIntegral(*term, form.Task.IntervalA, form.Task.IntervalB, {.WithArea = true}).Integral;
+    integral = ComputeIntegral(*term, TypedBound(form.Task.IntervalAText, form.Task.IntervalA),
+                               TypedBound(form.Task.IntervalBText, form.Task.IntervalB), {.WithArea = true})
+                   .Integral;
   if (!WriteStandardOutput(IntegralLine(integral) + '\n')) {
     std::cerr << StandardOutputFailedText << '\n';
     return ecFailed;

@@ -213,30 +213,103 @@ TIntegralReport Integrate(TTermPoints& points, long double lo, long double hi, c
   return report;
 }
 
+// The integral from a bound's stored double to its typed decimal, (t - s) f(xi) for some xi
+// between them, with the area's part (t - s) |f(xi)|: the enclosure of f over a range that
+// holds both. Only the values of f where it is defined count, as everywhere; false where the
+// enclosure has no finite bounds (a pole at the typed end).
+struct TGap {
+  TRange Integral{0, 0}, Area{0, 0};
+};
+
+bool HasGap(const TTypedBound& bound) { return bound.Typed != bound.Stored || bound.Residue != 0; }
+
+bool GapOf(TTermPoints& points, const TTypedBound& bound, TGap& gap) {
+  gap = {};
+  if (!HasGap(bound)) return true;
+  using namespace Interval;
+  TNotes s;
+  // Typed - Stored is exact: the double is the 80-bit value rounded, within 11 bits of it.
+  const long double difference = bound.Typed - bound.Stored;
+  const TRange width{difference - bound.Residue, difference + bound.Residue};
+  const long double lo = std::min<long double>(bound.Stored, bound.Typed - bound.Residue);
+  const long double hi = std::max<long double>(bound.Stored, bound.Typed + bound.Residue);
+  const TRange values = points.Enclose(lo, hi).Values;
+  if (!IsFinite(values.Lo) || !IsFinite(values.Hi)) return false;
+  gap.Integral = Mul(width, values, s);
+  gap.Area = Mul(width, Abs(values, s), s);
+  return IsFinite(gap.Integral.Lo) && IsFinite(gap.Integral.Hi);
+}
+
+// result over the stored bounds plus the range added: the midpoint goes into the value, the
+// half-width and the rounding into the bound.
+void AddRange(TIntegralResult& result, TRange added) {
+  if (result.Outcome != TIntegralOutcome::Value) return;
+  const long double middle = added.Lo + (added.Hi - added.Lo) / 2;
+  const long double value = result.Value + middle;
+  const long double radius = std::max(added.Hi - middle, middle - added.Lo);
+  result.Bound = (result.Bound + radius + std::fabs(value) * Epsilon) * (1 + 8 * Epsilon);
+  result.Value = value;
+}
+
+TRange Minus(TRange a, TRange b) {
+  Interval::TNotes s;
+  return Interval::Sub(a, b, s);
+}
+
+// From the stored bounds to the typed ones: the integral from ta to tb is the one from sa to
+// sb, less the gap at a, plus the gap at b. The area adds the gap's |f| at the upper end of
+// the stored interval and takes it away at the lower one.
+void CoverTypedBounds(TTermPoints& points, const TTypedBound& a, const TTypedBound& b, TIntegralReport& report) {
+  if (!HasGap(a) && !HasGap(b)) return;
+  TGap atA, atB;
+  if (!GapOf(points, a, atA) || !GapOf(points, b, atB)) {
+    for (TIntegralResult* result : {&report.Integral, &report.Area})
+      if (result->Outcome == TIntegralOutcome::Value) *result = Verdict(TIntegralOutcome::NotDeterminable);
+    return;
+  }
+  AddRange(report.Integral, Minus(atB.Integral, atA.Integral));
+  const bool ascending = a.Stored < b.Stored || (a.Stored == b.Stored && a.Typed <= b.Typed);
+  const TGap& lower = ascending ? atA : atB;
+  const TGap& upper = ascending ? atB : atA;
+  AddRange(report.Area, Minus(upper.Area, lower.Area));
+  if (report.Area.Outcome == TIntegralOutcome::Value && report.Area.Value < 0) {
+    // An area is never negative: one within its bound of 0 is 0 within the same bound.
+    report.Area.Bound += -report.Area.Value;
+    report.Area.Value = 0;
+  }
+}
+
 } // namespace
 
-TIntegralReport ComputeIntegral(const TIntegralTerm& term, double a, double b, const TIntegralOptions& options) {
+TIntegralReport ComputeIntegral(const TIntegralTerm& term, const TTypedBound& a, const TTypedBound& b,
+                                const TIntegralOptions& options) {
   TIntegralReport report;
-  if (!std::isfinite(a) || !std::isfinite(b)) {
-    report.Integral = report.Area = Verdict(TIntegralOutcome::NotDeterminable);
-    return report;
-  }
-  if (a == b) {
-    report.Integral = report.Area = {TIntegralOutcome::Value, 0, 0};
+  if (!std::isfinite(a.Stored) || !std::isfinite(b.Stored)) {
+    report.Integral = report.Area = report.Stored = Verdict(TIntegralOutcome::NotDeterminable);
     return report;
   }
   try {
     TTermPoints points(term, options.Cancel, Budget);
-    report = Integrate(points, std::min(a, b), std::max(a, b), options);
-    if (a > b) report.Integral.Value = -report.Integral.Value;
+    if (a.Stored == b.Stored) {
+      report.Integral = report.Area = {TIntegralOutcome::Value, 0, 0};
+    } else {
+      report = Integrate(points, std::min(a.Stored, b.Stored), std::max(a.Stored, b.Stored), options);
+      if (a.Stored > b.Stored) report.Integral.Value = -report.Integral.Value;
+    }
+    report.Stored = report.Integral;
+    CoverTypedBounds(points, a, b, report);
   } catch (const EIntegralCancelled&) {
     report = {};
-    report.Integral = report.Area = Verdict(TIntegralOutcome::Cancelled);
+    report.Integral = report.Area = report.Stored = Verdict(TIntegralOutcome::Cancelled);
   } catch (...) {
     // Out of evaluations or out of memory: the computation ends without a result.
     report = {};
-    report.Integral = report.Area = Verdict(TIntegralOutcome::NotDeterminable);
+    report.Integral = report.Area = report.Stored = Verdict(TIntegralOutcome::NotDeterminable);
   }
   if (!options.WithArea) report.Area = {};
   return report;
+}
+
+TIntegralReport ComputeIntegral(const TIntegralTerm& term, double a, double b, const TIntegralOptions& options) {
+  return ComputeIntegral(term, StoredBound(a), StoredBound(b), options);
 }

@@ -25,6 +25,8 @@
 
 #include <atomic>
 
+#include "approximation/TypedBound.h"
+
 class TIntegralTerm;
 
 enum class TIntegralOutcome {
@@ -52,10 +54,17 @@ struct TIntegralOptions {
 };
 
 struct TIntegralReport {
-  TIntegralResult Integral;  // of f from a to b: negative of that from b to a, 0 for a = b
-  TIntegralResult Area;      // of |f| between a and b, with WithArea
+  TIntegralResult Integral;  // of f from a to b as typed: negative of that from b to a, 0 for a = b
+  TIntegralResult Area;      // of |f| between a and b as typed, with WithArea
   bool ChangesSign = false;  // f takes a positive and a negative value in [a; b], with WithArea
+  // Of f between the stored doubles of a and b, which the sums use: what their distances
+  // to the integral are measured against.
+  TIntegralResult Stored;
 };
 
-// The integral of term from a to b, and with options.WithArea the area. Never throws.
+// The integral of term from a to b as typed, and with options.WithArea the area. The bound
+// covers the gaps between each typed decimal and its stored double. Never throws.
+TIntegralReport ComputeIntegral(const TIntegralTerm& term, const TTypedBound& a, const TTypedBound& b,
+                                const TIntegralOptions& options = {});
+// The same for bounds that are doubles as typed: Integral and Stored are one.
 TIntegralReport ComputeIntegral(const TIntegralTerm& term, double a, double b, const TIntegralOptions& options = {});

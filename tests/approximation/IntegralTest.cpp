@@ -11,7 +11,9 @@
 
 #include "approximation/IntegralTerm.h"
 #include "approximation/IntegralText.h"
+#include "approximation/TypedBound.h"
 #include "expression/ExprEngine.h"
+#include "platform/NumberText.h"
 #include "support/FakeDialogs.h"
 
 namespace {
@@ -105,6 +107,67 @@ TEST_F(IntegralTest, KinksJumpsAndHardCasesKeepTheirBound) {
     EXPECT_LE(std::fabs(result.Value - c.Truth), result.Bound) << c.Term << ": " << Shown(result);
     EXPECT_LE(result.Bound, 1e-8L * (std::fabs(c.Truth) + 1)) << c.Term << ": " << Shown(result);
   }
+}
+
+// Bounds typed as decimals that no double holds: the value and its bound are for the decimal
+// interval, while Stored keeps the integral over the doubles the sums run on.
+TEST_F(IntegralTest, TheBoundCoversTheDecimalBoundsAsTyped) {
+  const struct {
+    const char* Term;
+    const char* A;
+    const char* B;
+    long double Truth;  // over the decimal bounds (mpmath, 40 digits)
+  } Cases[] = {
+      // Fault pinned: 0,00033333333333333338885 +- 1,6E-21 was the integral over the doubles.
+      {"x^2", "0", "0.1", 0.0003333333333333333333333333333333333333333L},
+      {"exp(x)", "-2.5", "-2.4", 0.008632954665513708205643545612531659023973L},
+      {"sin(x)", "0.1", "0.2", 0.01493758743678413497136547105570141744505L},
+      {"1/x", "1.1", "2.2", 0.6931471805599453094172321214581765680755L},
+      {"x^3", "2.2", "1.1", -5.490375L},  // reversed
+      {"x^3", "1.1", "1.1", 0},
+  };
+  for (const auto& c : Cases) {
+    ASSERT_TRUE(Engine.SetFormulaQuietly(c.Term)) << c.Term;
+    const TIntegralTerm term(*Engine.Tree());
+    const TIntegralReport report =
+        ComputeIntegral(term, TypedBound(c.A, StrToFloat(c.A)), TypedBound(c.B, StrToFloat(c.B)), {.WithArea = true});
+    ASSERT_EQ(report.Integral.Outcome, TIntegralOutcome::Value) << c.Term;
+    EXPECT_LE(std::fabs(report.Integral.Value - c.Truth), report.Integral.Bound) << c.Term << ": " << Shown(report.Integral);
+    EXPECT_LE(std::fabs(report.Area.Value - std::fabs(c.Truth)), report.Area.Bound) << c.Term << ": " << Shown(report.Area);
+    // Tight: within 1E-17 of the value (the two gaps of the empty interval cancel to 1E-18).
+    EXPECT_LE(report.Integral.Bound, c.Truth == 0 ? 1e-18L : 1e-17L * std::fabs(c.Truth)) << c.Term << ": " << Shown(report.Integral);
+    // The doubles' integral, for the sums' distances, is the one computed from the doubles.
+    const TIntegralReport stored = ComputeIntegral(term, StrToFloat(c.A), StrToFloat(c.B), {.WithArea = true});
+    EXPECT_EQ(report.Stored.Value, stored.Integral.Value) << c.Term;
+    EXPECT_EQ(report.Stored.Bound, stored.Integral.Bound) << c.Term;
+  }
+  // The first case as the fault showed it: over the doubles, the value misses the typed task.
+  ASSERT_TRUE(Engine.SetFormulaQuietly("x^2"));
+  const TIntegralTerm square(*Engine.Tree());
+  const TIntegralResult overDoubles = ComputeIntegral(square, 0, 0.1).Integral;
+  EXPECT_GT(std::fabs(overDoubles.Value - Cases[0].Truth), overDoubles.Bound);
+}
+
+TEST(TypedBoundTest, DecimalsThatEightyBitsHoldHaveNoResidue) {
+  const struct {
+    const char* Text;
+    bool Held;
+  } Cases[] = {
+      {"0", true}, {"-0", true}, {"2", true}, {"0.5", true}, {"-2.50", true}, {"1.25e2", true},
+      {"0.0009765625", true},  // 2^-10
+      {"1e19", true},          // 5^19 2^19 within 64 bits
+      {"0.1", false}, {"-2.4", false}, {"1e300", false}, {"1e-5", false}, {"3.0000000000000000000000000000000000001", false},
+  };
+  for (const auto& c : Cases) {
+    const TTypedBound bound = TypedBound(c.Text, StrToFloat(c.Text));
+    EXPECT_EQ(bound.Residue == 0, c.Held) << c.Text;
+    EXPECT_EQ(bound.Stored, StrToFloat(c.Text)) << c.Text;
+    EXPECT_EQ(static_cast<double>(bound.Typed), bound.Stored) << c.Text;
+  }
+  // A text that is not the stored double's is taken as that double.
+  const TTypedBound other = TypedBound("0.1", 0.25);
+  EXPECT_EQ(other.Typed, 0.25L);
+  EXPECT_EQ(other.Residue, 0);
 }
 
 TEST_F(IntegralTest, EqualBoundsGiveZeroWhateverTheTerm) {

@@ -231,7 +231,7 @@ void TConvergenceWindow::Handle(void (TConvergenceWindow::*action)()) {
 }
 
 TConvergenceWindow::TShownTask TConvergenceWindow::CurrentTask() const {
-  return {Form.Task.Term, Form.Task.IntervalA, Form.Task.IntervalB};
+  return {Form.Task.Term, Form.Task.IntervalA, Form.Task.IntervalB, Form.Task.IntervalAText, Form.Task.IntervalBText};
 }
 
 void TConvergenceWindow::Refresh() {
@@ -283,18 +283,20 @@ void TConvergenceWindow::StartTable(std::shared_ptr<const TIntegralTerm> term) {
         EnsureFloatEnvironment();
         TIntegralReport report;
         if (term)
-          report = ComputeIntegral(*term, task.A, task.B, {.Cancel = &cancel, .WithArea = true});
+          report = ComputeIntegral(*term, TypedBound(task.AText, task.A), TypedBound(task.BText, task.B),
+                                   {.Cancel = &cancel, .WithArea = true});
         else
           report.Integral.Outcome = TIntegralOutcome::DoesNotExist;  // no term: f is defined nowhere
         if (cancel) return;
         post(Guarded([this, report] { ShowIntegral(report); }));
-        const bool integral = report.Integral.Outcome == TIntegralOutcome::Value;
+        // The sums run on the stored bounds: their distances are to the integral over those.
+        const bool integral = report.Stored.Outcome == TIntegralOutcome::Value;
         const TConvergenceTask table{.Term = task.Term,
                                      .A = task.A,
                                      .B = task.B,
                                      .Largest = ConvergenceLargestPartCount,
-                                     .Integral = integral ? std::optional(report.Integral.Value) : std::nullopt,
-                                     .IntegralBound = integral ? report.Integral.Bound : 0};
+                                     .Integral = integral ? std::optional(report.Stored.Value) : std::nullopt,
+                                     .IntegralBound = integral ? report.Stored.Bound : 0};
         ComputeConvergenceTable(
             table, [&](const TConvergenceRow& row) { post(Guarded([this, row] { AddRow(row); })); }, &cancel);
       },
