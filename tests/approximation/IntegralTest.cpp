@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <limits>
@@ -292,16 +293,64 @@ TEST_F(IntegralTest, ComputationsOnSeveralThreadsShareTheTermAndAgreeBitForBit) 
   }
 }
 
-TEST(IntegralTextTest, ValueBoundLineAndVerdicts) {
-  EXPECT_EQ(IntegralValueText(16.0L / 3), "5,3333333333333333335");
-  EXPECT_EQ(IntegralValueText(-1), "-1");
-  EXPECT_EQ(IntegralValueText(0), "0");
-  EXPECT_EQ(IntegralValueText(2.5L), "2,5");
-  EXPECT_EQ(IntegralValueText(1.5e-25L), "1,5E-25");
-  EXPECT_EQ(IntegralBoundText(1.04e-19L), "1,1E-19");  // up, not to the nearest
-  EXPECT_EQ(IntegralBoundText(0.00123L), "0,0013");
-  EXPECT_EQ(IntegralBoundText(0), "0");
-  EXPECT_EQ(IntegralLine({TIntegralOutcome::Value, 16.0L / 3, 4.4e-19L}), "5,3333333333333333335\t4,4E-19");
+TEST(IntegralTextTest, OnlyTheDigitsTheBoundJustifies) {
+  const struct {
+    long double Value, Bound;
+    const char* ValueText;
+    const char* BoundText;
+  } Cases[] = {
+      // Fault pinned: 16/3 printed 20 digits, the last three below its bound 2,1E-17. The
+      // printed bound adds half a unit of the last digit, rounded up.
+      {16.0L / 3, 2.1e-17L, "5,33333333333333333", "2,7E-17"},
+      {16.0L / 3, 4.4e-19L, "5,3333333333333333335", "5E-19"},  // 20 digits at most
+      // Fault pinned: a value within its bound of 0 printed as 2,710505431213761085E-20.
+      {2.710505431213761085e-20L, 4e-17L, "0", "4,1E-17"},
+      {-1.5e-25L, 1e-27L, "-1,5E-25", "1,1E-27"},
+      {2.5L, 0, "2,5", "0"},  // exact: a = b, or a value without error
+      {-1, 0, "-1", "0"},
+      {0, 0, "0", "0"},
+      {96, 95, "1E2", "1,5E2"},  // a bound near the value leaves one digit
+      {0.000333333333333333333L, 1.6e-21L, "0,000333333333333333333", "2,2E-21"},
+  };
+  for (const auto& c : Cases) {
+    const TIntegralTexts texts = IntegralTexts(c.Value, c.Bound);
+    EXPECT_EQ(texts.Value, c.ValueText) << static_cast<double>(c.Value);
+    EXPECT_EQ(texts.Bound, c.BoundText) << static_cast<double>(c.Value);
+  }
+}
+
+// What the user reads still holds: the printed value lies within the printed bound of the
+// value computed, more than that bound's own share; and the last digit's unit is at least a
+// tenth of the bound.
+TEST(IntegralTextTest, ThePrintedBoundCoversThePrintedValue) {
+  for (const long double value : {16.0L / 3, -0.78539816339744830963L, 1234567.891L, 1.5e-10L, 9.99999999999999L}) {
+    for (const long double bound : {1e-19L, 3e-17L, 4.9e-9L, 0.5e-3L, 0.07L}) {
+      const TIntegralTexts texts = IntegralTexts(value, bound);
+      std::string point = texts.Value, boundPoint = texts.Bound;
+      std::replace(point.begin(), point.end(), ',', '.');
+      std::replace(boundPoint.begin(), boundPoint.end(), ',', '.');
+      long double printed = 0, printedBound = 0;
+      ASSERT_TRUE(TryStrToExtended(point, printed)) << texts.Value;
+      ASSERT_TRUE(TryStrToExtended(boundPoint, printedBound)) << texts.Bound;
+      EXPECT_LE(std::fabs(printed - value) + bound, printedBound) << texts.Value << " " << texts.Bound;
+      // The unit of the last digit: the distance to the same text with the last digit one up.
+      const std::size_t mantissaEnd = point.find('E');
+      std::string mantissa = point.substr(0, mantissaEnd);
+      const std::string exponent = mantissaEnd == std::string::npos ? "" : point.substr(mantissaEnd);
+      std::string unit = mantissa;
+      for (char& c : unit)
+        if (c >= '0' && c <= '9') c = '0';
+      unit.back() = '1';
+      if (unit.front() == '-') unit.erase(0, 1);
+      long double unitValue = 0;
+      ASSERT_TRUE(TryStrToExtended(unit + exponent, unitValue)) << unit;
+      if (texts.Value != "0" && point.size() - (point.front() == '-') < 22) EXPECT_GE(unitValue, bound / 10) << texts.Value << " " << bound;
+    }
+  }
+}
+
+TEST(IntegralTextTest, LineAndVerdicts) {
+  EXPECT_EQ(IntegralLine({TIntegralOutcome::Value, 16.0L / 3, 2.1e-17L}), "5,33333333333333333\t2,7E-17");
   EXPECT_EQ(IntegralLine({TIntegralOutcome::DoesNotExist, 0, 0}), "existiert nicht");
   EXPECT_EQ(IntegralLine({TIntegralOutcome::NotDeterminable, 0, 0}), "nicht bestimmbar");
   EXPECT_EQ(std::string(IntegralDoesNotExistText), "existiert nicht");

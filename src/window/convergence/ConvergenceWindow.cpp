@@ -58,7 +58,8 @@ QString ShownHeader(int column) {
 
 QString ValueWithBound(const TIntegralResult& result) {
   if (result.Outcome != TIntegralOutcome::Value) return Utf8(IntegralVerdictText(result.Outcome));
-  return Utf8(ValueWithBoundText).arg(Utf8(IntegralValueText(result.Value)), Utf8(IntegralBoundText(result.Bound)));
+  const TIntegralTexts texts = IntegralTexts(result.Value, result.Bound);
+  return Utf8(ValueWithBoundText).arg(Utf8(texts.Value), Utf8(texts.Bound));
 }
 
 QString BoundText(double bound) { return Utf8(PointToComma(FloatToStr(bound))); }

@@ -36,11 +36,13 @@ TForm1::TTakeOver TForm1::TakeOverField(const QLineEdit* field) {
     ExprEngine1.SetFormula(Task.Term);
   } else if (field == Edit2 || field == Edit3) {
     double value = 0;
-    if (!TryStrToFloat(CommaToPoint(text, FDialogs), value)) {
+    const std::string number = CommaToPoint(text, FDialogs);
+    if (!TryStrToFloat(number, value)) {
       FDialogs.ShowError(field == Edit2 ? BadLeftBoundText : BadRightBoundText);
       return TTakeOver::Refused;
     }
     (field == Edit2 ? Task.IntervalA : Task.IntervalB) = value;
+    (field == Edit2 ? Task.IntervalAText : Task.IntervalBText) = number;
   } else {
     std::int32_t n = 0;
     if (!TryStrToInt(text, n)) {
