@@ -77,9 +77,10 @@ TPiece IntegratePiece(TTermPoints& points, TBreak left, TBreak right, bool withA
   if (!points.Value(middle, value)) {
     // Undefined on the piece or on a half of it (the enclosure of the whole may see a point
     // where the term is defined), or at an isolated point the splitting did not find.
-    if (points.Enclose(left.X, right.X).MustFail || points.Enclose(left.X, middle).MustFail ||
-        points.Enclose(middle, right.X).MustFail)
-      piece.Kind = TPieceKind::Undefined;
+    const TEnclosure whole = points.Enclose(left.X, right.X), first = points.Enclose(left.X, middle),
+                     second = points.Enclose(middle, right.X);
+    if (whole.MustFail || first.MustFail || second.MustFail) piece.Kind = TPieceKind::Undefined;
+    else if (whole.MustOverflow || first.MustOverflow || second.MustOverflow) piece.Kind = TPieceKind::Undetermined;
     else throw EUndefinedAt{middle};
     return piece;
   }
@@ -103,8 +104,8 @@ TPiece IntegratePiece(TTermPoints& points, TBreak left, TBreak right, bool withA
     pending.pop_back();
     const long double width = cell.Hi - cell.Lo;
     const TEnclosure e = points.Enclose(cell.Lo, cell.Hi);
-    if (e.MustFail) {
-      piece.Kind = TPieceKind::Undefined;
+    if (e.MustFail || e.MustOverflow) {
+      piece.Kind = e.MustFail ? TPieceKind::Undefined : TPieceKind::Undetermined;
       break;
     }
     // A cell that cannot be halved any further is taken as it is.
@@ -159,8 +160,8 @@ struct TPieceSum {
   TIntegralResult Result(long double demand) const {
     const long double value = Sum.Value + Sum.Carry;
     const long double bound = (Sum.Radius + std::fabs(value) * Epsilon) * (1 + 8 * Epsilon);
-    // The integral is a number of the program only within the double range.
-    if (!(bound <= demand) || !(std::fabs(value) <= DBL_MAX)) return Verdict(TIntegralOutcome::NotDeterminable);
+    // Beyond the 80-bit range neither the value nor its bound can be had.
+    if (!(bound <= demand) || !std::isfinite(value) || !std::isfinite(bound)) return Verdict(TIntegralOutcome::NotDeterminable);
     return {TIntegralOutcome::Value, value, bound};
   }
 };

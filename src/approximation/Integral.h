@@ -11,10 +11,11 @@
 // (or the term is undefined right next to it) an extrapolation of the term's growth.
 //
 // The answer is a value with a bound, or a verdict:
-// - DoesNotExist when the term is undefined on a part of [a; b] of positive length (as for
-//   EvalAt, a value beyond the double range is undefined), or an improper integral diverges;
-// - NotDeterminable when no bound within the demand can be had, or the integral lies beyond
-//   the double range.
+// - DoesNotExist when the term is undefined on a part of [a; b] of positive length, or an
+//   improper integral diverges;
+// - NotDeterminable when no bound within the demand can be had, or the term or the integral
+//   lies beyond the 80-bit range (a value beyond the double range is a value here, as the
+//   term's are: exp(x) on [700; 710] has one).
 // A point where the term is undefined is no value: ln(x) on [0; 1] is -1, 1/x on [-1; 1]
 // does not exist.
 //

@@ -126,8 +126,8 @@ TPieces FindPieces(TTermPoints& points, long double a, long double b, bool atZer
     const TPart part = pending.back();
     pending.pop_back();
     const TEnclosure e = points.Enclose(part.Lo, part.Hi);
-    if (e.MustFail) {
-      pieces.Outcome = TPiecesOutcome::Undefined;
+    if (e.MustFail || e.MustOverflow) {
+      pieces.Outcome = e.MustFail ? TPiecesOutcome::Undefined : TPiecesOutcome::Beyond;
       return pieces;
     }
     // Where the term keeps one sign (zeros included), |f| is f or -f.

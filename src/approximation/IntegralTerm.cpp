@@ -28,9 +28,8 @@ void TTermPoints::Spend() {
 bool TTermPoints::Value(long double x, long double& value) {
   Spend();
   TEvalFault fault;
-  if (!FTerm.Program().Evaluate(std::span<const long double>(&x, 1), value, fault, FScratch.data())) return false;
-  // Rounding to a double overflows exactly when the rounded value is infinite.
-  return std::isfinite(static_cast<double>(value));
+  return FTerm.Program().Evaluate(std::span<const long double>(&x, 1), value, fault, FScratch.data()) &&
+         std::isfinite(value);
 }
 
 long double TTermPoints::Error(long double x, long double value) {

@@ -48,8 +48,8 @@ public:
   // cancel may be nullptr; budget is the most evaluations and enclosures the computation may do.
   TTermPoints(const TIntegralTerm& term, const std::atomic<bool>* cancel, std::int64_t budget);
 
-  // The value of the term at x in 80 bits; false where the term is undefined there (any
-  // evaluation fault, or a value beyond the double range, as EvalAt has it).
+  // The value of the term at x in 80 bits; false where the evaluation faults (the term is
+  // undefined there, or its value lies beyond the 80-bit range).
   bool Value(long double x, long double& value);
   // How far value, the term's 80-bit value at x, can lie from the exact value of the term at
   // x, from the enclosure of the point.

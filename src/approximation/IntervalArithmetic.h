@@ -44,11 +44,13 @@ inline long double Up(long double v, long double ulps) {
 inline TRange Widened(long double lo, long double hi, long double ulps) { return {Down(lo, ulps), Up(hi, ulps)}; }
 
 // What the operations of one evaluation met: a possible fault (MayFail), a certain one at
-// every point (MustFail), a possible kink, jump or pole (Rough), one that is not just at an
-// edge of the range where abs, sgn or h switch (Kinked), and the first operation that raised
-// one of them with its critical quantity (a divisor, the argument of abs ...).
+// every point (MustFail), a value beyond the 80-bit range at every point (MustOverflow: the
+// term is defined there, only 80 bits cannot hold it), a possible kink, jump or pole (Rough),
+// one that is not just at an edge of the range where abs, sgn or h switch (Kinked), and the
+// first operation that raised one of them with its critical quantity (a divisor, the
+// argument of abs ...).
 struct TNotes {
-  bool MayFail = false, MustFail = false, Rough = false, Kinked = false;
+  bool MayFail = false, MustFail = false, MustOverflow = false, Rough = false, Kinked = false;
   std::int32_t Culprit = -1, Index = 0, Watch = -1;
   TRange Critical, Watched;
 
@@ -64,6 +66,10 @@ struct TNotes {
     }
   }
   void Fail() { MustFail = true; }
+  void Overflow() {
+    MustOverflow = true;
+    MayFailHere();
+  }
   void MayFailHere() {
     if (!MayFail && Culprit < 0) Culprit = Index;
     MayFail = true;
@@ -77,7 +83,7 @@ inline TRange Checked(TRange r, TNotes& s) {
     s.MayFailHere();
     return {-Infinity, Infinity};
   }
-  if (r.Lo == Infinity || r.Hi == -Infinity) s.Fail();
+  if (r.Lo == Infinity || r.Hi == -Infinity) s.Overflow();
   else if (!IsFinite(r.Lo) || !IsFinite(r.Hi)) s.MayFailHere();
   return r;
 }

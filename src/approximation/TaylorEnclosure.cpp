@@ -161,6 +161,7 @@ bool Apply(const TTermEnclosure::TInstr& in, TSeries*& end, TRange x, TNotes& s)
   case TOp::Number:
   case TOp::Variable:
   case TOp::Fails:
+  case TOp::Huge:
   case TOp::InvalidExponent: return false;
   case TOp::Plus: --end; end[-1] = Plus(end[-1], end[0], s); return true;
   case TOp::Minus: --end; end[-1] = Minus(end[-1], end[0], s); return true;

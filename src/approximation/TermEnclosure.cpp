@@ -14,10 +14,6 @@ using namespace Interval;
 using TOp = TTermEnclosure::TOp;
 using TInstr = TTermEnclosure::TInstr;
 
-// The smallest magnitude that rounds to an infinite double (DBL_MAX and half its last unit):
-// a value at or beyond it is undefined, as EvalAt has it.
-constexpr long double DoubleOverflow = static_cast<long double>(DBL_MAX) + 0x1p970L;
-
 // What a power node does with its exponent literal: the evaluator's classification.
 TInstr PowerOf(const std::string& literal) {
   TInstr in;
@@ -87,7 +83,7 @@ TTermEnclosure::TTermEnclosure(const TExprNode& tree) {
         // The literal's exact decimal value lies within half a unit of its 80-bit value.
         in.Value = Elementary::RoundToIntegral(value) == value ? TRange{value, value} : TRange{Down(value, 1), Up(value, 1)};
       } else {
-        in.Op = TOp::Fails;
+        in.Op = TOp::Huge;
       }
       FDepth = std::max(FDepth, ++depth);
     } else if (node.Kind == tkVariable) {
@@ -124,9 +120,13 @@ TEnclosure TTermEnclosure::Enclose(long double lo, long double hi, std::vector<T
     case TOp::Number: *end++ = in.Value; break;
     case TOp::Variable: *end++ = {lo, hi}; break;
     case TOp::Fails:
-      // A literal too large for 80 bits, an exponent that cannot be rounded, an unknown
-      // variable: the evaluation fails everywhere.
+      // An unknown variable: the evaluation fails everywhere.
       s.Fail();
+      *end++ = {-Infinity, Infinity};
+      break;
+    case TOp::Huge:
+      // A literal too large for 80 bits: a number all the same, which no 80-bit value holds.
+      s.Overflow();
       *end++ = {-Infinity, Infinity};
       break;
     case TOp::InvalidExponent:
@@ -178,15 +178,9 @@ TEnclosure TTermEnclosure::Enclose(long double lo, long double hi, std::vector<T
   }
   TEnclosure result;
   result.Values = end[-1];
-  // Beyond the double range the term counts as undefined; the critical quantity is the
-  // distance below that border.
-  const TRange values = result.Values;
-  if (values.Lo >= DoubleOverflow || values.Hi <= -DoubleOverflow) s.Fail();
-  const TRange margin = values.Hi >= DoubleOverflow ? TRange{DoubleOverflow - values.Hi, DoubleOverflow - values.Lo}
-                                                    : TRange{values.Lo + DoubleOverflow, values.Hi + DoubleOverflow};
-  s.Note(margin, values.Hi >= DoubleOverflow || values.Lo <= -DoubleOverflow, false, false);
   result.MayFail = s.MayFail || s.MustFail;
   result.MustFail = s.MustFail;
+  result.MustOverflow = s.MustOverflow && !s.MustFail;
   result.Rough = s.Rough;
   result.Kinked = s.Kinked;
   result.Culprit = s.Culprit;

@@ -1,9 +1,9 @@
 #pragma once
 // Interval evaluation of a term over a range of x (IntervalArithmetic.h). The enclosure holds
 // every value the term takes there, both its exact value and the value the evaluator computes
-// in 80 bits, and tells what may happen on the way: a fault, a value beyond the double range
-// (undefined, as for EvalAt), or a place where the term stops being smooth (a kink, a jump or
-// a pole). The integral splits [a; b] where the enclosure cannot vouch for a smooth, defined
+// in 80 bits, and tells what may happen on the way: a fault, a value beyond the 80-bit range,
+// or a place where the term stops being smooth (a kink, a jump or a pole). Values beyond the
+// double range but within 80 bits are values: the integral takes them. The integral splits [a; b] where the enclosure cannot vouch for a smooth, defined
 // term, proves parts where it is undefined, and takes the rounding error of a value from the
 // enclosure of its point. The functions follow the evaluator's formulas step by step (the
 // hyperbolic functions from e^a and e^-a, arcsin as an angle of (a, sqrt(1 - a*a))), so that
@@ -21,6 +21,9 @@ struct TEnclosure {
   TRange Values;          // every defined value of the range lies in it
   bool MayFail = false;   // the term may be undefined somewhere in the range
   bool MustFail = false;  // the term is undefined at every x of the range
+  // Its value lies beyond the 80-bit range at every x of it (a literal too large included):
+  // defined, but no 80-bit computation holds it.
+  bool MustOverflow = false;
   bool Rough = false;     // a kink, a jump or a pole may lie in the range or at its edge
   bool Kinked = false;    // one may lie inside it: abs, sgn and h do not keep one branch
   // The first operation that made the range rough or possibly undefined, or -1, and the
@@ -30,9 +33,9 @@ struct TEnclosure {
   TRange Critical;
 
   // Defined and smooth on the whole range and up to its edges.
-  bool Clean() const { return !MayFail && !MustFail && !Rough; }
+  bool Clean() const { return !MayFail && !MustFail && !MustOverflow && !Rough; }
   // Defined on the whole range and smooth inside it, each of abs, sgn and h on one branch.
-  bool Smooth() const { return !MayFail && !MustFail && !Kinked; }
+  bool Smooth() const { return !MayFail && !MustFail && !MustOverflow && !Kinked; }
 };
 
 class TTermEnclosure {
@@ -47,7 +50,7 @@ public:
 
   // The operations of the compiled list, in the evaluator's order.
   enum class TOp : std::uint8_t {
-    Number, Variable, Fails, InvalidExponent, Plus, Minus, Mul, Div, Negate,
+    Number, Variable, Fails, Huge, InvalidExponent, Plus, Minus, Mul, Div, Negate,
     Cos, Sin, Tg, Ctg, Abs, Sign, Sqrt, Ln, Exp, Arcsin, Arccos, Arctg, Arcctg, Sh, Ch, Th, Cth, Heaviside,
     PowZero, PowOne, PowInt, PowReal,
   };

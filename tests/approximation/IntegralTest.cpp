@@ -171,6 +171,27 @@ TEST(TypedBoundTest, DecimalsThatEightyBitsHoldHaveNoResidue) {
   EXPECT_EQ(other.Residue, 0);
 }
 
+// Fault pinned: finite integrals above the double range were "existiert nicht" (values
+// beyond the double range counted as undefined); 80 bits hold them.
+TEST_F(IntegralTest, IntegralsAboveTheDoubleRangeGetTheirValue) {
+  const TCase Cases[] = {
+      {"1e300*x", 0, 1e10, 5e319L},
+      {"1e4000*x", 0, 1, 5e3999L},
+      {"exp(x)", 700, 710, 2.23389334295623753080269892516e308L},
+      {"exp(x)", 10000, 10001, 1.5132595723698529361955050014e4343L},
+      {"x", 0, 0x1p1000, 0x1p1999L},
+  };
+  for (const TCase& c : Cases) {
+    const TIntegralResult result = Compute(c.Term, c.A, c.B, true).Integral;
+    ASSERT_EQ(result.Outcome, TIntegralOutcome::Value) << c.Term;
+    // The truths' own rounding to 80 bits is the 1e-19.
+    EXPECT_LE(std::fabs(result.Value - c.Truth), result.Bound + 1e-19L * c.Truth) << c.Term << ": " << Shown(result);
+    // e^t of a large t carries the rounding of t log2(e) in its enclosure: 1e-15 of the value.
+    EXPECT_LE(result.Bound, 1e-14L * c.Truth) << c.Term << ": " << Shown(result);
+  }
+  EXPECT_EQ(IntegralLine(Compute("1e4000*x", 0, 1).Integral).rfind("5E3999\t", 0), 0u);
+}
+
 TEST_F(IntegralTest, EqualBoundsGiveZeroWhateverTheTerm) {
   for (const char* term : {"4-x^2", "ln(x)", "1/x"}) {
     const TIntegralResult result = Compute(term, 0, 0).Integral;
@@ -189,16 +210,18 @@ TEST_F(IntegralTest, Verdicts) {
       {"ln(x)", -1, 1, TIntegralOutcome::DoesNotExist},        // undefined on [-1; 0]
       {"sqrt(x)", -1, 1, TIntegralOutcome::DoesNotExist},
       {"x^(-1)", -1, 1, TIntegralOutcome::DoesNotExist},       // a negative base has no real power
-      {"1e5000", 0, 1, TIntegralOutcome::DoesNotExist},        // the literal never converts
       {"1/x^2", 0, 1, TIntegralOutcome::DoesNotExist},         // diverges at 0
       {"1/x", -1, 1, TIntegralOutcome::DoesNotExist},          // diverges on both sides of 0
       {"1/(x-0.3)^2", 0, 1, TIntegralOutcome::DoesNotExist},   // a pole without a sign change
       {"tg(x)", 0, 2, TIntegralOutcome::DoesNotExist},         // the pole at pi/2
-      {"exp(x)", 0, 12000, TIntegralOutcome::DoesNotExist},    // beyond the 80-bit range from 11357 on
-      {"exp(x)", 0, 710, TIntegralOutcome::DoesNotExist},      // beyond the double range from 709.78 on
       {"sin(1/x)", 0, 1, TIntegralOutcome::NotDeterminable},   // oscillates without end near 0
       {"sin(1000000*x)", 0, 1000, TIntegralOutcome::NotDeterminable},
-      {"x", 0, 1e300, TIntegralOutcome::NotDeterminable},      // the integral is beyond the double range
+      // Fault pinned: these were "existiert nicht", though each integral exists; 80 bits
+      // cannot hold the term (the literal, e^x from x = 11357 on), so no bound can be had.
+      {"1e5000", 0, 1, TIntegralOutcome::NotDeterminable},
+      {"exp(x)", 0, 12000, TIntegralOutcome::NotDeterminable},
+      {"exp(x)", 11357, 11358, TIntegralOutcome::NotDeterminable},
+      {"1e4000*x", 0, 1e1000, TIntegralOutcome::NotDeterminable},  // 5e5999 itself is beyond
       // Fault pinned: an exponent of 2^63 or more overflowed the enclosure's stack (a heap
       // write); such a power is an invalid operation at every x.
       {"x^1e300", 0, 2, TIntegralOutcome::DoesNotExist},

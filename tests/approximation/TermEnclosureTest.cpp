@@ -72,30 +72,32 @@ TEST_F(TermEnclosureTest, FlagsWhatMayHappen) {
   const struct {
     const char* Term;
     long double Lo, Hi;
-    bool MustFail, MayFail, Rough, Kinked;
+    bool MustFail, MustOverflow, MayFail, Rough, Kinked;
   } Cases[] = {
-      {"4-x^2", 0, 2, false, false, false, false},
-      {"ln(x)", -2, -1, true, true, true, true},
-      {"sqrt(x)", -2, -1, true, true, true, true},
-      {"1e5000*x", 0, 1, true, true, false, false},     // the literal never converts
-      {"exp(x)", 12000, 13000, true, true, false, false},  // beyond the 80-bit range
-      {"exp(x)", 710, 720, true, true, false, false},      // beyond the double range
-      {"exp(x)", 700, 720, false, true, false, false},
-      {"1/x", -1, 1, false, true, true, true},
-      {"x^0.5", 0, 1, false, true, true, true},            // 0^0.5 fails
-      {"sqrt(x)", 0, 1, false, false, true, true},         // defined, but with an infinite slope at 0
-      {"abs(x)", -1, 1, false, false, true, true},
-      {"abs(x)", 0, 1, false, false, true, false},         // the kink at the edge: one branch inside
-      {"sgn(x)", -1, 0, false, false, true, false},
-      {"h(x)", 0, 1, false, false, false, false},          // h is 1 from 0 on
-      {"h(x)", -1, 0, false, false, true, false},
-      {"tg(x)", 1, 2, false, true, true, true},            // the pole at pi/2
-      {"tg(x)", 0, 1, false, false, false, false},
+      {"4-x^2", 0, 2, false, false, false, false, false},
+      {"ln(x)", -2, -1, true, false, true, true, true},
+      {"sqrt(x)", -2, -1, true, false, true, true, true},
+      {"1e5000*x", 0, 1, false, true, true, false, false},     // a number, but none of 80 bits
+      {"exp(x)", 12000, 13000, false, true, true, false, false},  // beyond the 80-bit range
+      {"exp(x)", 710, 720, false, false, false, false, false},     // beyond the double range: values
+      {"exp(x)", 11000, 12000, false, false, true, false, false},
+      {"x^1e300", 0, 1, true, false, true, false, false},          // an exponent that never rounds
+      {"1/x", -1, 1, false, false, true, true, true},
+      {"x^0.5", 0, 1, false, false, true, true, true},            // 0^0.5 fails
+      {"sqrt(x)", 0, 1, false, false, false, true, true},         // defined, but with an infinite slope at 0
+      {"abs(x)", -1, 1, false, false, false, true, true},
+      {"abs(x)", 0, 1, false, false, false, true, false},         // the kink at the edge: one branch inside
+      {"sgn(x)", -1, 0, false, false, false, true, false},
+      {"h(x)", 0, 1, false, false, false, false, false},          // h is 1 from 0 on
+      {"h(x)", -1, 0, false, false, false, true, false},
+      {"tg(x)", 1, 2, false, false, true, true, true},            // the pole at pi/2
+      {"tg(x)", 0, 1, false, false, false, false, false},
   };
   for (const auto& c : Cases) {
     const TTermEnclosure enclosure(Tree(c.Term));
     const TEnclosure e = enclosure.Enclose(c.Lo, c.Hi, Stack);
     EXPECT_EQ(e.MustFail, c.MustFail) << c.Term;
+    EXPECT_EQ(e.MustOverflow, c.MustOverflow) << c.Term;
     EXPECT_EQ(e.MayFail, c.MayFail) << c.Term;
     EXPECT_EQ(e.Rough, c.Rough) << c.Term;
     EXPECT_EQ(e.Kinked, c.Kinked) << c.Term;
