@@ -54,8 +54,13 @@ TIntegralTexts IntegralTexts(long double value, long double bound) {
   const int digits = std::clamp(leading - LastDigitExponent(bound) + 1, 1, MostDigits);
   const std::string printed = FloatToStrDigits(value, digits);
   // Rounded to digits places: within half a unit of the last of them, counted from the
-  // printed leading digit (one place higher where 9,99 became 10,0).
-  const long double rounding = std::pow(10.0L, LeadingExponent(printed) - digits + 1) / 2;
+  // printed leading digit (one place higher where 9,99 became 10,0). Often much closer: the
+  // printed decimal read back in 80 bits lies within half a unit of that reading (from_chars
+  // rounds to nearest), and the reading less the value is exact (the two are close).
+  const long double halfUnit = std::pow(10.0L, LeadingExponent(printed) - digits + 1) / 2;
+  long double read = value;
+  const bool readBack = TryStrToExtended(printed, read) && std::isfinite(read);
+  const long double rounding = readBack ? std::min(halfUnit, std::fabs(read - value) + std::fabs(read) * 0x1p-64L) : halfUnit;
   return {PointToComma(printed), BoundText((bound + rounding) * (1 + 0x1p-58L))};
 }
 

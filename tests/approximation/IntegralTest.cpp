@@ -323,8 +323,8 @@ TEST(IntegralTextTest, OnlyTheDigitsTheBoundJustifies) {
     const char* BoundText;
   } Cases[] = {
       // Fault pinned: 16/3 printed 20 digits, the last three below its bound 2,1E-17. The
-      // printed bound adds half a unit of the last digit, rounded up.
-      {16.0L / 3, 2.1e-17L, "5,33333333333333333", "2,7E-17"},
+      // printed bound adds the distance to the printed decimal, rounded up.
+      {16.0L / 3, 2.1e-17L, "5,33333333333333333", "2,5E-17"},
       {16.0L / 3, 4.4e-19L, "5,3333333333333333335", "5E-19"},  // 20 digits at most
       // Fault pinned: a value within its bound of 0 printed as 2,710505431213761085E-20.
       {2.710505431213761085e-20L, 4e-17L, "0", "4,1E-17"},
@@ -332,8 +332,8 @@ TEST(IntegralTextTest, OnlyTheDigitsTheBoundJustifies) {
       {2.5L, 0, "2,5", "0"},  // exact: a = b, or a value without error
       {-1, 0, "-1", "0"},
       {0, 0, "0", "0"},
-      {96, 95, "1E2", "1,5E2"},  // a bound near the value leaves one digit
-      {0.000333333333333333333L, 1.6e-21L, "0,000333333333333333333", "2,2E-21"},
+      {96, 95, "1E2", "1E2"},  // a bound near the value leaves one digit
+      {0.000333333333333333333L, 1.6e-21L, "0,000333333333333333333", "1,7E-21"},
   };
   for (const auto& c : Cases) {
     const TIntegralTexts texts = IntegralTexts(c.Value, c.Bound);
@@ -373,7 +373,7 @@ TEST(IntegralTextTest, ThePrintedBoundCoversThePrintedValue) {
 }
 
 TEST(IntegralTextTest, LineAndVerdicts) {
-  EXPECT_EQ(IntegralLine({TIntegralOutcome::Value, 16.0L / 3, 2.1e-17L}), "5,33333333333333333\t2,7E-17");
+  EXPECT_EQ(IntegralLine({TIntegralOutcome::Value, 16.0L / 3, 2.1e-17L}), "5,33333333333333333\t2,5E-17");
   EXPECT_EQ(IntegralLine({TIntegralOutcome::DoesNotExist, 0, 0}), "existiert nicht");
   EXPECT_EQ(IntegralLine({TIntegralOutcome::NotDeterminable, 0, 0}), "nicht bestimmbar");
   EXPECT_EQ(std::string(IntegralDoesNotExistText), "existiert nicht");
