@@ -24,9 +24,10 @@ inline constexpr long double Infinity = __builtin_infl();
 inline constexpr long double Unit = 0x1p-63L;
 inline constexpr long double Pi = 3.14159265358979323846264338327950288L;
 
-// Rounding errors of the operations, in units in the last place, with one unit to spare.
-inline constexpr long double BasicUlps = 2;     // + - * / and the square root: correctly rounded
-inline constexpr long double UnitUlps = 4;      // fpatan, fyl2x: within one unit
+// How far each operation's result is moved outwards, in units of |v| 2^-63, which is at least
+// one unit in the last place of v: more than the operation's rounding error.
+inline constexpr long double BasicUlps = 1;     // + - * / and the square root: within half a unit
+inline constexpr long double UnitUlps = 2;      // fpatan, fyl2x: within one unit
 inline constexpr long double LibraryUlps = 6;   // sin, cos, tan of the C library: within two units
 
 inline bool IsFinite(long double v) { return __builtin_isfinite(v); }

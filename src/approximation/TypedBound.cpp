@@ -71,7 +71,8 @@ bool HeldExactly(const std::string& text, long double value) {
 TTypedBound TypedBound(const std::string& text, double stored) {
   long double typed = 0;
   if (!TryStrToExtended(text, typed) || static_cast<double>(typed) != stored) return StoredBound(stored);
-  // from_chars rounds to nearest: within half a unit, taken as a whole one.
-  const long double residue = HeldExactly(text, typed) ? 0.0L : std::fabs(typed) * 0x1p-63L + LDBL_TRUE_MIN;
+  // from_chars rounds to nearest: within half a unit, at most |typed| 2^-64 (or half the
+  // smallest subnormal).
+  const long double residue = HeldExactly(text, typed) ? 0.0L : std::fabs(typed) * 0x1p-64L + LDBL_TRUE_MIN;
   return {stored, typed, residue};
 }
