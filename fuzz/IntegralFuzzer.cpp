@@ -12,8 +12,8 @@
 #include <string>
 
 #include "FuzzCheck.h"
-#include "approximation/Integral.h"
-#include "approximation/IntegralTerm.h"
+#include "integral/Integral.h"
+#include "integral/IntegralTerm.h"
 
 namespace {
 

@@ -1,0 +1,384 @@
+#include "integral/Integral.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "integral/IntegralTerm.h"
+#include "integral/IntegralText.h"
+#include "integral/TypedBound.h"
+#include "expression/ExprEngine.h"
+#include "platform/NumberText.h"
+#include "support/FakeDialogs.h"
+
+namespace {
+
+// Reference values to 36 digits (from the closed forms).
+constexpr long double E = 2.71828182845904523536028747135266250L;
+constexpr long double Pi = 3.14159265358979323846264338327950288L;
+constexpr long double Sqrt2 = 1.41421356237309504880168872420969808L;
+constexpr long double Ln2 = 0.693147180559945309417232121458176568L;
+// 2 pi as the double the user's bound b holds.
+constexpr double TwoPi = 6.283185307179586;
+
+class IntegralTest : public ::testing::Test {
+protected:
+  void SetUp() override { Engine.Variables() = {"x"}; }
+
+  TIntegralReport Compute(const char* text, double a, double b, bool withArea = false) {
+    EXPECT_TRUE(Engine.SetFormulaQuietly(text)) << text;
+    const TIntegralTerm term(*Engine.Tree());
+    TIntegralOptions options;
+    options.WithArea = withArea;
+    return ComputeIntegral(term, a, b, options);
+  }
+
+  static long double Ulp(long double v) {
+    const long double magnitude = std::fabs(v);
+    return std::nextafter(magnitude, std::numeric_limits<long double>::infinity()) - magnitude;
+  }
+
+  TFakeDialogs Dialogs;
+  TExprEngine Engine{Dialogs};
+};
+
+struct TCase {
+  const char* Term;
+  double A, B;
+  long double Truth;
+};
+
+// The value and its bound as the user would read them, for the messages.
+std::string Shown(const TIntegralResult& result) { return IntegralLine(result); }
+
+TEST_F(IntegralTest, SmoothTermsAreExactToAFewUnitsInTheLastPlace) {
+  const TCase Cases[] = {
+      {"4-x^2", 0, 2, 16.0L / 3},
+      {"exp(x)", 0, 1, E - 1},
+      {"1/(1+x^2)", 0, 1, Pi / 4},
+      {"sqrt(x)", 0, 1, 2.0L / 3},                // the slope is infinite at 0
+      {"x^5-3*x^3+x", 0, 2, 2.0L / 3},
+      {"4-x^2", 2, 0, -16.0L / 3},               // a > b: the negative
+      {"1/sqrt(x)", 0, 1, 2},                     // improper, convergent
+      {"ln(x)", 0, 1, -1},                        // improper: ln 0 is no value
+      {"x*ln(x)", 0, 1, -0.25L},
+      {"ln(x)/sqrt(x)", 0, 1, -4},
+      {"x^(-1)", 1, 2, Ln2},                      // the power through e^(p ln x)
+      {"exp(-x^2)", -10, 10, 1.77245385090551602729816748334114518L},
+  };
+  for (const TCase& c : Cases) {
+    const TIntegralResult result = Compute(c.Term, c.A, c.B).Integral;
+    ASSERT_EQ(result.Outcome, TIntegralOutcome::Value) << c.Term;
+    const long double error = std::fabs(result.Value - c.Truth);
+    EXPECT_LE(error, result.Bound) << c.Term << ": " << Shown(result);
+    EXPECT_LE(error, 8 * Ulp(c.Truth)) << c.Term << ": " << Shown(result);
+    // A bound that is a bound, yet tells the precision: the rounding of values up to 32
+    // (x^5 at 2) makes the widest.
+    EXPECT_LE(result.Bound, 1e-16L * (std::fabs(c.Truth) + 1)) << c.Term << ": " << Shown(result);
+  }
+}
+
+TEST_F(IntegralTest, KinksJumpsAndHardCasesKeepTheirBound) {
+  const TCase Cases[] = {
+      {"abs(x-1)", 0, 3, 2.5L},
+      {"sgn(x)", -1, 2, 1},
+      {"h(x-0.5)", 0, 1, 0.5L},
+      {"h(x)", -1, 1, 1},                          // h(0) is 1; a single point changes no integral
+      {"abs(sin(x))", 0, 100, 63.8623188722876839341019385139508425L},  // 31 kinks
+      {"1/sqrt(x-0.5)", 0.5, 1, Sqrt2},           // singular at 0.5, which 80 bits resolve to 5e-20 only
+      {"sin(x)/x", -1, 1, 1.89216614073436602988270662764635932L},  // undefined at 0 alone
+      {"tg(x)", 0, 1, 0.615626470386014262147037516408891863L},
+      {"1/(1+25*x^2)", -1, 1, 0.549360306778006344344508770577984459L},
+      {"exp(-1/x^2)", -1, 1, 0.178147711781560690192582318168043391L},
+      {"sin(x)", 0, TwoPi, 2.99951956495191132156656309869048738e-32L},
+      // Fault pinned: every point of the quadratures missed the peak of width 1e-5, and the
+      // rules agreed on 1 with a bound of 1e-18; the Taylor enclosure now finds it.
+      {"1+exp(-10000000000*(x-0.3)^2)", 0, 1, 1.00001772453850905516027298167483341L},
+      {"1/((x-0.3)^2+1e-6)", 0, 1, 3136.83076214530129339929633578418914L},
+  };
+  for (const TCase& c : Cases) {
+    const TIntegralResult result = Compute(c.Term, c.A, c.B).Integral;
+    ASSERT_EQ(result.Outcome, TIntegralOutcome::Value) << c.Term;
+    EXPECT_LE(std::fabs(result.Value - c.Truth), result.Bound) << c.Term << ": " << Shown(result);
+    EXPECT_LE(result.Bound, 1e-8L * (std::fabs(c.Truth) + 1)) << c.Term << ": " << Shown(result);
+  }
+}
+
+// Bounds typed as decimals that no double holds: the value and its bound are for the decimal
+// interval, while Stored keeps the integral over the doubles the sums run on.
+TEST_F(IntegralTest, TheBoundCoversTheDecimalBoundsAsTyped) {
+  const struct {
+    const char* Term;
+    const char* A;
+    const char* B;
+    long double Truth;  // over the decimal bounds (mpmath, 40 digits)
+  } Cases[] = {
+      // Fault pinned: 0,00033333333333333338885 +- 1,6E-21 was the integral over the doubles.
+      {"x^2", "0", "0.1", 0.0003333333333333333333333333333333333333333L},
+      {"exp(x)", "-2.5", "-2.4", 0.008632954665513708205643545612531659023973L},
+      {"sin(x)", "0.1", "0.2", 0.01493758743678413497136547105570141744505L},
+      {"1/x", "1.1", "2.2", 0.6931471805599453094172321214581765680755L},
+      {"x^3", "2.2", "1.1", -5.490375L},  // reversed
+      {"x^3", "1.1", "1.1", 0},
+  };
+  for (const auto& c : Cases) {
+    ASSERT_TRUE(Engine.SetFormulaQuietly(c.Term)) << c.Term;
+    const TIntegralTerm term(*Engine.Tree());
+    const TIntegralReport report =
+        ComputeIntegral(term, TypedBound(c.A, StrToFloat(c.A)), TypedBound(c.B, StrToFloat(c.B)), {.WithArea = true});
+    ASSERT_EQ(report.Integral.Outcome, TIntegralOutcome::Value) << c.Term;
+    EXPECT_LE(std::fabs(report.Integral.Value - c.Truth), report.Integral.Bound) << c.Term << ": " << Shown(report.Integral);
+    EXPECT_LE(std::fabs(report.Area.Value - std::fabs(c.Truth)), report.Area.Bound) << c.Term << ": " << Shown(report.Area);
+    // Tight: within 1E-17 of the value (the two gaps of the empty interval cancel to 1E-18).
+    EXPECT_LE(report.Integral.Bound, c.Truth == 0 ? 1e-18L : 1e-17L * std::fabs(c.Truth)) << c.Term << ": " << Shown(report.Integral);
+    // The doubles' integral, for the sums' distances, is the one computed from the doubles.
+    const TIntegralReport stored = ComputeIntegral(term, StrToFloat(c.A), StrToFloat(c.B), {.WithArea = true});
+    EXPECT_EQ(report.Stored.Value, stored.Integral.Value) << c.Term;
+    EXPECT_EQ(report.Stored.Bound, stored.Integral.Bound) << c.Term;
+  }
+  // The first case as the fault showed it: over the doubles, the value misses the typed task.
+  ASSERT_TRUE(Engine.SetFormulaQuietly("x^2"));
+  const TIntegralTerm square(*Engine.Tree());
+  const TIntegralResult overDoubles = ComputeIntegral(square, 0, 0.1).Integral;
+  EXPECT_GT(std::fabs(overDoubles.Value - Cases[0].Truth), overDoubles.Bound);
+}
+
+TEST(TypedBoundTest, DecimalsThatEightyBitsHoldHaveNoResidue) {
+  const struct {
+    const char* Text;
+    bool Held;
+  } Cases[] = {
+      {"0", true}, {"-0", true}, {"2", true}, {"0.5", true}, {"-2.50", true}, {"1.25e2", true},
+      {"0.0009765625", true},  // 2^-10
+      {"1e19", true},          // 5^19 2^19 within 64 bits
+      {"0.1", false}, {"-2.4", false}, {"1e300", false}, {"1e-5", false}, {"3.0000000000000000000000000000000000001", false},
+  };
+  for (const auto& c : Cases) {
+    const TTypedBound bound = TypedBound(c.Text, StrToFloat(c.Text));
+    EXPECT_EQ(bound.Residue == 0, c.Held) << c.Text;
+    EXPECT_EQ(bound.Stored, StrToFloat(c.Text)) << c.Text;
+    EXPECT_EQ(static_cast<double>(bound.Typed), bound.Stored) << c.Text;
+  }
+  // A text that is not the stored double's is taken as that double.
+  const TTypedBound other = TypedBound("0.1", 0.25);
+  EXPECT_EQ(other.Typed, 0.25L);
+  EXPECT_EQ(other.Residue, 0);
+}
+
+// Fault pinned: finite integrals above the double range were "existiert nicht" (values
+// beyond the double range counted as undefined); 80 bits hold them.
+TEST_F(IntegralTest, IntegralsAboveTheDoubleRangeGetTheirValue) {
+  const TCase Cases[] = {
+      {"1e300*x", 0, 1e10, 5e319L},
+      {"1e4000*x", 0, 1, 5e3999L},
+      {"exp(x)", 700, 710, 2.23389334295623753080269892516e308L},
+      {"exp(x)", 10000, 10001, 1.5132595723698529361955050014e4343L},
+      {"x", 0, 0x1p1000, 0x1p1999L},
+  };
+  for (const TCase& c : Cases) {
+    const TIntegralResult result = Compute(c.Term, c.A, c.B, true).Integral;
+    ASSERT_EQ(result.Outcome, TIntegralOutcome::Value) << c.Term;
+    // The truths' own rounding to 80 bits is the 1e-19.
+    EXPECT_LE(std::fabs(result.Value - c.Truth), result.Bound + 1e-19L * c.Truth) << c.Term << ": " << Shown(result);
+    // e^t of a large t carries the rounding of t log2(e) in its enclosure: 1e-15 of the value.
+    EXPECT_LE(result.Bound, 1e-14L * c.Truth) << c.Term << ": " << Shown(result);
+  }
+  EXPECT_EQ(IntegralLine(Compute("1e4000*x", 0, 1).Integral).rfind("5E3999\t", 0), 0u);
+}
+
+TEST_F(IntegralTest, EqualBoundsGiveZeroWhateverTheTerm) {
+  for (const char* term : {"4-x^2", "ln(x)", "1/x"}) {
+    const TIntegralResult result = Compute(term, 0, 0).Integral;
+    EXPECT_EQ(result.Outcome, TIntegralOutcome::Value) << term;
+    EXPECT_EQ(result.Value, 0) << term;
+    EXPECT_EQ(result.Bound, 0) << term;
+  }
+}
+
+TEST_F(IntegralTest, Verdicts) {
+  const struct {
+    const char* Term;
+    double A, B;
+    TIntegralOutcome Outcome;
+  } Cases[] = {
+      {"ln(x)", -1, 1, TIntegralOutcome::DoesNotExist},        // undefined on [-1; 0]
+      {"sqrt(x)", -1, 1, TIntegralOutcome::DoesNotExist},
+      {"x^(-1)", -1, 1, TIntegralOutcome::DoesNotExist},       // a negative base has no real power
+      {"1/x^2", 0, 1, TIntegralOutcome::DoesNotExist},         // diverges at 0
+      {"1/x", -1, 1, TIntegralOutcome::DoesNotExist},          // diverges on both sides of 0
+      {"1/(x-0.3)^2", 0, 1, TIntegralOutcome::DoesNotExist},   // a pole without a sign change
+      {"tg(x)", 0, 2, TIntegralOutcome::DoesNotExist},         // the pole at pi/2
+      {"sin(1/x)", 0, 1, TIntegralOutcome::NotDeterminable},   // oscillates without end near 0
+      {"sin(1000000*x)", 0, 1000, TIntegralOutcome::NotDeterminable},
+      // Fault pinned: these were "existiert nicht", though each integral exists; 80 bits
+      // cannot hold the term (the literal, e^x from x = 11357 on), so no bound can be had.
+      {"1e5000", 0, 1, TIntegralOutcome::NotDeterminable},
+      {"exp(x)", 0, 12000, TIntegralOutcome::NotDeterminable},
+      {"exp(x)", 11357, 11358, TIntegralOutcome::NotDeterminable},
+      {"1e4000*x", 0, 1e1000, TIntegralOutcome::NotDeterminable},  // 5e5999 itself is beyond
+      // Fault pinned: an exponent of 2^63 or more overflowed the enclosure's stack (a heap
+      // write); such a power is an invalid operation at every x.
+      {"x^1e300", 0, 2, TIntegralOutcome::DoesNotExist},
+      {"x^1e19", 0, 2, TIntegralOutcome::DoesNotExist},
+      {"x^(-1e30)", 0, 2, TIntegralOutcome::DoesNotExist},
+      {"sin(x)+x^1e300", 0, 2, TIntegralOutcome::DoesNotExist},
+      {"(x^1e300)^2*cos(x)", 0, 2, TIntegralOutcome::DoesNotExist},
+  };
+  for (const auto& c : Cases) {
+    const TIntegralReport report = Compute(c.Term, c.A, c.B, true);
+    EXPECT_EQ(report.Integral.Outcome, c.Outcome) << c.Term << ": " << Shown(report.Integral);
+    EXPECT_EQ(report.Area.Outcome, c.Outcome) << c.Term << ": " << Shown(report.Area);
+  }
+}
+
+TEST_F(IntegralTest, AreaAndSignChange) {
+  const struct {
+    const char* Term;
+    double A, B;
+    long double Integral, Area;
+    bool ChangesSign;
+  } Cases[] = {
+      {"x", -1, 1, 0, 1, true},
+      {"x", 1, -1, 0, 1, true},                                          // the area stays positive
+      {"sin(x)", 0, TwoPi, 2.99951956495191132156656309869048738e-32L, 4 - 2.99951956495191132156656309869048738e-32L, true},
+      {"4-x^2", 0, 2, 16.0L / 3, 16.0L / 3, false},                      // 0 at the end only
+      {"x^2-1", -1, 1, -4.0L / 3, 4.0L / 3, false},
+      {"x^5-3*x^3+x", 0, 2, 2.0L / 3, 2.53005664791649141367431139060939686L, true},
+      {"sgn(x)", -1, 2, 1, 3, true},
+      {"ln(x)", 0, 2, 2 * Ln2 - 2, 2 * Ln2, true},
+      // Fault pinned: each piece ends at the zero, so the enclosure of every cell straddled 0
+      // and neither sign was noted; the area stood there without its sign change.
+      {"sin(x)", -1, 2, 0.956449142415282104398504836943738793L, 1.87584453067900266959663162205778559L, true},
+      {"x^2-1", 0, 2, 2.0L / 3, 2, true},
+  };
+  for (const auto& c : Cases) {
+    const TIntegralReport report = Compute(c.Term, c.A, c.B, true);
+    ASSERT_EQ(report.Integral.Outcome, TIntegralOutcome::Value) << c.Term;
+    ASSERT_EQ(report.Area.Outcome, TIntegralOutcome::Value) << c.Term;
+    EXPECT_LE(std::fabs(report.Integral.Value - c.Integral), report.Integral.Bound) << c.Term << ": " << Shown(report.Integral);
+    EXPECT_LE(std::fabs(report.Area.Value - c.Area), report.Area.Bound) << c.Term << ": " << Shown(report.Area);
+    EXPECT_LE(report.Area.Bound, 1e-16L) << c.Term;
+    EXPECT_EQ(report.ChangesSign, c.ChangesSign) << c.Term;
+  }
+}
+
+TEST_F(IntegralTest, WithoutTheAreaNoneIsGiven) {
+  const TIntegralReport report = Compute("x", -1, 1);
+  EXPECT_EQ(report.Integral.Outcome, TIntegralOutcome::Value);
+  EXPECT_EQ(report.Area.Outcome, TIntegralOutcome::NotDeterminable);
+  EXPECT_FALSE(report.ChangesSign);
+}
+
+TEST_F(IntegralTest, ARaisedCancelFlagEndsTheComputation) {
+  ASSERT_TRUE(Engine.SetFormulaQuietly("sin(1000000*x)"));
+  const TIntegralTerm term(*Engine.Tree());
+  std::atomic<bool> cancel{true};
+  TIntegralOptions options;
+  options.Cancel = &cancel;
+  options.WithArea = true;
+  const TIntegralReport before = ComputeIntegral(term, 0, 1000, options);
+  EXPECT_EQ(before.Integral.Outcome, TIntegralOutcome::Cancelled);
+  EXPECT_EQ(before.Area.Outcome, TIntegralOutcome::Cancelled);
+  EXPECT_EQ(IntegralLine(before.Integral), "");
+
+  // Raised while a worker computes, which takes far longer than raising it.
+  cancel = false;
+  TIntegralReport during;
+  std::thread worker([&] { during = ComputeIntegral(term, 0, 1000, options); });
+  cancel = true;
+  worker.join();
+  EXPECT_EQ(during.Integral.Outcome, TIntegralOutcome::Cancelled);
+}
+
+TEST_F(IntegralTest, ComputationsOnSeveralThreadsShareTheTermAndAgreeBitForBit) {
+  ASSERT_TRUE(Engine.SetFormulaQuietly("1/sqrt(x)+abs(x-0.5)*exp(x)"));
+  const auto term = std::make_unique<const TIntegralTerm>(*Engine.Tree());
+  // The engine's tree goes away: the term holds what it needs.
+  ASSERT_TRUE(Engine.SetFormulaQuietly("x"));
+  TIntegralOptions options;
+  options.WithArea = true;
+  const TIntegralReport alone = ComputeIntegral(*term, 0, 1, options);
+  ASSERT_EQ(alone.Integral.Outcome, TIntegralOutcome::Value);
+  TIntegralReport reports[4];
+  std::thread workers[4];
+  for (int i = 0; i < 4; ++i) workers[i] = std::thread([&, i] { reports[i] = ComputeIntegral(*term, 0, 1, options); });
+  for (std::thread& worker : workers) worker.join();
+  for (const TIntegralReport& report : reports) {
+    EXPECT_EQ(report.Integral.Value, alone.Integral.Value);
+    EXPECT_EQ(report.Integral.Bound, alone.Integral.Bound);
+    EXPECT_EQ(report.Area.Value, alone.Area.Value);
+  }
+}
+
+TEST(IntegralTextTest, OnlyTheDigitsTheBoundJustifies) {
+  const struct {
+    long double Value, Bound;
+    const char* ValueText;
+    const char* BoundText;
+  } Cases[] = {
+      // Fault pinned: 16/3 printed 20 digits, the last three below its bound 2,1E-17. The
+      // printed bound adds the distance to the printed decimal, rounded up.
+      {16.0L / 3, 2.1e-17L, "5,33333333333333333", "2,5E-17"},
+      {16.0L / 3, 4.4e-19L, "5,3333333333333333335", "5E-19"},  // 20 digits at most
+      // Fault pinned: a value within its bound of 0 printed as 2,710505431213761085E-20.
+      {2.710505431213761085e-20L, 4e-17L, "0", "4,1E-17"},
+      {-1.5e-25L, 1e-27L, "-1,5E-25", "1,1E-27"},
+      {2.5L, 0, "2,5", "0"},  // exact: a = b, or a value without error
+      {-1, 0, "-1", "0"},
+      {0, 0, "0", "0"},
+      {96, 95, "1E2", "1E2"},  // a bound near the value leaves one digit
+      {0.000333333333333333333L, 1.6e-21L, "0,000333333333333333333", "1,7E-21"},
+  };
+  for (const auto& c : Cases) {
+    const TIntegralTexts texts = IntegralTexts(c.Value, c.Bound);
+    EXPECT_EQ(texts.Value, c.ValueText) << static_cast<double>(c.Value);
+    EXPECT_EQ(texts.Bound, c.BoundText) << static_cast<double>(c.Value);
+  }
+}
+
+// What the user reads still holds: the printed value lies within the printed bound of the
+// value computed, more than that bound's own share; and the last digit's unit is at least a
+// tenth of the bound.
+TEST(IntegralTextTest, ThePrintedBoundCoversThePrintedValue) {
+  for (const long double value : {16.0L / 3, -0.78539816339744830963L, 1234567.891L, 1.5e-10L, 9.99999999999999L}) {
+    for (const long double bound : {1e-19L, 3e-17L, 4.9e-9L, 0.5e-3L, 0.07L}) {
+      const TIntegralTexts texts = IntegralTexts(value, bound);
+      std::string point = texts.Value, boundPoint = texts.Bound;
+      std::replace(point.begin(), point.end(), ',', '.');
+      std::replace(boundPoint.begin(), boundPoint.end(), ',', '.');
+      long double printed = 0, printedBound = 0;
+      ASSERT_TRUE(TryStrToExtended(point, printed)) << texts.Value;
+      ASSERT_TRUE(TryStrToExtended(boundPoint, printedBound)) << texts.Bound;
+      EXPECT_LE(std::fabs(printed - value) + bound, printedBound) << texts.Value << " " << texts.Bound;
+      // The unit of the last digit: the distance to the same text with the last digit one up.
+      const std::size_t mantissaEnd = point.find('E');
+      std::string mantissa = point.substr(0, mantissaEnd);
+      const std::string exponent = mantissaEnd == std::string::npos ? "" : point.substr(mantissaEnd);
+      std::string unit = mantissa;
+      for (char& c : unit)
+        if (c >= '0' && c <= '9') c = '0';
+      unit.back() = '1';
+      if (unit.front() == '-') unit.erase(0, 1);
+      long double unitValue = 0;
+      ASSERT_TRUE(TryStrToExtended(unit + exponent, unitValue)) << unit;
+      if (texts.Value != "0" && point.size() - (point.front() == '-') < 22) EXPECT_GE(unitValue, bound / 10) << texts.Value << " " << bound;
+    }
+  }
+}
+
+TEST(IntegralTextTest, LineAndVerdicts) {
+  EXPECT_EQ(IntegralLine({TIntegralOutcome::Value, 16.0L / 3, 2.1e-17L}), "5,33333333333333333\t2,5E-17");
+  EXPECT_EQ(IntegralLine({TIntegralOutcome::DoesNotExist, 0, 0}), "existiert nicht");
+  EXPECT_EQ(IntegralLine({TIntegralOutcome::NotDeterminable, 0, 0}), "nicht bestimmbar");
+  EXPECT_EQ(std::string(IntegralDoesNotExistText), "existiert nicht");
+  EXPECT_EQ(std::string(IntegralNotDeterminableText), "nicht bestimmbar");
+  EXPECT_EQ(IntegralVerdictText(TIntegralOutcome::Value), "");
+}
+
+} // namespace
