@@ -7,7 +7,7 @@
 #include "expression/ExprProgram.h"
 
 TIntegralTerm::TIntegralTerm(const TExprNode& tree)
-    : FProgram(std::make_unique<const TExprProgram>(tree)), FEnclosure(tree) {}
+    : FProgram(std::make_unique<const TExprProgram>(tree)), FEnclosure(*FProgram) {}
 
 TIntegralTerm::~TIntegralTerm() = default;
 

@@ -49,7 +49,8 @@ TEST_F(TermEnclosureTest, HoldsEveryValueTheEvaluatorComputes) {
   std::mt19937_64 random(12345);
   for (const auto& c : Cases) {
     const TExprNode& tree = Tree(c.Term);
-    const TTermEnclosure enclosure(tree);
+    const TIntegralTerm term(tree);
+    const TTermEnclosure& enclosure = term.Enclosure();
     const TExprProgram program(tree);
     std::vector<long double> scratch(program.ScratchSize());
     const TEnclosure whole = enclosure.Enclose(c.Lo, c.Hi, Stack);
@@ -82,6 +83,7 @@ TEST_F(TermEnclosureTest, FlagsWhatMayHappen) {
       {"exp(x)", 710, 720, false, false, false, false, false},     // beyond the double range: values
       {"exp(x)", 11000, 12000, false, false, true, false, false},
       {"x^1e300", 0, 1, true, false, true, false, false},          // an exponent that never rounds
+      {"x^1e5000+x", 0, 1, false, true, true, false, false},       // nor one 80 bits cannot hold
       {"1/x", -1, 1, false, false, true, true, true},
       {"x^0.5", 0, 1, false, false, true, true, true},            // 0^0.5 fails
       {"sqrt(x)", 0, 1, false, false, false, true, true},         // defined, but with an infinite slope at 0
@@ -94,7 +96,8 @@ TEST_F(TermEnclosureTest, FlagsWhatMayHappen) {
       {"tg(x)", 0, 1, false, false, false, false, false},
   };
   for (const auto& c : Cases) {
-    const TTermEnclosure enclosure(Tree(c.Term));
+    const TIntegralTerm term(Tree(c.Term));
+    const TTermEnclosure& enclosure = term.Enclosure();
     const TEnclosure e = enclosure.Enclose(c.Lo, c.Hi, Stack);
     EXPECT_EQ(e.MustFail, c.MustFail) << c.Term;
     EXPECT_EQ(e.MustOverflow, c.MustOverflow) << c.Term;
@@ -125,7 +128,8 @@ TEST_F(TermEnclosureTest, TaylorCoefficientsHoldTheExactOnes) {
       {"exp(sin(x))*sqrt(x)", 0x1.199999999999ap+0, 10, 0.00305423434139867232455889161493318505L},
   };
   for (const auto& c : Cases) {
-    const TTermEnclosure enclosure(Tree(c.Term));
+    const TIntegralTerm term(Tree(c.Term));
+    const TTermEnclosure& enclosure = term.Enclosure();
     std::vector<TTaylorSeries> stack;
     TTaylorSeries series;
     ASSERT_TRUE(TaylorEnclosure(enclosure, c.X, c.X, stack, series)) << c.Term;
@@ -145,7 +149,8 @@ TEST_F(TermEnclosureTest, TaylorRefusesRangesThatAreNotSmooth) {
     long double Lo, Hi;
   } Cases[] = {{"abs(x)", -1, 1}, {"1/x", -1, 1}, {"sqrt(x)", 0, 1}, {"ln(x)", -1, 1}, {"h(x)", -1, 1}};
   for (const auto& c : Cases) {
-    const TTermEnclosure enclosure(Tree(c.Term));
+    const TIntegralTerm term(Tree(c.Term));
+    const TTermEnclosure& enclosure = term.Enclosure();
     std::vector<TTaylorSeries> stack;
     TTaylorSeries series;
     EXPECT_FALSE(TaylorEnclosure(enclosure, c.Lo, c.Hi, stack, series)) << c.Term;
