@@ -27,7 +27,8 @@ constexpr int EndHalvings = 16;
 constexpr int MaxCells = 2000;
 // Points where a quadrature met an undefined term and split its piece there.
 constexpr int MaxSplits = 32;
-// Evaluations, enclosures and Taylor enclosures of one computation.
+// Evaluations, enclosures and Taylor enclosures of one computation; the one with the area
+// has half of it, so that the integral alone can follow where the area cannot be settled.
 constexpr std::int64_t Budget = 4'000'000;
 
 enum class TPieceKind { Value, Divergent, Undefined, Undetermined };
@@ -116,7 +117,8 @@ TPiece IntegratePiece(TTermPoints& points, TBreak left, TBreak right, bool withA
       const long double sum = gauss.Integral.Lo + (gauss.Integral.Hi - gauss.Integral.Lo) / 2;
       const long double truncation = std::max(-gauss.Truncation.Lo, gauss.Truncation.Hi);
       const long double target = CellTolerance * (std::fabs(sum) + scale * width / length);
-      const long double other = withArea ? OtherSign(points, cell.Lo, cell.Hi, e.Values, gauss.Slope) : 0;
+      const long double other =
+          withArea ? OtherSign(points, cell.Lo, cell.Hi, points.Centered(cell.Lo, cell.Hi, e.Values, gauss.Slope), gauss.Slope) : 0;
       if ((truncation <= target && other <= target) || !halvable) {
         const long double bound = std::max(gauss.Integral.Hi - sum, sum - gauss.Integral.Lo) + std::fabs(sum) * Epsilon;
         piece.Add(sum, bound, bound + 2 * other, gauss.L1);
@@ -280,17 +282,15 @@ void CoverTypedBounds(TTermPoints& points, const TTypedBound& a, const TTypedBou
   }
 }
 
-} // namespace
-
-TIntegralReport ComputeIntegral(const TIntegralTerm& term, const TTypedBound& a, const TTypedBound& b,
-                                const TIntegralOptions& options) {
+TIntegralReport ComputeIntegralOnce(const TIntegralTerm& term, const TTypedBound& a, const TTypedBound& b,
+                                    const TIntegralOptions& options) {
   TIntegralReport report;
   if (!std::isfinite(a.Stored) || !std::isfinite(b.Stored)) {
     report.Integral = report.Area = report.Stored = Verdict(TIntegralOutcome::NotDeterminable);
     return report;
   }
   try {
-    TTermPoints points(term, options.Cancel, Budget);
+    TTermPoints points(term, options.Cancel, options.WithArea ? Budget / 2 : Budget);
     if (a.Stored == b.Stored) {
       report.Integral = report.Area = {TIntegralOutcome::Value, 0, 0};
     } else {
@@ -308,6 +308,23 @@ TIntegralReport ComputeIntegral(const TIntegralTerm& term, const TTypedBound& a,
     report.Integral = report.Area = report.Stored = Verdict(TIntegralOutcome::NotDeterminable);
   }
   if (!options.WithArea) report.Area = {};
+  return report;
+}
+
+} // namespace
+
+TIntegralReport ComputeIntegral(const TIntegralTerm& term, const TTypedBound& a, const TTypedBound& b,
+                                const TIntegralOptions& options) {
+  TIntegralReport report = ComputeIntegralOnce(term, a, b, options);
+  // The zeros that split the pieces for the area may be what the area cannot settle (too many,
+  // or too blurred by the rounding); the integral does without them.
+  if (options.WithArea && report.Integral.Outcome == TIntegralOutcome::NotDeterminable) {
+    TIntegralOptions alone = options;
+    alone.WithArea = false;
+    const TIntegralReport integral = ComputeIntegralOnce(term, a, b, alone);
+    report.Integral = integral.Integral;
+    report.Stored = integral.Stored;
+  }
   return report;
 }
 

@@ -1,5 +1,6 @@
 #include "integral/IntegralTerm.h"
 
+#include <algorithm>
 #include <cmath>
 #include <span>
 
@@ -16,6 +17,12 @@ std::unique_ptr<const TIntegralTerm> ParseIntegralTerm(const std::string& term) 
   if (!parsed.Tree()) return nullptr;
   return std::make_unique<const TIntegralTerm>(*parsed.Tree());
 }
+
+namespace {
+
+constexpr int TaylorCost = 16;
+
+} // namespace
 
 TTermPoints::TTermPoints(const TIntegralTerm& term, const std::atomic<bool>* cancel, std::int64_t budget)
     : FTerm(term), FCancel(cancel), FBudget(budget), FScratch(term.Program().ScratchSize()) {}
@@ -43,7 +50,18 @@ TEnclosure TTermPoints::Enclose(long double lo, long double hi, std::int32_t wat
   return FTerm.Enclosure().Enclose(lo, hi, FStack, watch);
 }
 
+TRange TTermPoints::Centered(long double lo, long double hi, TRange values, TRange slope) {
+  using namespace Interval;
+  TNotes s;
+  const long double middle = lo + (hi - lo) / 2;
+  const TRange offsets{Sub({lo, lo}, {middle, middle}, s).Lo, Sub({hi, hi}, {middle, middle}, s).Hi};
+  const TRange centered = Add(Enclose(middle, middle).Values, Mul(slope, offsets, s), s);
+  if (!IsFinite(centered.Lo) || !IsFinite(centered.Hi)) return values;
+  return {std::max(values.Lo, centered.Lo), std::min(values.Hi, centered.Hi)};
+}
+
 bool TTermPoints::Taylor(long double lo, long double hi, TTaylorSeries& series) {
-  Spend();
+  // The series costs about as much as this many enclosures.
+  for (int i = 0; i < TaylorCost; ++i) Spend();
   return TaylorEnclosure(FTerm.Enclosure(), lo, hi, FSeries, series);
 }

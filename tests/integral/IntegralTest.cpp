@@ -192,6 +192,29 @@ TEST_F(IntegralTest, IntegralsAboveTheDoubleRangeGetTheirValue) {
   EXPECT_EQ(IntegralLine(Compute("1e4000*x", 0, 1).Integral).rfind("5E3999\t", 0), 0u);
 }
 
+// Fault pinned: continuous classroom terms that touch 0 without changing sign were "nicht
+// bestimmbar": the plain enclosure near the double zero lost the sign to the dependency of
+// its operands over a region the splitting could not take. The mean-value form keeps it; and
+// where the area cannot be settled, the integral does without the zeros.
+TEST_F(IntegralTest, TermsThatTouchZeroOrCancelGetTheirValue) {
+  const TCase Cases[] = {
+      {"x^2-2*x+1", 0.5, 1.5, 1.0L / 12},
+      {"ln(1+x^2)", 0, 1, 0.263943507354841928648553797426456548L},
+      {"ln(1+x^2)", -1, 1, 0.527887014709683857297107594852913097L},
+      {"ln(2+cos(x))", 0, 6, 3.60966911479838757591014076417226394L},
+      {"ctg(x)-1/x", -1, 1, 0},  // odd, undefined at 0 alone, cancelling near it
+  };
+  for (const TCase& c : Cases) {
+    const TIntegralReport report = Compute(c.Term, c.A, c.B, true);
+    ASSERT_EQ(report.Integral.Outcome, TIntegralOutcome::Value) << c.Term;
+    EXPECT_LE(std::fabs(report.Integral.Value - c.Truth), report.Integral.Bound) << c.Term << ": " << Shown(report.Integral);
+    EXPECT_LE(report.Integral.Bound, 1e-13L) << c.Term << ": " << Shown(report.Integral);
+    // One sign: the area is the integral's magnitude, where it could be had.
+    if (c.Truth != 0 && report.Area.Outcome == TIntegralOutcome::Value)
+      EXPECT_LE(std::fabs(report.Area.Value - std::fabs(c.Truth)), report.Area.Bound) << c.Term << ": " << Shown(report.Area);
+  }
+}
+
 TEST_F(IntegralTest, EqualBoundsGiveZeroWhateverTheTerm) {
   for (const char* term : {"4-x^2", "ln(x)", "1/x"}) {
     const TIntegralResult result = Compute(term, 0, 0).Integral;
