@@ -116,11 +116,15 @@ TPiece IntegratePiece(TTermPoints& points, TBreak left, TBreak right, bool withA
     if (e.Smooth() && GaussCell(points, cell.Lo, cell.Hi, gauss)) {
       const long double sum = gauss.Integral.Lo + (gauss.Integral.Hi - gauss.Integral.Lo) / 2;
       const long double truncation = std::max(-gauss.Truncation.Lo, gauss.Truncation.Hi);
-      const long double target = CellTolerance * (std::fabs(sum) + scale * width / length);
+      // The size of the cell's integral from the evaluator's values: the enclosure's midpoint
+      // says nothing where the enclosure is wide (e^x against e^-x in th(x) far out).
+      const long double size = std::min(std::fabs(sum), gauss.L1) + scale * width / length;
+      const long double target = CellTolerance * size;
       const long double other =
           withArea ? OtherSign(points, cell.Lo, cell.Hi, points.Centered(cell.Lo, cell.Hi, e.Values, gauss.Slope), gauss.Slope) : 0;
+      const long double radius = std::max(gauss.Integral.Hi - sum, sum - gauss.Integral.Lo);
       if ((truncation <= target && other <= target) || !halvable) {
-        const long double bound = std::max(gauss.Integral.Hi - sum, sum - gauss.Integral.Lo) + std::fabs(sum) * Epsilon;
+        const long double bound = radius + std::fabs(sum) * Epsilon;
         piece.Add(sum, bound, bound + 2 * other, gauss.L1);
         if (e.Values.Lo >= 0 && sum > 0) piece.Signs.Positive = true;
         if (e.Values.Hi <= 0 && sum < 0) piece.Signs.Negative = true;
