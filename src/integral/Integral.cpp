@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <memory>
+#include <thread>
 #include <vector>
 
 #include "integral/BoundedSum.h"
@@ -10,6 +12,7 @@
 #include "integral/IntegralPieces.h"
 #include "integral/IntegralTerm.h"
 #include "integral/RoughEnd.h"
+#include "sums/ParallelHeights.h"
 
 namespace {
 
@@ -66,11 +69,114 @@ long double OtherSign(TTermPoints& points, long double lo, long double hi, TRang
   return std::min(all, size * size / m * (1 + 8 * Epsilon));
 }
 
-// The integral over the piece [left; right], halved into cells: where the enclosure vouches
-// for the term, the proven Gauss-Legendre rule; at an end a last tiny cell where it cannot
-// goes to tanh-sinh. cells counts the cells of the computation.
+// What one cell of a piece gives: its part of the integral, two halves to look at, or the
+// end of the piece's computation.
+struct TCellOutcome {
+  enum TKind { Taken, Halved, Fails, Exhausted, Cancelled, UndefinedAt } Kind = Taken;
+  long double Lo = 0;  // the cell's left end, the order of the sum
+  long double Value = 0, Bound = 0, AreaBound = 0, L1 = 0;
+  TSigns Signs;
+  TPieceKind Failure = TPieceKind::Undetermined;  // with Fails
+  long double X = 0;                              // with UndefinedAt
+};
+
+// What every cell of a piece shares.
+struct TPieceFrame {
+  TBreak Left, Right;
+  long double Length = 0, Scale = 0, EndWidth = 0, Smallest = 0;
+  bool WithArea = false;
+};
+
+// One cell: where the enclosure vouches for the term, the proven Gauss-Legendre rule; at an
+// end a last tiny cell where it cannot goes to tanh-sinh. halvable is false where the cell
+// is not to be halved any more (its width, or the cells of the computation).
+TCellOutcome LookAtCell(TTermPoints& points, const TPieceFrame& frame, long double lo, long double hi, bool halvable) {
+  TCellOutcome out;
+  out.Lo = lo;
+  const long double width = hi - lo;
+  const TEnclosure e = points.Enclose(lo, hi);
+  if (e.MustFail || e.MustOverflow) {
+    out.Kind = TCellOutcome::Fails;
+    out.Failure = e.MustFail ? TPieceKind::Undefined : TPieceKind::Undetermined;
+    return out;
+  }
+  const long double half = lo + width / 2;
+  halvable = halvable && lo < half && half < hi && width > frame.Smallest;
+  TGaussCell gauss;
+  if (e.Smooth() && GaussCell(points, lo, hi, gauss)) {
+    const long double sum = gauss.Integral.Lo + (gauss.Integral.Hi - gauss.Integral.Lo) / 2;
+    const long double truncation = std::max(-gauss.Truncation.Lo, gauss.Truncation.Hi);
+    // The size of the cell's integral from the evaluator's values: the enclosure's midpoint
+    // says nothing where the enclosure is wide (e^x against e^-x in th(x) far out).
+    const long double size = std::min(std::fabs(sum), gauss.L1) + frame.Scale * width / frame.Length;
+    const long double target = CellTolerance * size;
+    const long double other =
+        frame.WithArea ? OtherSign(points, lo, hi, points.Centered(lo, hi, e.Values, gauss.Slope), gauss.Slope) : 0;
+    if ((truncation <= target && other <= target) || !halvable) {
+      const long double radius = std::max(gauss.Integral.Hi - sum, sum - gauss.Integral.Lo);
+      out.Value = sum;
+      out.Bound = radius + std::fabs(sum) * Epsilon;
+      out.AreaBound = out.Bound + 2 * other;
+      out.L1 = gauss.L1;
+      out.Signs.Positive = e.Values.Lo >= 0 && sum > 0;
+      out.Signs.Negative = e.Values.Hi <= 0 && sum < 0;
+      return out;
+    }
+  } else if ((width <= frame.EndWidth || !halvable) && (lo == frame.Left.X || hi == frame.Right.X)) {
+    const TNearEnd near = IntegrateNearEnd(points, {lo, lo == frame.Left.X && frame.Left.Rough},
+                                           {hi, hi == frame.Right.X && frame.Right.Rough});
+    if (near.Outcome != TNearEndOutcome::Value) {
+      out.Kind = TCellOutcome::Fails;
+      out.Failure = near.Outcome == TNearEndOutcome::Divergent ? TPieceKind::Divergent : TPieceKind::Undetermined;
+      return out;
+    }
+    out.Value = near.Value;
+    out.Bound = near.Bound;
+    out.AreaBound = near.AreaBound;
+    out.L1 = near.L1;
+    out.Signs = near.Signs;
+    return out;
+  } else if (!halvable) {
+    out.Kind = TCellOutcome::Fails;
+    return out;
+  }
+  out.Kind = TCellOutcome::Halved;
+  return out;
+}
+
+// The cell on a thread's own access to the term, with the budget the cell may spend: every
+// cell of a round starts from the same budget, so that what it finds does not depend on
+// which thread took it.
+TCellOutcome LookAtCellWithin(TTermPoints& points, const TPieceFrame& frame, long double lo, long double hi,
+                              bool halvable, std::int64_t budget, std::int64_t& spent) {
+  points.SetBudget(budget);
+  TCellOutcome out;
+  try {
+    out = LookAtCell(points, frame, lo, hi, halvable);
+  } catch (const EUndefinedAt& undefined) {
+    out.Kind = TCellOutcome::UndefinedAt;
+    out.X = undefined.X;
+  } catch (const EIntegralCancelled&) {
+    out.Kind = TCellOutcome::Cancelled;
+  } catch (...) {
+    // Out of evaluations or out of memory: the computation ends without a result.
+    out.Kind = TCellOutcome::Exhausted;
+  }
+  out.Lo = lo;
+  spent = budget - points.Budget();
+  return out;
+}
+
+// Rounds with at least this many cells are spread over the cores.
+constexpr std::size_t ParallelCells = 32;
+
+// The integral over the piece [left; right], halved into cells round by round: each round
+// looks at its cells independently (on several threads where there are many), the halves of
+// those it does not take form the next round. The cells taken are added in the order of
+// their position, and a round that meets an end of the computation ends it with its
+// leftmost cell's, so that the result is the same on any number of threads.
 // Throws EUndefinedAt.
-TPiece IntegratePiece(TTermPoints& points, TBreak left, TBreak right, bool withArea, int& cells) {
+TPiece IntegratePiece(TTermPoints& points, TBreak left, TBreak right, bool withArea, int threadCount, int& cells) {
   TPiece piece;
   const long double length = right.X - left.X;
   const long double middle = left.X + length / 2;
@@ -85,69 +191,72 @@ TPiece IntegratePiece(TTermPoints& points, TBreak left, TBreak right, bool withA
     else throw EUndefinedAt{middle};
     return piece;
   }
+  TPieceFrame frame{left, right, length, 0, std::ldexp(length, -EndHalvings), std::ldexp(length, -CellHalvings), withArea};
   // The size of the integral, for the cells' share of the tolerance.
-  long double scale = 0;
   for (int i = 1; i < 16; ++i)
     if (points.Value(left.X + length * i / 16, value)) {
-      scale += std::fabs(value) * length / 15;
+      frame.Scale += std::fabs(value) * length / 15;
       // A value of either sign is a witness; the cells alone miss a sign where every cell
       // touches a zero of the term, whose enclosure then straddles 0 (sin(x) on [-1; 2]).
       if (value > 0) piece.Signs.Positive = true;
       if (value < 0) piece.Signs.Negative = true;
     }
-  const long double endWidth = std::ldexp(length, -EndHalvings), smallest = std::ldexp(length, -CellHalvings);
   struct TCell {
     long double Lo, Hi;
   };
-  std::vector<TCell> pending{{left.X, right.X}};
-  while (!pending.empty() && piece.Kind == TPieceKind::Value) {
-    const TCell cell = pending.back();
-    pending.pop_back();
-    const long double width = cell.Hi - cell.Lo;
-    const TEnclosure e = points.Enclose(cell.Lo, cell.Hi);
-    if (e.MustFail || e.MustOverflow) {
-      piece.Kind = e.MustFail ? TPieceKind::Undefined : TPieceKind::Undetermined;
-      break;
+  std::vector<TCell> round{{left.X, right.X}};
+  std::vector<TCellOutcome> taken, outcomes;
+  std::vector<std::int64_t> spent;
+  const int threads = std::max(1, threadCount > 0 ? threadCount : DefaultHeightThreads());
+  while (!round.empty()) {
+    const bool halvable = cells < MaxCells;
+    const std::int64_t budget = points.Budget();
+    outcomes.assign(round.size(), {});
+    spent.assign(round.size(), 0);
+    const std::size_t workers = round.size() >= ParallelCells ? std::min<std::size_t>(threads, round.size()) : 1;
+    auto work = [&](TTermPoints& own, std::size_t first) {
+      for (std::size_t i = first; i < round.size(); i += workers)
+        outcomes[i] = LookAtCellWithin(own, frame, round[i].Lo, round[i].Hi, halvable, budget, spent[i]);
+    };
+    if (workers == 1) {
+      work(points, 0);
+    } else {
+      std::vector<std::thread> pool;
+      std::vector<std::unique_ptr<TTermPoints>> access;
+      for (std::size_t w = 1; w < workers; ++w) access.push_back(std::make_unique<TTermPoints>(points.Term(), points.Cancel(), budget));
+      for (std::size_t w = 1; w < workers; ++w) pool.emplace_back(work, std::ref(*access[w - 1]), w);
+      work(points, 0);
+      for (std::thread& thread : pool) thread.join();
     }
-    // A cell that cannot be halved any further is taken as it is.
-    const long double half = cell.Lo + width / 2;
-    const bool halvable = cell.Lo < half && half < cell.Hi && width > smallest && cells < MaxCells;
-    TGaussCell gauss;
-    if (e.Smooth() && GaussCell(points, cell.Lo, cell.Hi, gauss)) {
-      const long double sum = gauss.Integral.Lo + (gauss.Integral.Hi - gauss.Integral.Lo) / 2;
-      const long double truncation = std::max(-gauss.Truncation.Lo, gauss.Truncation.Hi);
-      // The size of the cell's integral from the evaluator's values: the enclosure's midpoint
-      // says nothing where the enclosure is wide (e^x against e^-x in th(x) far out).
-      const long double size = std::min(std::fabs(sum), gauss.L1) + scale * width / length;
-      const long double target = CellTolerance * size;
-      const long double other =
-          withArea ? OtherSign(points, cell.Lo, cell.Hi, points.Centered(cell.Lo, cell.Hi, e.Values, gauss.Slope), gauss.Slope) : 0;
-      const long double radius = std::max(gauss.Integral.Hi - sum, sum - gauss.Integral.Lo);
-      if ((truncation <= target && other <= target) || !halvable) {
-        const long double bound = radius + std::fabs(sum) * Epsilon;
-        piece.Add(sum, bound, bound + 2 * other, gauss.L1);
-        if (e.Values.Lo >= 0 && sum > 0) piece.Signs.Positive = true;
-        if (e.Values.Hi <= 0 && sum < 0) piece.Signs.Negative = true;
-        continue;
-      }
-    } else if ((width <= endWidth || !halvable) && (cell.Lo == left.X || cell.Hi == right.X)) {
-      const TNearEnd near =
-          IntegrateNearEnd(points, {cell.Lo, cell.Lo == left.X && left.Rough}, {cell.Hi, cell.Hi == right.X && right.Rough});
-      if (near.Outcome != TNearEndOutcome::Value) {
-        piece.Kind = near.Outcome == TNearEndOutcome::Divergent ? TPieceKind::Divergent : TPieceKind::Undetermined;
+    std::int64_t total = 0;
+    for (const std::int64_t s : spent) total += s;
+    points.SetBudget(budget - total);
+    std::vector<TCell> next;
+    for (std::size_t i = 0; i < round.size(); ++i) {
+      const TCellOutcome& out = outcomes[i];
+      switch (out.Kind) {
+      case TCellOutcome::Taken: taken.push_back(out); break;
+      case TCellOutcome::Halved: {
+        const long double half = round[i].Lo + (round[i].Hi - round[i].Lo) / 2;
+        next.push_back({round[i].Lo, half});
+        next.push_back({half, round[i].Hi});
+        ++cells;
         break;
       }
-      piece.Add(near.Value, near.Bound, near.AreaBound, near.L1);
-      piece.Signs.Positive |= near.Signs.Positive;
-      piece.Signs.Negative |= near.Signs.Negative;
-      continue;
-    } else if (!halvable) {
-      piece.Kind = TPieceKind::Undetermined;
-      break;
+      case TCellOutcome::Fails: piece.Kind = out.Failure; return piece;
+      case TCellOutcome::Exhausted: throw EIntegralExhausted{};
+      case TCellOutcome::Cancelled: throw EIntegralCancelled{};
+      case TCellOutcome::UndefinedAt: throw EUndefinedAt{out.X};
+      }
     }
-    ++cells;
-    pending.push_back({half, cell.Hi});
-    pending.push_back({cell.Lo, half});
+    if (points.Budget() < 0) throw EIntegralExhausted{};
+    round = std::move(next);
+  }
+  std::sort(taken.begin(), taken.end(), [](const TCellOutcome& a, const TCellOutcome& b) { return a.Lo < b.Lo; });
+  for (const TCellOutcome& out : taken) {
+    piece.Add(out.Value, out.Bound, out.AreaBound, out.L1);
+    piece.Signs.Positive |= out.Signs.Positive;
+    piece.Signs.Negative |= out.Signs.Negative;
   }
   return piece;
 }
@@ -190,7 +299,7 @@ TIntegralReport Integrate(TTermPoints& points, long double lo, long double hi, c
   for (std::size_t i = 0; i + 1 < breaks.size();) {
     TPiece piece;
     try {
-      piece = IntegratePiece(points, breaks[i], breaks[i + 1], options.WithArea, cells);
+      piece = IntegratePiece(points, breaks[i], breaks[i + 1], options.WithArea, options.Threads, cells);
     } catch (const EUndefinedAt& undefined) {
       // A point the splitting did not find: the piece is split there and done again.
       if (splits++ < MaxSplits && breaks[i].X < undefined.X && undefined.X < breaks[i + 1].X) {

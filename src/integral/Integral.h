@@ -52,6 +52,8 @@ struct TIntegralOptions {
   // Also compute the area and whether the term changes its sign. The zeros of the term then
   // split the pieces as well, which costs a little more.
   bool WithArea = false;
+  // Threads for the cells of a piece: 0 for one per core. The result is the same for any.
+  int Threads = 0;
 };
 
 struct TIntegralReport {

@@ -21,6 +21,10 @@ constexpr long double MaxClusterParts = 64;
 // goes each step, out of at most 2^80 numbers.
 constexpr int SearchSteps = 160;
 
+// Parts of [a; b] narrower than 2^-12 of it whose enclosure straddles 0 are narrowed by the
+// mean-value form (TTermPoints::Centered) before they count as a possible zero.
+constexpr int CenteredHalvings = 12;
+
 // The term's own value as the critical quantity, for its zeros.
 constexpr std::int32_t ValueWatch = -2;
 
@@ -137,7 +141,11 @@ TPieces FindPieces(TTermPoints& points, long double a, long double b, bool atZer
     }
     // Where the term keeps one sign (zeros included), |f| is f or -f.
     bool signMayChange = atZeros && e.Values.Lo < 0 && e.Values.Hi > 0;
-    if (signMayChange && e.Clean()) {
+    // Only parts this narrow, with one sign at both ends (a simple zero changes it there): the
+    // dependency of the operands only multiplies them there, and the series costs as much as
+    // many enclosures.
+    if (signMayChange && e.Clean() && part.Hi - part.Lo <= std::ldexp(b - a, -CenteredHalvings) &&
+        SignOf(points.Enclose(part.Lo, part.Lo).Values) * SignOf(points.Enclose(part.Hi, part.Hi).Values) > 0) {
       TTaylorSeries series;
       if (points.Taylor(part.Lo, part.Hi, series)) {
         const TRange values = points.Centered(part.Lo, part.Hi, e.Values, series[1]);

@@ -63,6 +63,12 @@ public:
   // loses the sign to the dependency of the operands (x^2 - 2x + 1 near 1), this form keeps it.
   TRange Centered(long double lo, long double hi, TRange values, TRange slope);
 
+  // The evaluations left, which may be set anew (for work done on other threads).
+  std::int64_t Budget() const { return FBudget; }
+  void SetBudget(std::int64_t budget) { FBudget = budget; }
+  const TIntegralTerm& Term() const { return FTerm; }
+  const std::atomic<bool>* Cancel() const { return FCancel; }
+
 private:
   // Counts one evaluation; throws when the computation is cancelled or out of budget.
   void Spend();

@@ -339,6 +339,31 @@ TEST_F(IntegralTest, ComputationsOnSeveralThreadsShareTheTermAndAgreeBitForBit) 
   }
 }
 
+// The cells of a piece are spread over the cores: the answer is the one of a single thread,
+// bit for bit, for terms of many cells and for rough ends.
+TEST_F(IntegralTest, CellsOnSeveralThreadsGiveTheSingleThreadsAnswer) {
+  const TCase Cases[] = {
+      {"sin(1/x)", 0.001, 1, 0.504066497877487051711604L},
+      {"1/sqrt(1-x^2)", -1, 1, Pi},
+      {"abs(sin(x))", 0, 100, 63.8623188722876839341019385139508425L},
+  };
+  for (const TCase& c : Cases) {
+    ASSERT_TRUE(Engine.SetFormulaQuietly(c.Term)) << c.Term;
+    const TIntegralTerm term(*Engine.Tree());
+    const TIntegralReport single = ComputeIntegral(term, c.A, c.B, {.WithArea = true, .Threads = 1});
+    ASSERT_EQ(single.Integral.Outcome, TIntegralOutcome::Value) << c.Term;
+    EXPECT_LE(std::fabs(single.Integral.Value - c.Truth), single.Integral.Bound) << c.Term << ": " << Shown(single.Integral);
+    for (const int threads : {2, 5}) {
+      const TIntegralReport spread = ComputeIntegral(term, c.A, c.B, {.WithArea = true, .Threads = threads});
+      EXPECT_EQ(spread.Integral.Outcome, single.Integral.Outcome) << c.Term;
+      EXPECT_EQ(spread.Integral.Value, single.Integral.Value) << c.Term << " on " << threads;
+      EXPECT_EQ(spread.Integral.Bound, single.Integral.Bound) << c.Term << " on " << threads;
+      EXPECT_EQ(spread.Area.Value, single.Area.Value) << c.Term << " on " << threads;
+      EXPECT_EQ(spread.Area.Bound, single.Area.Bound) << c.Term << " on " << threads;
+    }
+  }
+}
+
 TEST(IntegralTextTest, OnlyTheDigitsTheBoundJustifies) {
   const struct {
     long double Value, Bound;
