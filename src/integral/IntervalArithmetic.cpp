@@ -125,13 +125,16 @@ TRange Square(TRange a, TNotes& s) {
 TRange Leg(TRange a, TNotes& s) { return Sqrt(Sub({1, 1}, Square(a, s), s), s); }
 
 // b^n with n >= 2 by n - 1 rounded multiplications (or by squares above the evaluator's
-// bound, whose error stays below 2n units as well).
+// bound, whose error stays below 2n units).
 TRange PowInt(TRange b, std::int64_t n, TNotes& s) {
   if (n > (std::int64_t{1} << 40)) {
     s.MayFailHere();
     return {-Infinity, Infinity};
   }
-  const long double ulps = 2.0L * static_cast<long double>(n) + BasicUlps;
+  // n - 1 roundings to nearest from the left, each within half a unit of the product so far:
+  // within (n - 1) / 2 units of |v| 2^-63, and one to spare; by squares above the bound.
+  const long double ulps = n <= Elementary::SequentialPowerBound ? static_cast<long double>(n - 1) / 2 + 1
+                                                                 : 2.0L * static_cast<long double>(n) + BasicUlps;
   const bool even = n % 2 == 0;
   if (even && b.Lo < 0 && b.Hi > 0)
     return Checked({0, Up(Elementary::PowerInt(std::max(-b.Lo, b.Hi), n), ulps)}, s);
