@@ -1,6 +1,7 @@
 #include "integral/Integral.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cfloat>
 #include <cmath>
 #include <memory>
@@ -213,9 +214,16 @@ TPiece IntegratePiece(TTermPoints& points, TBreak left, TBreak right, bool withA
     const std::int64_t budget = points.Budget();
     outcomes.assign(round.size(), {});
     spent.assign(round.size(), 0);
-    const std::size_t workers = round.size() >= ParallelCells ? std::min<std::size_t>(threads, round.size()) : 1;
-    auto work = [&](TTermPoints& own, std::size_t first) {
-      for (std::size_t i = first; i < round.size(); i += workers)
+    // Many cells, or the two tiny cells at rough ends whose tanh-sinh rules cost the most.
+    std::size_t ends = 0;
+    for (const TCell& cell : round)
+      ends += cell.Hi - cell.Lo <= frame.EndWidth && (cell.Lo == left.X || cell.Hi == right.X);
+    const bool spread = round.size() >= ParallelCells || ends >= 2;
+    const std::size_t workers = spread ? std::min<std::size_t>(threads, round.size()) : 1;
+    // Each cell's outcome has its place: which thread takes which cell changes nothing.
+    std::atomic<std::size_t> unclaimed{0};
+    auto work = [&](TTermPoints& own, std::size_t) {
+      for (std::size_t i = unclaimed++; i < round.size(); i = unclaimed++)
         outcomes[i] = LookAtCellWithin(own, frame, round[i].Lo, round[i].Hi, halvable, budget, spent[i]);
     };
     if (workers == 1) {
