@@ -89,12 +89,13 @@ TRange Ln(TRange a, TNotes& s) {
   return {lo == 0 ? lo : Down(lo, UnitUlps), hi == 0 ? hi : Up(hi, UnitUlps)};
 }
 
-// e^t = 2^(t * log2 e): the product's rounding error is up to |t * log2 e| units of the
-// exponent, which e^t turns into about as many units of the result.
+// e^t = 2^u with u = t * log2 e rounded: u is off by at most |u| 2^-63 (its rounding and
+// that of the constant log2 e, each within |u| 2^-64), which 2^u turns into a relative error
+// of ln 2 |u| 2^-63, below |u| units of |v| 2^-63; 2^u itself is within two units.
 TRange Exp(TRange a, TNotes& s) {
   if (IsNan(a.Lo) || IsNan(a.Hi)) return Checked({a.Lo, a.Hi}, s);
   const long double largest = std::max(Elementary::Abs(a.Lo), Elementary::Abs(a.Hi));
-  const long double ulps = IsFinite(largest) ? 2 * largest * Elementary::Log2E + 2 * UnitUlps : Infinity;
+  const long double ulps = IsFinite(largest) ? largest * Elementary::Log2E + 2 * UnitUlps : Infinity;
   // An infinite bound comes from a range that may fail: its finite values lie within.
   const long double lo = a.Lo == -Infinity ? 0.0L : Elementary::Exp(a.Lo);
   const long double hi = a.Hi == Infinity ? Infinity : Elementary::Exp(a.Hi);
