@@ -27,12 +27,12 @@ TEST(ConvergenceCommandLineTest, IntegralPrintsOneLine) {
     QStringList Arguments;
     const char* Out;  // the line, or its value and the tab
   } Cases[] = {
-      {{"--term", "4-x^2", "--a", "0", "--b", "2"}, "5,33333333333333333\t"},
-      {{}, "5,33333333333333333\t"},  // the fields' start values
+      {{"--term", "4-x^2", "--a", "0", "--b", "2"}, "5,333333333333333333\t"},
+      {{}, "5,333333333333333333\t"},  // the fields' start values
       {{"--term", "exp(x)", "--b", "1"}, "1,718281828459045235\t"},
       // Fault pinned: the bound covered the doubles 0 and 0,1000000000000000055511 only, and
       // the value 0,00033333333333333338885 missed the typed task by 175 times the bound.
-      {{"--term", "x^2", "--a", "0", "--b", "0,1"}, "0,000333333333333333333\t"},
+      {{"--term", "x^2", "--a", "0", "--b", "0,1"}, "0,0003333333333333333333\t"},
       // Fault pinned: 20 digits, the last ones below the bound; a value within its bound of 0
       // is 0.
       {{"--term", "x^3-2*x", "--a", "-2", "--b", "2"}, "0\t"},
