@@ -100,6 +100,15 @@ inline TRange Negated(TRange a) { return {-a.Hi, -a.Lo}; }
 inline TRange Sub(TRange a, TRange b, TNotes& s) { return Add(a, Negated(b), s); }
 
 inline TRange Mul(TRange a, TRange b, TNotes& s) {
+  // Factors of one sign each, finite: two products are the extremes (most of the Taylor
+  // series' products are of this kind).
+  if (IsFinite(a.Lo) && IsFinite(a.Hi) && IsFinite(b.Lo) && IsFinite(b.Hi) && (a.Lo > 0 || a.Hi < 0) &&
+      (b.Lo > 0 || b.Hi < 0)) {
+    const bool aUp = a.Lo > 0, bUp = b.Lo > 0;
+    const long double lo = aUp == bUp ? (aUp ? a.Lo * b.Lo : a.Hi * b.Hi) : (aUp ? a.Hi * b.Lo : a.Lo * b.Hi);
+    const long double hi = aUp == bUp ? (aUp ? a.Hi * b.Hi : a.Lo * b.Lo) : (aUp ? a.Lo * b.Hi : a.Hi * b.Lo);
+    return Checked({Down(lo, BasicUlps), Up(hi, BasicUlps)}, s);
+  }
   const long double p0 = a.Lo * b.Lo, p1 = a.Lo * b.Hi, p2 = a.Hi * b.Lo, p3 = a.Hi * b.Hi;
   if (IsNan(p0) || IsNan(p1) || IsNan(p2) || IsNan(p3)) return Checked({p0 + p1 + p2 + p3, 0}, s);
   long double lo = std::min(std::min(p0, p1), std::min(p2, p3)), hi = std::max(std::max(p0, p1), std::max(p2, p3));

@@ -67,10 +67,18 @@ bool Quotient(const TSeries& a, const TSeries& b, TSeries& v, TNotes& s) {
 }
 
 // e^u: k v[k] = sum j u[j] v[k - j], j from 1 to k.
+// j u[j], the weights of the recurrences below, computed once for all k.
+TSeries Weighted(const TSeries& u, TNotes& s) {
+  TSeries w{};
+  for (int j = 1; j <= K; ++j) w[j] = IsZero(u[j]) ? u[j] : Scaled(u[j], j, s);
+  return w;
+}
+
 TSeries ExpSeries(const TSeries& u, TNotes& s) {
   TSeries v{};
   v[0] = Exp(u[0], s);
-  for (int k = 1; k <= K; ++k) v[k] = Divided(Convolution(u, v, k, 1, k, true, s), k, s);
+  const TSeries w = Weighted(u, s);
+  for (int k = 1; k <= K; ++k) v[k] = Divided(Convolution(w, v, k, 1, k, false, s), k, s);
   return v;
 }
 
@@ -101,9 +109,10 @@ void SinCosSeries(const TSeries& u, TSeries& sine, TSeries& cosine, TNotes& s) {
   if (u[0].Lo >= Elementary::Two63 || u[0].Hi <= -Elementary::Two63) return;
   sine[0] = SinCos(u[0], false, s);
   cosine[0] = SinCos(u[0], true, s);
+  const TSeries w = Weighted(u, s);
   for (int k = 1; k <= K; ++k) {
-    sine[k] = Divided(Convolution(u, cosine, k, 1, k, true, s), k, s);
-    cosine[k] = Negated(Divided(Convolution(u, sine, k, 1, k, true, s), k, s));
+    sine[k] = Divided(Convolution(w, cosine, k, 1, k, false, s), k, s);
+    cosine[k] = Negated(Divided(Convolution(w, sine, k, 1, k, false, s), k, s));
   }
 }
 
