@@ -69,6 +69,31 @@ TEST_F(TermEnclosureTest, HoldsEveryValueTheEvaluatorComputes) {
   }
 }
 
+// A point's enclosure holds the exact value, also where the operations widen least: powers
+// by their n - 1 products, e^t by the error of t log2(e) alone.
+TEST_F(TermEnclosureTest, PointEnclosuresHoldTheExactValues) {
+  const struct {
+    const char* Term;
+    long double X;
+    long double Exact;  // mpmath, 40 digits
+  } Cases[] = {
+      {"x^41", 3, 36472996377170786403.0L},
+      {"x^23", 7, 27368747340080916343.0L},
+      {"exp(x)", 700, 1.014232054735004509455329595231267615205e304L},
+      {"exp(x)", -11000, 5.763669429168183696272822960961270151748e-4778L},
+      {"exp(x/2)", 700, 1.007090887028079759823375862957008934751e152L},
+  };
+  for (const auto& c : Cases) {
+    const TIntegralTerm term(Tree(c.Term));
+    const TEnclosure point = term.Enclosure().Enclose(c.X, c.X, Stack);
+    // The exact value itself rounded to 80 bits: a unit either way.
+    EXPECT_LE(point.Values.Lo, c.Exact * (1 + 0x1p-63L)) << c.Term;
+    EXPECT_GE(point.Values.Hi, c.Exact * (1 - 0x1p-63L)) << c.Term;
+    // Yet narrow: e^-11000 has |u| = 15870 units each way, 3.4e-15 of the value.
+    EXPECT_LE(point.Values.Hi - point.Values.Lo, 4e-15L * c.Exact) << c.Term;
+  }
+}
+
 TEST_F(TermEnclosureTest, FlagsWhatMayHappen) {
   const struct {
     const char* Term;
