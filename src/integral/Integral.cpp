@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <cfloat>
 #include <cmath>
 #include <memory>
@@ -169,7 +172,75 @@ TCellOutcome LookAtCellWithin(TTermPoints& points, const TPieceFrame& frame, lon
 }
 
 // Rounds with at least this many cells are spread over the cores.
-constexpr std::size_t ParallelCells = 32;
+constexpr std::size_t ParallelCells = 8;
+
+// Threads that look at the cells of a round together with the calling thread, each on an
+// access to the term of its own, kept for all rounds of a piece: a round of two costly cells
+// (the two rough ends) is worth spreading then. One set serves a whole computation.
+class TRoundWorkers {
+public:
+  using TWork = std::function<void(TTermPoints&)>;
+
+  TRoundWorkers(const TTermPoints& points, std::size_t helpers) {
+    try {
+      for (std::size_t i = 0; i < helpers; ++i) FAccess.push_back(std::make_unique<TTermPoints>(points.Term(), points.Cancel(), 0));
+      for (std::size_t i = 0; i < helpers; ++i) FThreads.emplace_back([this, i] { Serve(*FAccess[i]); });
+    } catch (...) {
+      // Fewer threads than asked (none at all, if need be): the others do the work.
+    }
+  }
+  ~TRoundWorkers() {
+    {
+      const std::lock_guard<std::mutex> lock(FMutex);
+      FStop = true;
+    }
+    FStart.notify_all();
+    for (std::thread& thread : FThreads) thread.join();
+  }
+  TRoundWorkers(const TRoundWorkers&) = delete;
+  TRoundWorkers& operator=(const TRoundWorkers&) = delete;
+
+  // work on every helper and on own at once; returns when all are done.
+  void Run(const TWork& work, TTermPoints& own) {
+    {
+      const std::lock_guard<std::mutex> lock(FMutex);
+      FWork = &work;
+      FBusy = FThreads.size();
+      ++FRound;
+    }
+    FStart.notify_all();
+    work(own);
+    std::unique_lock<std::mutex> lock(FMutex);
+    FDone.wait(lock, [this] { return FBusy == 0; });
+  }
+
+private:
+  void Serve(TTermPoints& access) {
+    std::uint64_t seen = 0;
+    for (;;) {
+      const TWork* work;
+      {
+        std::unique_lock<std::mutex> lock(FMutex);
+        FStart.wait(lock, [&] { return FStop || FRound != seen; });
+        if (FStop) return;
+        seen = FRound;
+        work = FWork;
+      }
+      (*work)(access);
+      const std::lock_guard<std::mutex> lock(FMutex);
+      if (--FBusy == 0) FDone.notify_one();
+    }
+  }
+
+  std::mutex FMutex;
+  std::condition_variable FStart, FDone;
+  std::uint64_t FRound = 0;
+  std::size_t FBusy = 0;
+  bool FStop = false;
+  const TWork* FWork = nullptr;
+  std::vector<std::unique_ptr<TTermPoints>> FAccess;
+  std::vector<std::thread> FThreads;
+};
 
 // The integral over the piece [left; right], halved into cells round by round: each round
 // looks at its cells independently (on several threads where there are many), the halves of
@@ -177,7 +248,8 @@ constexpr std::size_t ParallelCells = 32;
 // their position, and a round that meets an end of the computation ends it with its
 // leftmost cell's, so that the result is the same on any number of threads.
 // Throws EUndefinedAt.
-TPiece IntegratePiece(TTermPoints& points, TBreak left, TBreak right, bool withArea, int threadCount, int& cells) {
+TPiece IntegratePiece(TTermPoints& points, TBreak left, TBreak right, bool withArea, int threadCount,
+                      std::unique_ptr<TRoundWorkers>& workers, int& cells) {
   TPiece piece;
   const long double length = right.X - left.X;
   const long double middle = left.X + length / 2;
@@ -214,27 +286,22 @@ TPiece IntegratePiece(TTermPoints& points, TBreak left, TBreak right, bool withA
     const std::int64_t budget = points.Budget();
     outcomes.assign(round.size(), {});
     spent.assign(round.size(), 0);
+    // Each cell's outcome has its place: which thread takes which cell changes nothing.
+    std::atomic<std::size_t> unclaimed{0};
+    const TRoundWorkers::TWork work = [&](TTermPoints& own) {
+      own.SetBudget(budget);
+      for (std::size_t i = unclaimed++; i < round.size(); i = unclaimed++)
+        outcomes[i] = LookAtCellWithin(own, frame, round[i].Lo, round[i].Hi, halvable, budget, spent[i]);
+    };
     // Many cells, or the two tiny cells at rough ends whose tanh-sinh rules cost the most.
     std::size_t ends = 0;
     for (const TCell& cell : round)
       ends += cell.Hi - cell.Lo <= frame.EndWidth && (cell.Lo == left.X || cell.Hi == right.X);
-    const bool spread = round.size() >= ParallelCells || ends >= 2;
-    const std::size_t workers = spread ? std::min<std::size_t>(threads, round.size()) : 1;
-    // Each cell's outcome has its place: which thread takes which cell changes nothing.
-    std::atomic<std::size_t> unclaimed{0};
-    auto work = [&](TTermPoints& own, std::size_t) {
-      for (std::size_t i = unclaimed++; i < round.size(); i = unclaimed++)
-        outcomes[i] = LookAtCellWithin(own, frame, round[i].Lo, round[i].Hi, halvable, budget, spent[i]);
-    };
-    if (workers == 1) {
-      work(points, 0);
+    if ((round.size() < ParallelCells && ends < 2) || threads == 1) {
+      work(points);
     } else {
-      std::vector<std::thread> pool;
-      std::vector<std::unique_ptr<TTermPoints>> access;
-      for (std::size_t w = 1; w < workers; ++w) access.push_back(std::make_unique<TTermPoints>(points.Term(), points.Cancel(), budget));
-      for (std::size_t w = 1; w < workers; ++w) pool.emplace_back(work, std::ref(*access[w - 1]), w);
-      work(points, 0);
-      for (std::thread& thread : pool) thread.join();
+      if (!workers) workers = std::make_unique<TRoundWorkers>(points, static_cast<std::size_t>(threads) - 1);
+      workers->Run(work, points);
     }
     std::int64_t total = 0;
     for (const std::int64_t s : spent) total += s;
@@ -304,10 +371,11 @@ TIntegralReport Integrate(TTermPoints& points, long double lo, long double hi, c
   TSigns signs;
   bool undetermined = false;
   int splits = 0, cells = 0;
+  std::unique_ptr<TRoundWorkers> workers;  // started at the first round worth spreading
   for (std::size_t i = 0; i + 1 < breaks.size();) {
     TPiece piece;
     try {
-      piece = IntegratePiece(points, breaks[i], breaks[i + 1], options.WithArea, options.Threads, cells);
+      piece = IntegratePiece(points, breaks[i], breaks[i + 1], options.WithArea, options.Threads, workers, cells);
     } catch (const EUndefinedAt& undefined) {
       // A point the splitting did not find: the piece is split there and done again.
       if (splits++ < MaxSplits && breaks[i].X < undefined.X && undefined.X < breaks[i + 1].X) {
