@@ -22,7 +22,8 @@
 // Why the bound holds: docs/exactness.md, "The integral's bound".
 //
 // A computation reads only the TIntegralTerm and memory of its own: several may run at once
-// on worker threads. It can be cancelled through an atomic flag, checked at every evaluation.
+// on worker threads. It spreads the cells of a piece over threads of its own where there are
+// many (TIntegralOptions::Threads), with the same result on any number of them. It can be cancelled through an atomic flag, checked at every evaluation.
 
 #include <atomic>
 
