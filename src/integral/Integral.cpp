@@ -171,8 +171,12 @@ TCellOutcome LookAtCellWithin(TTermPoints& points, const TPieceFrame& frame, lon
   return out;
 }
 
-// Rounds with at least this many cells are spread over the cores.
+// Rounds with at least this many cells are spread over the cores, once the computation has
+// shown itself costly (this many evaluations spent): starting threads costs more than a
+// quick integral takes. At most this many threads look at a round.
 constexpr std::size_t ParallelCells = 8;
+constexpr std::int64_t ParallelAfter = 20000;
+constexpr int MostThreads = 4;
 
 // Threads that look at the cells of a round together with the calling thread, each on an
 // access to the term of its own, kept for all rounds of a piece: a round of two costly cells
@@ -280,7 +284,7 @@ TPiece IntegratePiece(TTermPoints& points, TBreak left, TBreak right, bool withA
   std::vector<TCell> round{{left.X, right.X}};
   std::vector<TCellOutcome> taken, outcomes;
   std::vector<std::int64_t> spent;
-  const int threads = std::max(1, threadCount > 0 ? threadCount : DefaultHeightThreads());
+  const int threads = std::max(1, threadCount > 0 ? threadCount : std::min(MostThreads, DefaultHeightThreads()));
   while (!round.empty()) {
     const bool halvable = cells < MaxCells;
     const std::int64_t budget = points.Budget();
@@ -297,7 +301,7 @@ TPiece IntegratePiece(TTermPoints& points, TBreak left, TBreak right, bool withA
     std::size_t ends = 0;
     for (const TCell& cell : round)
       ends += cell.Hi - cell.Lo <= frame.EndWidth && (cell.Lo == left.X || cell.Hi == right.X);
-    if ((round.size() < ParallelCells && ends < 2) || threads == 1) {
+    if ((round.size() < ParallelCells && ends < 2) || threads == 1 || points.Spent() < ParallelAfter) {
       work(points);
     } else {
       if (!workers) workers = std::make_unique<TRoundWorkers>(points, static_cast<std::size_t>(threads) - 1);

@@ -25,7 +25,7 @@ constexpr int TaylorCost = 16;
 } // namespace
 
 TTermPoints::TTermPoints(const TIntegralTerm& term, const std::atomic<bool>* cancel, std::int64_t budget)
-    : FTerm(term), FCancel(cancel), FBudget(budget), FScratch(term.Program().ScratchSize()) {}
+    : FTerm(term), FCancel(cancel), FBudget(budget), FStart(budget), FScratch(term.Program().ScratchSize()) {}
 
 void TTermPoints::Spend() {
   if (FCancel && FCancel->load(std::memory_order_relaxed)) throw EIntegralCancelled{};

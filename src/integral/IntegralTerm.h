@@ -65,6 +65,8 @@ public:
 
   // The evaluations left, which may be set anew (for work done on other threads).
   std::int64_t Budget() const { return FBudget; }
+  // The evaluations spent since the start.
+  std::int64_t Spent() const { return FStart - FBudget; }
   void SetBudget(std::int64_t budget) { FBudget = budget; }
   const TIntegralTerm& Term() const { return FTerm; }
   const std::atomic<bool>* Cancel() const { return FCancel; }
@@ -76,6 +78,7 @@ private:
   const TIntegralTerm& FTerm;
   const std::atomic<bool>* FCancel;
   std::int64_t FBudget;
+  std::int64_t FStart;
   std::vector<long double> FScratch;
   std::vector<TRange> FStack;
   std::vector<TTaylorSeries> FSeries;

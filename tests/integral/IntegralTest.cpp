@@ -210,8 +210,9 @@ TEST_F(IntegralTest, TermsThatTouchZeroOrCancelGetTheirValue) {
     EXPECT_LE(std::fabs(report.Integral.Value - c.Truth), report.Integral.Bound) << c.Term << ": " << Shown(report.Integral);
     EXPECT_LE(report.Integral.Bound, 1e-13L) << c.Term << ": " << Shown(report.Integral);
     // One sign: the area is the integral's magnitude, where it could be had.
-    if (c.Truth != 0 && report.Area.Outcome == TIntegralOutcome::Value)
+    if (c.Truth != 0 && report.Area.Outcome == TIntegralOutcome::Value) {
       EXPECT_LE(std::fabs(report.Area.Value - std::fabs(c.Truth)), report.Area.Bound) << c.Term << ": " << Shown(report.Area);
+    }
   }
 }
 
@@ -244,7 +245,7 @@ TEST_F(IntegralTest, Verdicts) {
       {"1e5000", 0, 1, TIntegralOutcome::NotDeterminable},
       {"exp(x)", 0, 12000, TIntegralOutcome::NotDeterminable},
       {"exp(x)", 11357, 11358, TIntegralOutcome::NotDeterminable},
-      {"1e4000*x", 0, 1e1000, TIntegralOutcome::NotDeterminable},  // 5e5999 itself is beyond
+      {"1e4700*x", 0, 1e300, TIntegralOutcome::NotDeterminable},  // the term passes 80 bits from 1e232 on
       // Fault pinned: an exponent of 2^63 or more overflowed the enclosure's stack (a heap
       // write); such a power is an invalid operation at every x.
       {"x^1e300", 0, 2, TIntegralOutcome::DoesNotExist},
@@ -415,7 +416,9 @@ TEST(IntegralTextTest, ThePrintedBoundCoversThePrintedValue) {
       if (unit.front() == '-') unit.erase(0, 1);
       long double unitValue = 0;
       ASSERT_TRUE(TryStrToExtended(unit + exponent, unitValue)) << unit;
-      if (texts.Value != "0" && point.size() - (point.front() == '-') < 22) EXPECT_GE(unitValue, bound / 10) << texts.Value << " " << bound;
+      if (texts.Value != "0" && point.size() - (point.front() == '-') < 22) {
+        EXPECT_GE(unitValue, bound / 10) << texts.Value << " " << bound;
+      }
     }
   }
 }
