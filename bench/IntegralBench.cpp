@@ -34,6 +34,8 @@ const TTask Tasks[] = {
     {"4-x^2", 0, 2},       {"exp(x)", 0, 1},    {"1/(1+x^2)", 0, 1}, {"sqrt(x)", 0, 1},
     {"x^5-3*x^3+x", 0, 2}, {"1/sqrt(x)", 0, 1}, {"ln(x)", 0, 1},     {"abs(x-1)", 0, 3},
     {"sgn(x)", -1, 2},     {"h(x-0.5)", 0, 1},  {"sin(x)", 0, 6.283185307179586},
+    // The hard ones: many cells of high order (fast oscillation), and both ends rough.
+    {"sin(1/x)", 0.001, 1}, {"1/sqrt(1-x^2)", -1, 1},
 };
 constexpr int TaskCount = static_cast<int>(sizeof Tasks / sizeof Tasks[0]);
 

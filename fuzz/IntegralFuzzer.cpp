@@ -32,7 +32,8 @@ void CheckResult(const TIntegralResult& result, const std::string& what, const s
   const std::string line = IntegralLine(result);
   const std::size_t tab = line.find('\t');
   FUZZ_CHECK(tab != std::string::npos && line.find('.') == std::string::npos, what + " line " + Escaped(line) + ", " + where);
-  FUZZ_CHECK(line.substr(0, tab) == IntegralValueText(result.Value) && line.substr(tab + 1) == IntegralBoundText(result.Bound),
+  const TIntegralTexts texts = IntegralTexts(result.Value, result.Bound);
+  FUZZ_CHECK(line.substr(0, tab) == texts.Value && line.substr(tab + 1) == texts.Bound,
              what + " line " + Escaped(line) + ", " + where);
 }
 

@@ -23,7 +23,9 @@ int RunIntegral(const TCommandLine& line, TConsoleDialogs& dialogs) {
   // Computed as the window "Konvergenz" computes it, with the area: the zeros of f split the
   // pieces there, which can move the last digit, and both are to show the same digits.
   if (const auto term = ParseIntegralTerm(run.Task.Term))
-    integral = ComputeIntegral(*term, run.Task.IntervalA, run.Task.IntervalB, {.WithArea = true}).Integral;
+    integral = ComputeIntegral(*term, TypedBound(run.Task.IntervalAText, run.Task.IntervalA),
+                               TypedBound(run.Task.IntervalBText, run.Task.IntervalB), {.WithArea = true})
+                   .Integral;
   if (!WriteStandardOutput(IntegralLine(integral) + '\n')) {
     std::cerr << StandardOutputFailedText << '\n';
     return ecFailed;

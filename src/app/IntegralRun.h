@@ -1,6 +1,6 @@
 #pragma once
 // The integral run (--integral): the integral of the task in the four fields as one line,
-// the value with 20 significant digits, a tab and the bound, or the verdict.
+// the value with the digits its bound justifies, a tab and the bound, or the verdict.
 
 class TConsoleDialogs;
 struct TCommandLine;

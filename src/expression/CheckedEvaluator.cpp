@@ -75,6 +75,7 @@ bool TExprProgram::RunChecked(std::span<const long double> values, long double& 
       *end++ = values[static_cast<std::size_t>(in.Count)];
       break;
     case TCheckedOp::BadLiteral:
+    case TCheckedOp::BadExponent:
       fault = {TFaultKind::BadLiteral, FBadLiterals[static_cast<std::size_t>(in.Count)]};
       return false;
     case TCheckedOp::InvalidExponent: fault = {TFaultKind::InvalidOp, {}}; return false;

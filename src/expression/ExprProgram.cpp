@@ -20,7 +20,7 @@ std::int64_t VariableIndex(const TExprNode& node) {
 
 // What a power node does with its exponent literal, decided once.
 struct TExponent {
-  TCheckedOp Op = TCheckedOp::PowReal; // BadLiteral, InvalidExponent or one of the Pow codes
+  TCheckedOp Op = TCheckedOp::PowReal; // BadExponent, InvalidExponent or one of the Pow codes
   long double Value = 0;
   std::int64_t Count = 0;
 };
@@ -28,7 +28,7 @@ struct TExponent {
 TExponent ClassifyExponent(const std::string& literal) {
   TExponent e;
   if (!LiteralToValue(literal, e.Value)) {
-    e.Op = TCheckedOp::BadLiteral;
+    e.Op = TCheckedOp::BadExponent;
     return e;
   }
   const long double rounded = Elementary::RoundToIntegral(e.Value);
@@ -46,7 +46,9 @@ TExponent ClassifyExponent(const std::string& literal) {
 
 bool IsBinary(std::int32_t kind) { return FindBinary(kind) != nullptr; }
 
-bool AlwaysFails(TCheckedOp op) { return op == TCheckedOp::BadLiteral || op == TCheckedOp::InvalidExponent; }
+bool AlwaysFails(TCheckedOp op) {
+  return op == TCheckedOp::BadLiteral || op == TCheckedOp::BadExponent || op == TCheckedOp::InvalidExponent;
+}
 
 // The checked operation of a node kind other than tkPower (which its exponent decides).
 TCheckedOp CheckedOpOf(std::int32_t kind) {
@@ -145,6 +147,7 @@ void TExprProgram::CompileChecked(const TExprNode& tree) {
     FChecked.push_back(in);
   }
   FScratchSize = std::max(FScratchSize, maxDepth);
+  FCheckedDepth = std::max<std::size_t>(maxDepth, 1);
 }
 
 namespace {

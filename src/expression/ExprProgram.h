@@ -58,7 +58,8 @@ enum class TCheckedOp : std::uint8_t {
   Number, Variable, STREIFEN_BINARY_OPERATIONS(STREIFEN_CHECKED_OPERATION) Negate,
   STREIFEN_FUNCTIONS(STREIFEN_CHECKED_OPERATION)
   BadLiteral,       // a literal too large for 80 bits: fails when reached
-  InvalidExponent,  // an exponent of magnitude 2^63 or more: fails when reached
+  BadExponent,      // the same as the exponent of a power, before its base: pushes nothing
+  InvalidExponent,  // an exponent of magnitude 2^63 or more, before its base: fails when reached
   PowZero,          // pops the base, pushes 1
   PowOne,           // leaves the base
   PowInt,           // base^Count, Count >= 2
@@ -75,7 +76,7 @@ struct TFastInstr {
 
 struct TCheckedInstr {
   TCheckedOp Op = TCheckedOp::Number;
-  std::int64_t Count = 0;  // variable index, integral exponent, or for BadLiteral the
+  std::int64_t Count = 0;  // variable index, integral exponent, or for BadLiteral and BadExponent the
                            // position of the literal's text in the program's list
   long double Value = 0;   // constant or real exponent
 };
@@ -130,6 +131,11 @@ public:
   // The machine code's instructions as text, one a line; empty without machine code. For tests.
   std::string MachineCodeListing() const;
 
+  // The checked list and the deepest stack it needs, for interpreters of other kinds of
+  // value (the integral's enclosures), which thereby follow the evaluator step by step.
+  const std::vector<TCheckedInstr>& CheckedList() const { return FChecked; }
+  std::size_t CheckedDepth() const { return FCheckedDepth; }
+
 private:
   void CompileChecked(const TExprNode& tree);
   void CompileFast(const TExprNode& tree);
@@ -140,6 +146,7 @@ private:
   std::size_t FVariableCount = 0;         // values the fast list needs: highest index + 1
   bool FCheckXRange = false;              // SinX or CosX present: X must lie below 2^63
   std::size_t FScratchSize = 1;           // the deeper of the checked stack and the spill slots
+  std::size_t FCheckedDepth = 1;
   std::size_t FSpillSlots = 0;            // pushed values beyond slot 0 that the fast list spills
   std::shared_ptr<const TMachineCode> FMachineCode;  // the fast list translated, where it can be
 

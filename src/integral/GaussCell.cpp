@@ -22,14 +22,24 @@ TRange ErrorFactor() {
   return Div(top, Mul({15, 15}, Mul(factorial14, factorial14, s), s), s);
 }
 
+// (a + b) / 2 as a range: a point where the sum is exact (its rounding error, found by
+// TwoSum, is 0), which it is for most cells of a halved piece; halving is exact above the
+// subnormal range.
+TRange Halved(long double a, long double b, TNotes& s) {
+  const long double sum = a + b;
+  const long double back = sum - a;
+  const long double error = (a - (sum - back)) + (b - back);
+  if (error == 0 && IsFinite(sum) && (sum == 0 || std::fabs(sum) >= 0x1p-16380L)) return {sum / 2, sum / 2};
+  return Div(Add({a, a}, {b, b}, s), {2, 2}, s);
+}
+
 } // namespace
 
 bool GaussCell(TTermPoints& points, long double lo, long double hi, TGaussCell& cell) {
   TTaylorSeries series;
   if (!points.Taylor(lo, hi, series)) return false;
   TNotes s;
-  const TRange center = Div(Add({lo, lo}, {hi, hi}, s), {2, 2}, s);
-  const TRange half = Div(Sub({hi, hi}, {lo, lo}, s), {2, 2}, s);
+  const TRange center = Halved(lo, hi, s), half = Halved(hi, -lo, s);
   TRange sum{0, 0};
   long double magnitudes = 0;
   const auto& abscissas = TRule::abscissa();

@@ -1,8 +1,14 @@
 #include "integral/Integral.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <cfloat>
 #include <cmath>
+#include <memory>
+#include <thread>
 #include <vector>
 
 #include "integral/BoundedSum.h"
@@ -10,6 +16,7 @@
 #include "integral/IntegralPieces.h"
 #include "integral/IntegralTerm.h"
 #include "integral/RoughEnd.h"
+#include "sums/ParallelHeights.h"
 
 namespace {
 
@@ -27,7 +34,8 @@ constexpr int EndHalvings = 16;
 constexpr int MaxCells = 2000;
 // Points where a quadrature met an undefined term and split its piece there.
 constexpr int MaxSplits = 32;
-// Evaluations, enclosures and Taylor enclosures of one computation.
+// Evaluations, enclosures and Taylor enclosures of one computation; the one with the area
+// has half of it, so that the integral alone can follow where the area cannot be settled.
 constexpr std::int64_t Budget = 4'000'000;
 
 enum class TPieceKind { Value, Divergent, Undefined, Undetermined };
@@ -65,11 +73,187 @@ long double OtherSign(TTermPoints& points, long double lo, long double hi, TRang
   return std::min(all, size * size / m * (1 + 8 * Epsilon));
 }
 
-// The integral over the piece [left; right], halved into cells: where the enclosure vouches
-// for the term, the proven Gauss-Legendre rule; at an end a last tiny cell where it cannot
-// goes to tanh-sinh. cells counts the cells of the computation.
+// What one cell of a piece gives: its part of the integral, two halves to look at, or the
+// end of the piece's computation.
+struct TCellOutcome {
+  enum TKind { Taken, Halved, Fails, Exhausted, Cancelled, UndefinedAt } Kind = Taken;
+  long double Lo = 0;  // the cell's left end, the order of the sum
+  long double Value = 0, Bound = 0, AreaBound = 0, L1 = 0;
+  TSigns Signs;
+  TPieceKind Failure = TPieceKind::Undetermined;  // with Fails
+  long double X = 0;                              // with UndefinedAt
+};
+
+// What every cell of a piece shares.
+struct TPieceFrame {
+  TBreak Left, Right;
+  long double Length = 0, Scale = 0, EndWidth = 0, Smallest = 0;
+  bool WithArea = false;
+};
+
+// One cell: where the enclosure vouches for the term, the proven Gauss-Legendre rule; at an
+// end a last tiny cell where it cannot goes to tanh-sinh. halvable is false where the cell
+// is not to be halved any more (its width, or the cells of the computation).
+TCellOutcome LookAtCell(TTermPoints& points, const TPieceFrame& frame, long double lo, long double hi, bool halvable) {
+  TCellOutcome out;
+  out.Lo = lo;
+  const long double width = hi - lo;
+  const TEnclosure e = points.Enclose(lo, hi);
+  if (e.MustFail || e.MustOverflow) {
+    out.Kind = TCellOutcome::Fails;
+    out.Failure = e.MustFail ? TPieceKind::Undefined : TPieceKind::Undetermined;
+    return out;
+  }
+  const long double half = lo + width / 2;
+  halvable = halvable && lo < half && half < hi && width > frame.Smallest;
+  TGaussCell gauss;
+  if (e.Smooth() && GaussCell(points, lo, hi, gauss)) {
+    const long double sum = gauss.Integral.Lo + (gauss.Integral.Hi - gauss.Integral.Lo) / 2;
+    const long double truncation = std::max(-gauss.Truncation.Lo, gauss.Truncation.Hi);
+    // The size of the cell's integral from the evaluator's values: the enclosure's midpoint
+    // says nothing where the enclosure is wide (e^x against e^-x in th(x) far out).
+    const long double size = std::min(std::fabs(sum), gauss.L1) + frame.Scale * width / frame.Length;
+    const long double target = CellTolerance * size;
+    const long double other =
+        frame.WithArea ? OtherSign(points, lo, hi, points.Centered(lo, hi, e.Values, gauss.Slope), gauss.Slope) : 0;
+    if ((truncation <= target && other <= target) || !halvable) {
+      const long double radius = std::max(gauss.Integral.Hi - sum, sum - gauss.Integral.Lo);
+      out.Value = sum;
+      out.Bound = radius + std::fabs(sum) * Epsilon;
+      out.AreaBound = out.Bound + 2 * other;
+      out.L1 = gauss.L1;
+      out.Signs.Positive = e.Values.Lo >= 0 && sum > 0;
+      out.Signs.Negative = e.Values.Hi <= 0 && sum < 0;
+      return out;
+    }
+  } else if ((width <= frame.EndWidth || !halvable) && (lo == frame.Left.X || hi == frame.Right.X)) {
+    const TNearEnd near = IntegrateNearEnd(points, {lo, lo == frame.Left.X && frame.Left.Rough},
+                                           {hi, hi == frame.Right.X && frame.Right.Rough});
+    if (near.Outcome != TNearEndOutcome::Value) {
+      out.Kind = TCellOutcome::Fails;
+      out.Failure = near.Outcome == TNearEndOutcome::Divergent ? TPieceKind::Divergent : TPieceKind::Undetermined;
+      return out;
+    }
+    out.Value = near.Value;
+    out.Bound = near.Bound;
+    out.AreaBound = near.AreaBound;
+    out.L1 = near.L1;
+    out.Signs = near.Signs;
+    return out;
+  } else if (!halvable) {
+    out.Kind = TCellOutcome::Fails;
+    return out;
+  }
+  out.Kind = TCellOutcome::Halved;
+  return out;
+}
+
+// The cell on a thread's own access to the term, with the budget the cell may spend: every
+// cell of a round starts from the same budget, so that what it finds does not depend on
+// which thread took it.
+TCellOutcome LookAtCellWithin(TTermPoints& points, const TPieceFrame& frame, long double lo, long double hi,
+                              bool halvable, std::int64_t budget, std::int64_t& spent) {
+  points.SetBudget(budget);
+  TCellOutcome out;
+  try {
+    out = LookAtCell(points, frame, lo, hi, halvable);
+  } catch (const EUndefinedAt& undefined) {
+    out.Kind = TCellOutcome::UndefinedAt;
+    out.X = undefined.X;
+  } catch (const EIntegralCancelled&) {
+    out.Kind = TCellOutcome::Cancelled;
+  } catch (...) {
+    // Out of evaluations or out of memory: the computation ends without a result.
+    out.Kind = TCellOutcome::Exhausted;
+  }
+  out.Lo = lo;
+  spent = budget - points.Budget();
+  return out;
+}
+
+// Rounds with at least this many cells are spread over the cores, once the computation has
+// shown itself costly (this many evaluations spent): starting threads costs more than a
+// quick integral takes. At most this many threads look at a round.
+constexpr std::size_t ParallelCells = 8;
+constexpr std::int64_t ParallelAfter = 20000;
+constexpr int MostThreads = 4;
+
+// Threads that look at the cells of a round together with the calling thread, each on an
+// access to the term of its own, kept for all rounds of a piece: a round of two costly cells
+// (the two rough ends) is worth spreading then. One set serves a whole computation.
+class TRoundWorkers {
+public:
+  using TWork = std::function<void(TTermPoints&)>;
+
+  TRoundWorkers(const TTermPoints& points, std::size_t helpers) {
+    try {
+      for (std::size_t i = 0; i < helpers; ++i) FAccess.push_back(std::make_unique<TTermPoints>(points.Term(), points.Cancel(), 0));
+      for (std::size_t i = 0; i < helpers; ++i) FThreads.emplace_back([this, i] { Serve(*FAccess[i]); });
+    } catch (...) {
+      // Fewer threads than asked (none at all, if need be): the others do the work.
+    }
+  }
+  ~TRoundWorkers() {
+    {
+      const std::lock_guard<std::mutex> lock(FMutex);
+      FStop = true;
+    }
+    FStart.notify_all();
+    for (std::thread& thread : FThreads) thread.join();
+  }
+  TRoundWorkers(const TRoundWorkers&) = delete;
+  TRoundWorkers& operator=(const TRoundWorkers&) = delete;
+
+  // work on every helper and on own at once; returns when all are done.
+  void Run(const TWork& work, TTermPoints& own) {
+    {
+      const std::lock_guard<std::mutex> lock(FMutex);
+      FWork = &work;
+      FBusy = FThreads.size();
+      ++FRound;
+    }
+    FStart.notify_all();
+    work(own);
+    std::unique_lock<std::mutex> lock(FMutex);
+    FDone.wait(lock, [this] { return FBusy == 0; });
+  }
+
+private:
+  void Serve(TTermPoints& access) {
+    std::uint64_t seen = 0;
+    for (;;) {
+      const TWork* work;
+      {
+        std::unique_lock<std::mutex> lock(FMutex);
+        FStart.wait(lock, [&] { return FStop || FRound != seen; });
+        if (FStop) return;
+        seen = FRound;
+        work = FWork;
+      }
+      (*work)(access);
+      const std::lock_guard<std::mutex> lock(FMutex);
+      if (--FBusy == 0) FDone.notify_one();
+    }
+  }
+
+  std::mutex FMutex;
+  std::condition_variable FStart, FDone;
+  std::uint64_t FRound = 0;
+  std::size_t FBusy = 0;
+  bool FStop = false;
+  const TWork* FWork = nullptr;
+  std::vector<std::unique_ptr<TTermPoints>> FAccess;
+  std::vector<std::thread> FThreads;
+};
+
+// The integral over the piece [left; right], halved into cells round by round: each round
+// looks at its cells independently (on several threads where there are many), the halves of
+// those it does not take form the next round. The cells taken are added in the order of
+// their position, and a round that meets an end of the computation ends it with its
+// leftmost cell's, so that the result is the same on any number of threads.
 // Throws EUndefinedAt.
-TPiece IntegratePiece(TTermPoints& points, TBreak left, TBreak right, bool withArea, int& cells) {
+TPiece IntegratePiece(TTermPoints& points, TBreak left, TBreak right, bool withArea, int threadCount,
+                      std::unique_ptr<TRoundWorkers>& workers, int& cells) {
   TPiece piece;
   const long double length = right.X - left.X;
   const long double middle = left.X + length / 2;
@@ -77,70 +261,81 @@ TPiece IntegratePiece(TTermPoints& points, TBreak left, TBreak right, bool withA
   if (!points.Value(middle, value)) {
     // Undefined on the piece or on a half of it (the enclosure of the whole may see a point
     // where the term is defined), or at an isolated point the splitting did not find.
-    if (points.Enclose(left.X, right.X).MustFail || points.Enclose(left.X, middle).MustFail ||
-        points.Enclose(middle, right.X).MustFail)
-      piece.Kind = TPieceKind::Undefined;
+    const TEnclosure whole = points.Enclose(left.X, right.X), first = points.Enclose(left.X, middle),
+                     second = points.Enclose(middle, right.X);
+    if (whole.MustFail || first.MustFail || second.MustFail) piece.Kind = TPieceKind::Undefined;
+    else if (whole.MustOverflow || first.MustOverflow || second.MustOverflow) piece.Kind = TPieceKind::Undetermined;
     else throw EUndefinedAt{middle};
     return piece;
   }
+  TPieceFrame frame{left, right, length, 0, std::ldexp(length, -EndHalvings), std::ldexp(length, -CellHalvings), withArea};
   // The size of the integral, for the cells' share of the tolerance.
-  long double scale = 0;
   for (int i = 1; i < 16; ++i)
     if (points.Value(left.X + length * i / 16, value)) {
-      scale += std::fabs(value) * length / 15;
+      frame.Scale += std::fabs(value) * length / 15;
       // A value of either sign is a witness; the cells alone miss a sign where every cell
       // touches a zero of the term, whose enclosure then straddles 0 (sin(x) on [-1; 2]).
       if (value > 0) piece.Signs.Positive = true;
       if (value < 0) piece.Signs.Negative = true;
     }
-  const long double endWidth = std::ldexp(length, -EndHalvings), smallest = std::ldexp(length, -CellHalvings);
   struct TCell {
     long double Lo, Hi;
   };
-  std::vector<TCell> pending{{left.X, right.X}};
-  while (!pending.empty() && piece.Kind == TPieceKind::Value) {
-    const TCell cell = pending.back();
-    pending.pop_back();
-    const long double width = cell.Hi - cell.Lo;
-    const TEnclosure e = points.Enclose(cell.Lo, cell.Hi);
-    if (e.MustFail) {
-      piece.Kind = TPieceKind::Undefined;
-      break;
+  std::vector<TCell> round{{left.X, right.X}};
+  std::vector<TCellOutcome> taken, outcomes;
+  std::vector<std::int64_t> spent;
+  const int threads = std::max(1, threadCount > 0 ? threadCount : std::min(MostThreads, DefaultHeightThreads()));
+  while (!round.empty()) {
+    const bool halvable = cells < MaxCells;
+    const std::int64_t budget = points.Budget();
+    outcomes.assign(round.size(), {});
+    spent.assign(round.size(), 0);
+    // Each cell's outcome has its place: which thread takes which cell changes nothing.
+    std::atomic<std::size_t> unclaimed{0};
+    const TRoundWorkers::TWork work = [&](TTermPoints& own) {
+      own.SetBudget(budget);
+      for (std::size_t i = unclaimed++; i < round.size(); i = unclaimed++)
+        outcomes[i] = LookAtCellWithin(own, frame, round[i].Lo, round[i].Hi, halvable, budget, spent[i]);
+    };
+    // Many cells, or the two tiny cells at rough ends whose tanh-sinh rules cost the most.
+    std::size_t ends = 0;
+    for (const TCell& cell : round)
+      ends += cell.Hi - cell.Lo <= frame.EndWidth && (cell.Lo == left.X || cell.Hi == right.X);
+    if ((round.size() < ParallelCells && ends < 2) || threads == 1 || points.Spent() < ParallelAfter) {
+      work(points);
+    } else {
+      if (!workers) workers = std::make_unique<TRoundWorkers>(points, static_cast<std::size_t>(threads) - 1);
+      workers->Run(work, points);
     }
-    // A cell that cannot be halved any further is taken as it is.
-    const long double half = cell.Lo + width / 2;
-    const bool halvable = cell.Lo < half && half < cell.Hi && width > smallest && cells < MaxCells;
-    TGaussCell gauss;
-    if (e.Smooth() && GaussCell(points, cell.Lo, cell.Hi, gauss)) {
-      const long double sum = gauss.Integral.Lo + (gauss.Integral.Hi - gauss.Integral.Lo) / 2;
-      const long double truncation = std::max(-gauss.Truncation.Lo, gauss.Truncation.Hi);
-      const long double target = CellTolerance * (std::fabs(sum) + scale * width / length);
-      const long double other = withArea ? OtherSign(points, cell.Lo, cell.Hi, e.Values, gauss.Slope) : 0;
-      if ((truncation <= target && other <= target) || !halvable) {
-        const long double bound = std::max(gauss.Integral.Hi - sum, sum - gauss.Integral.Lo) + std::fabs(sum) * Epsilon;
-        piece.Add(sum, bound, bound + 2 * other, gauss.L1);
-        if (e.Values.Lo >= 0 && sum > 0) piece.Signs.Positive = true;
-        if (e.Values.Hi <= 0 && sum < 0) piece.Signs.Negative = true;
-        continue;
-      }
-    } else if ((width <= endWidth || !halvable) && (cell.Lo == left.X || cell.Hi == right.X)) {
-      const TNearEnd near =
-          IntegrateNearEnd(points, {cell.Lo, cell.Lo == left.X && left.Rough}, {cell.Hi, cell.Hi == right.X && right.Rough});
-      if (near.Outcome != TNearEndOutcome::Value) {
-        piece.Kind = near.Outcome == TNearEndOutcome::Divergent ? TPieceKind::Divergent : TPieceKind::Undetermined;
+    std::int64_t total = 0;
+    for (const std::int64_t s : spent) total += s;
+    points.SetBudget(budget - total);
+    std::vector<TCell> next;
+    for (std::size_t i = 0; i < round.size(); ++i) {
+      const TCellOutcome& out = outcomes[i];
+      switch (out.Kind) {
+      case TCellOutcome::Taken: taken.push_back(out); break;
+      case TCellOutcome::Halved: {
+        const long double half = round[i].Lo + (round[i].Hi - round[i].Lo) / 2;
+        next.push_back({round[i].Lo, half});
+        next.push_back({half, round[i].Hi});
+        ++cells;
         break;
       }
-      piece.Add(near.Value, near.Bound, near.AreaBound, near.L1);
-      piece.Signs.Positive |= near.Signs.Positive;
-      piece.Signs.Negative |= near.Signs.Negative;
-      continue;
-    } else if (!halvable) {
-      piece.Kind = TPieceKind::Undetermined;
-      break;
+      case TCellOutcome::Fails: piece.Kind = out.Failure; return piece;
+      case TCellOutcome::Exhausted: throw EIntegralExhausted{};
+      case TCellOutcome::Cancelled: throw EIntegralCancelled{};
+      case TCellOutcome::UndefinedAt: throw EUndefinedAt{out.X};
+      }
     }
-    ++cells;
-    pending.push_back({half, cell.Hi});
-    pending.push_back({cell.Lo, half});
+    if (points.Budget() < 0) throw EIntegralExhausted{};
+    round = std::move(next);
+  }
+  std::sort(taken.begin(), taken.end(), [](const TCellOutcome& a, const TCellOutcome& b) { return a.Lo < b.Lo; });
+  for (const TCellOutcome& out : taken) {
+    piece.Add(out.Value, out.Bound, out.AreaBound, out.L1);
+    piece.Signs.Positive |= out.Signs.Positive;
+    piece.Signs.Negative |= out.Signs.Negative;
   }
   return piece;
 }
@@ -159,8 +354,8 @@ struct TPieceSum {
   TIntegralResult Result(long double demand) const {
     const long double value = Sum.Value + Sum.Carry;
     const long double bound = (Sum.Radius + std::fabs(value) * Epsilon) * (1 + 8 * Epsilon);
-    // The integral is a number of the program only within the double range.
-    if (!(bound <= demand) || !(std::fabs(value) <= DBL_MAX)) return Verdict(TIntegralOutcome::NotDeterminable);
+    // Beyond the 80-bit range neither the value nor its bound can be had.
+    if (!(bound <= demand) || !std::isfinite(value) || !std::isfinite(bound)) return Verdict(TIntegralOutcome::NotDeterminable);
     return {TIntegralOutcome::Value, value, bound};
   }
 };
@@ -180,10 +375,11 @@ TIntegralReport Integrate(TTermPoints& points, long double lo, long double hi, c
   TSigns signs;
   bool undetermined = false;
   int splits = 0, cells = 0;
+  std::unique_ptr<TRoundWorkers> workers;  // started at the first round worth spreading
   for (std::size_t i = 0; i + 1 < breaks.size();) {
     TPiece piece;
     try {
-      piece = IntegratePiece(points, breaks[i], breaks[i + 1], options.WithArea, cells);
+      piece = IntegratePiece(points, breaks[i], breaks[i + 1], options.WithArea, options.Threads, workers, cells);
     } catch (const EUndefinedAt& undefined) {
       // A point the splitting did not find: the piece is split there and done again.
       if (splits++ < MaxSplits && breaks[i].X < undefined.X && undefined.X < breaks[i + 1].X) {
@@ -213,30 +409,118 @@ TIntegralReport Integrate(TTermPoints& points, long double lo, long double hi, c
   return report;
 }
 
-} // namespace
+// The integral from a bound's stored double to its typed decimal, (t - s) f(xi) for some xi
+// between them, with the area's part (t - s) |f(xi)|: the enclosure of f over a range that
+// holds both. Only the values of f where it is defined count, as everywhere; false where the
+// enclosure has no finite bounds (a pole at the typed end).
+struct TGap {
+  TRange Integral{0, 0}, Area{0, 0};
+};
 
-TIntegralReport ComputeIntegral(const TIntegralTerm& term, double a, double b, const TIntegralOptions& options) {
-  TIntegralReport report;
-  if (!std::isfinite(a) || !std::isfinite(b)) {
-    report.Integral = report.Area = Verdict(TIntegralOutcome::NotDeterminable);
-    return report;
+bool HasGap(const TTypedBound& bound) { return bound.Typed != bound.Stored || bound.Residue != 0; }
+
+bool GapOf(TTermPoints& points, const TTypedBound& bound, TGap& gap) {
+  gap = {};
+  if (!HasGap(bound)) return true;
+  using namespace Interval;
+  TNotes s;
+  // Typed - Stored is exact: the double is the 80-bit value rounded, within 11 bits of it.
+  const long double difference = bound.Typed - bound.Stored;
+  const TRange width{difference - bound.Residue, difference + bound.Residue};
+  const long double lo = std::min<long double>(bound.Stored, bound.Typed - bound.Residue);
+  const long double hi = std::max<long double>(bound.Stored, bound.Typed + bound.Residue);
+  const TRange values = points.Enclose(lo, hi).Values;
+  if (!IsFinite(values.Lo) || !IsFinite(values.Hi)) return false;
+  gap.Integral = Mul(width, values, s);
+  gap.Area = Mul(width, Abs(values, s), s);
+  return IsFinite(gap.Integral.Lo) && IsFinite(gap.Integral.Hi);
+}
+
+// result over the stored bounds plus the range added: the midpoint goes into the value, the
+// half-width and the rounding into the bound.
+void AddRange(TIntegralResult& result, TRange added) {
+  if (result.Outcome != TIntegralOutcome::Value) return;
+  const long double middle = added.Lo + (added.Hi - added.Lo) / 2;
+  const long double value = result.Value + middle;
+  const long double radius = std::max(added.Hi - middle, middle - added.Lo);
+  result.Bound = (result.Bound + radius + std::fabs(value) * Epsilon) * (1 + 8 * Epsilon);
+  result.Value = value;
+}
+
+TRange Minus(TRange a, TRange b) {
+  Interval::TNotes s;
+  return Interval::Sub(a, b, s);
+}
+
+// From the stored bounds to the typed ones: the integral from ta to tb is the one from sa to
+// sb, less the gap at a, plus the gap at b. The area adds the gap's |f| at the upper end of
+// the stored interval and takes it away at the lower one.
+void CoverTypedBounds(TTermPoints& points, const TTypedBound& a, const TTypedBound& b, TIntegralReport& report) {
+  if (!HasGap(a) && !HasGap(b)) return;
+  TGap atA, atB;
+  if (!GapOf(points, a, atA) || !GapOf(points, b, atB)) {
+    for (TIntegralResult* result : {&report.Integral, &report.Area})
+      if (result->Outcome == TIntegralOutcome::Value) *result = Verdict(TIntegralOutcome::NotDeterminable);
+    return;
   }
-  if (a == b) {
-    report.Integral = report.Area = {TIntegralOutcome::Value, 0, 0};
+  AddRange(report.Integral, Minus(atB.Integral, atA.Integral));
+  const bool ascending = a.Stored < b.Stored || (a.Stored == b.Stored && a.Typed <= b.Typed);
+  const TGap& lower = ascending ? atA : atB;
+  const TGap& upper = ascending ? atB : atA;
+  AddRange(report.Area, Minus(upper.Area, lower.Area));
+  if (report.Area.Outcome == TIntegralOutcome::Value && report.Area.Value < 0) {
+    // An area is never negative: one within its bound of 0 is 0 within the same bound.
+    report.Area.Bound += -report.Area.Value;
+    report.Area.Value = 0;
+  }
+}
+
+TIntegralReport ComputeIntegralOnce(const TIntegralTerm& term, const TTypedBound& a, const TTypedBound& b,
+                                    const TIntegralOptions& options) {
+  TIntegralReport report;
+  if (!std::isfinite(a.Stored) || !std::isfinite(b.Stored)) {
+    report.Integral = report.Area = report.Stored = Verdict(TIntegralOutcome::NotDeterminable);
     return report;
   }
   try {
-    TTermPoints points(term, options.Cancel, Budget);
-    report = Integrate(points, std::min(a, b), std::max(a, b), options);
-    if (a > b) report.Integral.Value = -report.Integral.Value;
+    TTermPoints points(term, options.Cancel, options.WithArea ? Budget / 2 : Budget);
+    if (a.Stored == b.Stored) {
+      report.Integral = report.Area = {TIntegralOutcome::Value, 0, 0};
+    } else {
+      report = Integrate(points, std::min(a.Stored, b.Stored), std::max(a.Stored, b.Stored), options);
+      if (a.Stored > b.Stored) report.Integral.Value = -report.Integral.Value;
+    }
+    report.Stored = report.Integral;
+    CoverTypedBounds(points, a, b, report);
   } catch (const EIntegralCancelled&) {
     report = {};
-    report.Integral = report.Area = Verdict(TIntegralOutcome::Cancelled);
+    report.Integral = report.Area = report.Stored = Verdict(TIntegralOutcome::Cancelled);
   } catch (...) {
     // Out of evaluations or out of memory: the computation ends without a result.
     report = {};
-    report.Integral = report.Area = Verdict(TIntegralOutcome::NotDeterminable);
+    report.Integral = report.Area = report.Stored = Verdict(TIntegralOutcome::NotDeterminable);
   }
   if (!options.WithArea) report.Area = {};
   return report;
+}
+
+} // namespace
+
+TIntegralReport ComputeIntegral(const TIntegralTerm& term, const TTypedBound& a, const TTypedBound& b,
+                                const TIntegralOptions& options) {
+  TIntegralReport report = ComputeIntegralOnce(term, a, b, options);
+  // The zeros that split the pieces for the area may be what the area cannot settle (too many,
+  // or too blurred by the rounding); the integral does without them.
+  if (options.WithArea && report.Integral.Outcome == TIntegralOutcome::NotDeterminable) {
+    TIntegralOptions alone = options;
+    alone.WithArea = false;
+    const TIntegralReport integral = ComputeIntegralOnce(term, a, b, alone);
+    report.Integral = integral.Integral;
+    report.Stored = integral.Stored;
+  }
+  return report;
+}
+
+TIntegralReport ComputeIntegral(const TIntegralTerm& term, double a, double b, const TIntegralOptions& options) {
+  return ComputeIntegral(term, StoredBound(a), StoredBound(b), options);
 }

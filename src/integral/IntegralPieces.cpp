@@ -21,6 +21,10 @@ constexpr long double MaxClusterParts = 64;
 // goes each step, out of at most 2^80 numbers.
 constexpr int SearchSteps = 160;
 
+// Parts of [a; b] narrower than 2^-12 of it whose enclosure straddles 0 are narrowed by the
+// mean-value form (TTermPoints::Centered) before they count as a possible zero.
+constexpr int CenteredHalvings = 12;
+
 // The term's own value as the critical quantity, for its zeros.
 constexpr std::int32_t ValueWatch = -2;
 
@@ -29,6 +33,11 @@ constexpr std::int32_t ValueWatch = -2;
 struct TCluster {
   long double Lo = 0, Hi = 0;
   std::int32_t Watch = -1;  // an operation, ValueWatch, or -1 when nothing can be followed
+  // Only the term's sign is in doubt in it: the term is smooth and defined there.
+  bool SignOnly = true;
+  // Too wide (a touching zero that the rounding blurs, x^2-2*x+1 near 1) for a break point:
+  // the cells there bound the part of the other sign instead.
+  bool Loose = false;
 };
 
 // The enclosure of the critical quantity at the point x.
@@ -126,12 +135,23 @@ TPieces FindPieces(TTermPoints& points, long double a, long double b, bool atZer
     const TPart part = pending.back();
     pending.pop_back();
     const TEnclosure e = points.Enclose(part.Lo, part.Hi);
-    if (e.MustFail) {
-      pieces.Outcome = TPiecesOutcome::Undefined;
+    if (e.MustFail || e.MustOverflow) {
+      pieces.Outcome = e.MustFail ? TPiecesOutcome::Undefined : TPiecesOutcome::Beyond;
       return pieces;
     }
     // Where the term keeps one sign (zeros included), |f| is f or -f.
-    const bool signMayChange = atZeros && e.Values.Lo < 0 && e.Values.Hi > 0;
+    bool signMayChange = atZeros && e.Values.Lo < 0 && e.Values.Hi > 0;
+    // Only parts this narrow, with one sign at both ends (a simple zero changes it there): the
+    // dependency of the operands only multiplies them there, and the series costs as much as
+    // many enclosures.
+    if (signMayChange && e.Clean() && part.Hi - part.Lo <= std::ldexp(b - a, -CenteredHalvings) &&
+        SignOf(points.Enclose(part.Lo, part.Lo).Values) * SignOf(points.Enclose(part.Hi, part.Hi).Values) > 0) {
+      TTaylorSeries series;
+      if (points.Taylor(part.Lo, part.Hi, series)) {
+        const TRange values = points.Centered(part.Lo, part.Hi, e.Values, series[1]);
+        signMayChange = values.Lo < 0 && values.Hi > 0;
+      }
+    }
     if (e.Clean() && !signMayChange) continue;
     const long double middle = Midpoint(part.Lo, part.Hi);
     if (part.Hi - part.Lo > smallest && part.Lo < middle && middle < part.Hi) {
@@ -141,26 +161,34 @@ TPieces FindPieces(TTermPoints& points, long double a, long double b, bool atZer
     }
     // Parts come in increasing order: a part that starts where the last cluster ends joins it.
     if (!clusters.empty() && clusters.back().Hi == part.Lo) {
-      clusters.back().Hi = part.Hi;
-      if (clusters.back().Hi - clusters.back().Lo > MaxClusterParts * smallest) {
-        pieces.Outcome = TPiecesOutcome::TooMany;
-        return pieces;
+      TCluster& cluster = clusters.back();
+      cluster.Hi = part.Hi;
+      cluster.SignOnly = cluster.SignOnly && e.Clean();
+      if (cluster.Hi - cluster.Lo > MaxClusterParts * smallest) {
+        if (!cluster.SignOnly) {
+          pieces.Outcome = TPiecesOutcome::TooMany;
+          return pieces;
+        }
+        cluster.Loose = true;
       }
       continue;
     }
     if (clusters.size() == MaxClusters) {
+      // Beyond the limit the zeros break no more pieces: the cells bound the other sign.
+      if (e.Clean()) continue;
       pieces.Outcome = TPiecesOutcome::TooMany;
       return pieces;
     }
-    clusters.push_back({part.Lo, part.Hi, e.Clean() ? ValueWatch : e.Culprit});
+    clusters.push_back({part.Lo, part.Hi, e.Clean() ? ValueWatch : e.Culprit, e.Clean()});
   }
-  pieces.Breaks.push_back({a, !clusters.empty() && clusters.front().Lo == a});
+  pieces.Breaks.push_back({a, !clusters.empty() && clusters.front().Lo == a && !clusters.front().Loose});
   for (const TCluster& cluster : clusters) {
+    if (cluster.Loose) continue;
     const long double x = BreakIn(points, cluster);
     if (x <= pieces.Breaks.back().X) pieces.Breaks.back().Rough = true;
     else if (x >= b) break;
     else pieces.Breaks.push_back({x, true});
   }
-  pieces.Breaks.push_back({b, !clusters.empty() && clusters.back().Hi == b});
+  pieces.Breaks.push_back({b, !clusters.empty() && clusters.back().Hi == b && !clusters.back().Loose});
   return pieces;
 }

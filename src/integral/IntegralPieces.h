@@ -25,6 +25,7 @@ enum class TPiecesOutcome {
   Pieces,     // Breaks holds the pieces
   Undefined,  // the term is undefined on a part of [a; b] of positive length
   TooMany,    // more places than the work limit allows
+  Beyond,     // the term's value lies beyond the 80-bit range on a part of [a; b]
 };
 
 struct TPieces {

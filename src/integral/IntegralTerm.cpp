@@ -1,5 +1,6 @@
 #include "integral/IntegralTerm.h"
 
+#include <algorithm>
 #include <cmath>
 #include <span>
 
@@ -7,7 +8,7 @@
 #include "expression/ExprProgram.h"
 
 TIntegralTerm::TIntegralTerm(const TExprNode& tree)
-    : FProgram(std::make_unique<const TExprProgram>(tree)), FEnclosure(tree) {}
+    : FProgram(std::make_unique<const TExprProgram>(tree)), FEnclosure(*FProgram) {}
 
 TIntegralTerm::~TIntegralTerm() = default;
 
@@ -17,8 +18,14 @@ std::unique_ptr<const TIntegralTerm> ParseIntegralTerm(const std::string& term) 
   return std::make_unique<const TIntegralTerm>(*parsed.Tree());
 }
 
+namespace {
+
+constexpr int TaylorCost = 16;
+
+} // namespace
+
 TTermPoints::TTermPoints(const TIntegralTerm& term, const std::atomic<bool>* cancel, std::int64_t budget)
-    : FTerm(term), FCancel(cancel), FBudget(budget), FScratch(term.Program().ScratchSize()) {}
+    : FTerm(term), FCancel(cancel), FBudget(budget), FStart(budget), FScratch(term.Program().ScratchSize()) {}
 
 void TTermPoints::Spend() {
   if (FCancel && FCancel->load(std::memory_order_relaxed)) throw EIntegralCancelled{};
@@ -28,9 +35,8 @@ void TTermPoints::Spend() {
 bool TTermPoints::Value(long double x, long double& value) {
   Spend();
   TEvalFault fault;
-  if (!FTerm.Program().Evaluate(std::span<const long double>(&x, 1), value, fault, FScratch.data())) return false;
-  // Rounding to a double overflows exactly when the rounded value is infinite.
-  return std::isfinite(static_cast<double>(value));
+  return FTerm.Program().Evaluate(std::span<const long double>(&x, 1), value, fault, FScratch.data()) &&
+         std::isfinite(value);
 }
 
 long double TTermPoints::Error(long double x, long double value) {
@@ -44,7 +50,18 @@ TEnclosure TTermPoints::Enclose(long double lo, long double hi, std::int32_t wat
   return FTerm.Enclosure().Enclose(lo, hi, FStack, watch);
 }
 
+TRange TTermPoints::Centered(long double lo, long double hi, TRange values, TRange slope) {
+  using namespace Interval;
+  TNotes s;
+  const long double middle = lo + (hi - lo) / 2;
+  const TRange offsets{Sub({lo, lo}, {middle, middle}, s).Lo, Sub({hi, hi}, {middle, middle}, s).Hi};
+  const TRange centered = Add(Enclose(middle, middle).Values, Mul(slope, offsets, s), s);
+  if (!IsFinite(centered.Lo) || !IsFinite(centered.Hi)) return values;
+  return {std::max(values.Lo, centered.Lo), std::min(values.Hi, centered.Hi)};
+}
+
 bool TTermPoints::Taylor(long double lo, long double hi, TTaylorSeries& series) {
-  Spend();
+  // The series costs about as much as this many enclosures.
+  for (int i = 0; i < TaylorCost; ++i) Spend();
   return TaylorEnclosure(FTerm.Enclosure(), lo, hi, FSeries, series);
 }

@@ -48,8 +48,8 @@ public:
   // cancel may be nullptr; budget is the most evaluations and enclosures the computation may do.
   TTermPoints(const TIntegralTerm& term, const std::atomic<bool>* cancel, std::int64_t budget);
 
-  // The value of the term at x in 80 bits; false where the term is undefined there (any
-  // evaluation fault, or a value beyond the double range, as EvalAt has it).
+  // The value of the term at x in 80 bits; false where the evaluation faults (the term is
+  // undefined there, or its value lies beyond the 80-bit range).
   bool Value(long double x, long double& value);
   // How far value, the term's 80-bit value at x, can lie from the exact value of the term at
   // x, from the enclosure of the point.
@@ -58,6 +58,18 @@ public:
   TEnclosure Enclose(long double lo, long double hi, std::int32_t watch = -1);
   // The enclosures of its Taylor coefficients over [lo; hi]; see TaylorEnclosure.
   bool Taylor(long double lo, long double hi, TTaylorSeries& series);
+  // values (the enclosure over [lo; hi]) narrowed by the mean-value form f(m) + f'(t) (x - m)
+  // with slope holding f' there: near a zero where f is smooth, plain interval arithmetic
+  // loses the sign to the dependency of the operands (x^2 - 2x + 1 near 1), this form keeps it.
+  TRange Centered(long double lo, long double hi, TRange values, TRange slope);
+
+  // The evaluations left, which may be set anew (for work done on other threads).
+  std::int64_t Budget() const { return FBudget; }
+  // The evaluations spent since the start.
+  std::int64_t Spent() const { return FStart - FBudget; }
+  void SetBudget(std::int64_t budget) { FBudget = budget; }
+  const TIntegralTerm& Term() const { return FTerm; }
+  const std::atomic<bool>* Cancel() const { return FCancel; }
 
 private:
   // Counts one evaluation; throws when the computation is cancelled or out of budget.
@@ -66,6 +78,7 @@ private:
   const TIntegralTerm& FTerm;
   const std::atomic<bool>* FCancel;
   std::int64_t FBudget;
+  std::int64_t FStart;
   std::vector<long double> FScratch;
   std::vector<TRange> FStack;
   std::vector<TTaylorSeries> FSeries;

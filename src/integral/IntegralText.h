@@ -1,6 +1,6 @@
 #pragma once
 // The integral as the user reads it: the two verdicts, and the value with its bound written
-// with a decimal comma (the convergence window, the command line's --integral).
+// with a decimal comma (the window "Konvergenz", the command line's --integral).
 
 #include <string>
 
@@ -9,15 +9,18 @@
 inline constexpr const char* IntegralDoesNotExistText = "existiert nicht";
 inline constexpr const char* IntegralNotDeterminableText = "nicht bestimmbar";
 
-// The value with 20 significant digits and a decimal comma, trailing zeros dropped, in the
-// general format of FloatToStr (scientific below 0,0001 and from 10^20 on): 16/3 in 80 bits
-// is "5,3333333333333333335", pi/4 "0,78539816339744830963", 2.5 "2,5", -1 "-1",
-// 1.5e-25 "1,5E-25".
-std::string IntegralValueText(long double value);
-
-// The bound with two significant digits, rounded up so that it still bounds the error, and a
-// decimal comma: 1.04e-19 is "1,1E-19", 0.00123 "0,0013", 0 "0".
-std::string IntegralBoundText(long double bound);
+// A value with its bound as printed: the value rounded to the digits the bound leaves
+// certain, the unit of its last digit at least a tenth of the bound (at most 20 significant
+// digits); 0 where the bound covers 0. The bound printed with two significant digits, rounded
+// up, covers the rounding of the printed value as well, so that the printed value lies
+// within the printed bound of the integral. An exact value (bound 0) keeps 20 digits. General
+// format of FloatToStr (scientific below 0,0001 and from 10^digits on): 16/3 with bound
+// 2.1e-17 is "5,33333333333333333" and "2,6E-17".
+struct TIntegralTexts {
+  std::string Value;
+  std::string Bound;
+};
+TIntegralTexts IntegralTexts(long double value, long double bound);
 
 // The verdict's text for DoesNotExist and NotDeterminable, "" otherwise.
 std::string IntegralVerdictText(TIntegralOutcome outcome);

@@ -89,12 +89,13 @@ TRange Ln(TRange a, TNotes& s) {
   return {lo == 0 ? lo : Down(lo, UnitUlps), hi == 0 ? hi : Up(hi, UnitUlps)};
 }
 
-// e^t = 2^(t * log2 e): the product's rounding error is up to |t * log2 e| units of the
-// exponent, which e^t turns into about as many units of the result.
+// e^t = 2^u with u = t * log2 e rounded: u is off by at most |u| 2^-63 (its rounding and
+// that of the constant log2 e, each within |u| 2^-64), which 2^u turns into a relative error
+// of ln 2 |u| 2^-63, below |u| units of |v| 2^-63; 2^u itself is within two units.
 TRange Exp(TRange a, TNotes& s) {
   if (IsNan(a.Lo) || IsNan(a.Hi)) return Checked({a.Lo, a.Hi}, s);
   const long double largest = std::max(Elementary::Abs(a.Lo), Elementary::Abs(a.Hi));
-  const long double ulps = IsFinite(largest) ? 2 * largest * Elementary::Log2E + 2 * UnitUlps : Infinity;
+  const long double ulps = IsFinite(largest) ? largest * Elementary::Log2E + 2 * UnitUlps : Infinity;
   // An infinite bound comes from a range that may fail: its finite values lie within.
   const long double lo = a.Lo == -Infinity ? 0.0L : Elementary::Exp(a.Lo);
   const long double hi = a.Hi == Infinity ? Infinity : Elementary::Exp(a.Hi);
@@ -125,13 +126,16 @@ TRange Square(TRange a, TNotes& s) {
 TRange Leg(TRange a, TNotes& s) { return Sqrt(Sub({1, 1}, Square(a, s), s), s); }
 
 // b^n with n >= 2 by n - 1 rounded multiplications (or by squares above the evaluator's
-// bound, whose error stays below 2n units as well).
+// bound, whose error stays below 2n units).
 TRange PowInt(TRange b, std::int64_t n, TNotes& s) {
   if (n > (std::int64_t{1} << 40)) {
     s.MayFailHere();
     return {-Infinity, Infinity};
   }
-  const long double ulps = 2.0L * static_cast<long double>(n) + BasicUlps;
+  // n - 1 roundings to nearest from the left, each within half a unit of the product so far:
+  // within (n - 1) / 2 units of |v| 2^-63, and one to spare; by squares above the bound.
+  const long double ulps = n <= Elementary::SequentialPowerBound ? static_cast<long double>(n - 1) / 2 + 1
+                                                                 : 2.0L * static_cast<long double>(n) + BasicUlps;
   const bool even = n % 2 == 0;
   if (even && b.Lo < 0 && b.Hi > 0)
     return Checked({0, Up(Elementary::PowerInt(std::max(-b.Lo, b.Hi), n), ulps)}, s);

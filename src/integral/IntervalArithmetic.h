@@ -24,9 +24,10 @@ inline constexpr long double Infinity = __builtin_infl();
 inline constexpr long double Unit = 0x1p-63L;
 inline constexpr long double Pi = 3.14159265358979323846264338327950288L;
 
-// Rounding errors of the operations, in units in the last place, with one unit to spare.
-inline constexpr long double BasicUlps = 2;     // + - * / and the square root: correctly rounded
-inline constexpr long double UnitUlps = 4;      // fpatan, fyl2x: within one unit
+// How far each operation's result is moved outwards, in units of |v| 2^-63, which is at least
+// one unit in the last place of v: more than the operation's rounding error.
+inline constexpr long double BasicUlps = 1;     // + - * / and the square root: within half a unit
+inline constexpr long double UnitUlps = 2;      // fpatan, fyl2x: within one unit
 inline constexpr long double LibraryUlps = 6;   // sin, cos, tan of the C library: within two units
 
 inline bool IsFinite(long double v) { return __builtin_isfinite(v); }
@@ -44,11 +45,13 @@ inline long double Up(long double v, long double ulps) {
 inline TRange Widened(long double lo, long double hi, long double ulps) { return {Down(lo, ulps), Up(hi, ulps)}; }
 
 // What the operations of one evaluation met: a possible fault (MayFail), a certain one at
-// every point (MustFail), a possible kink, jump or pole (Rough), one that is not just at an
-// edge of the range where abs, sgn or h switch (Kinked), and the first operation that raised
-// one of them with its critical quantity (a divisor, the argument of abs ...).
+// every point (MustFail), a value beyond the 80-bit range at every point (MustOverflow: the
+// term is defined there, only 80 bits cannot hold it), a possible kink, jump or pole (Rough),
+// one that is not just at an edge of the range where abs, sgn or h switch (Kinked), and the
+// first operation that raised one of them with its critical quantity (a divisor, the
+// argument of abs ...).
 struct TNotes {
-  bool MayFail = false, MustFail = false, Rough = false, Kinked = false;
+  bool MayFail = false, MustFail = false, MustOverflow = false, Rough = false, Kinked = false;
   std::int32_t Culprit = -1, Index = 0, Watch = -1;
   TRange Critical, Watched;
 
@@ -64,6 +67,10 @@ struct TNotes {
     }
   }
   void Fail() { MustFail = true; }
+  void Overflow() {
+    MustOverflow = true;
+    MayFailHere();
+  }
   void MayFailHere() {
     if (!MayFail && Culprit < 0) Culprit = Index;
     MayFail = true;
@@ -77,7 +84,7 @@ inline TRange Checked(TRange r, TNotes& s) {
     s.MayFailHere();
     return {-Infinity, Infinity};
   }
-  if (r.Lo == Infinity || r.Hi == -Infinity) s.Fail();
+  if (r.Lo == Infinity || r.Hi == -Infinity) s.Overflow();
   else if (!IsFinite(r.Lo) || !IsFinite(r.Hi)) s.MayFailHere();
   return r;
 }
@@ -93,6 +100,15 @@ inline TRange Negated(TRange a) { return {-a.Hi, -a.Lo}; }
 inline TRange Sub(TRange a, TRange b, TNotes& s) { return Add(a, Negated(b), s); }
 
 inline TRange Mul(TRange a, TRange b, TNotes& s) {
+  // Factors of one sign each, finite: two products are the extremes (most of the Taylor
+  // series' products are of this kind).
+  if (IsFinite(a.Lo) && IsFinite(a.Hi) && IsFinite(b.Lo) && IsFinite(b.Hi) && (a.Lo > 0 || a.Hi < 0) &&
+      (b.Lo > 0 || b.Hi < 0)) {
+    const bool aUp = a.Lo > 0, bUp = b.Lo > 0;
+    const long double lo = aUp == bUp ? (aUp ? a.Lo * b.Lo : a.Hi * b.Hi) : (aUp ? a.Hi * b.Lo : a.Lo * b.Hi);
+    const long double hi = aUp == bUp ? (aUp ? a.Hi * b.Hi : a.Lo * b.Lo) : (aUp ? a.Lo * b.Hi : a.Hi * b.Lo);
+    return Checked({Down(lo, BasicUlps), Up(hi, BasicUlps)}, s);
+  }
   const long double p0 = a.Lo * b.Lo, p1 = a.Lo * b.Hi, p2 = a.Hi * b.Lo, p3 = a.Hi * b.Hi;
   if (IsNan(p0) || IsNan(p1) || IsNan(p2) || IsNan(p3)) return Checked({p0 + p1 + p2 + p3, 0}, s);
   long double lo = std::min(std::min(p0, p1), std::min(p2, p3)), hi = std::max(std::max(p0, p1), std::max(p2, p3));

@@ -1,11 +1,12 @@
 #include "integral/TaylorEnclosure.h"
 
 #include "expression/ElementaryFunctions.h"
+#include "expression/FunctionList.h"
+#include "expression/OperationList.h"
 
 namespace {
 
 using namespace Interval;
-using TOp = TTermEnclosure::TOp;
 using TSeries = TTaylorSeries;
 constexpr int K = TaylorOrder;
 
@@ -66,10 +67,18 @@ bool Quotient(const TSeries& a, const TSeries& b, TSeries& v, TNotes& s) {
 }
 
 // e^u: k v[k] = sum j u[j] v[k - j], j from 1 to k.
+// j u[j], the weights of the recurrences below, computed once for all k.
+TSeries Weighted(const TSeries& u, TNotes& s) {
+  TSeries w{};
+  for (int j = 1; j <= K; ++j) w[j] = IsZero(u[j]) ? u[j] : Scaled(u[j], j, s);
+  return w;
+}
+
 TSeries ExpSeries(const TSeries& u, TNotes& s) {
   TSeries v{};
   v[0] = Exp(u[0], s);
-  for (int k = 1; k <= K; ++k) v[k] = Divided(Convolution(u, v, k, 1, k, true, s), k, s);
+  const TSeries w = Weighted(u, s);
+  for (int k = 1; k <= K; ++k) v[k] = Divided(Convolution(w, v, k, 1, k, false, s), k, s);
   return v;
 }
 
@@ -100,9 +109,10 @@ void SinCosSeries(const TSeries& u, TSeries& sine, TSeries& cosine, TNotes& s) {
   if (u[0].Lo >= Elementary::Two63 || u[0].Hi <= -Elementary::Two63) return;
   sine[0] = SinCos(u[0], false, s);
   cosine[0] = SinCos(u[0], true, s);
+  const TSeries w = Weighted(u, s);
   for (int k = 1; k <= K; ++k) {
-    sine[k] = Divided(Convolution(u, cosine, k, 1, k, true, s), k, s);
-    cosine[k] = Negated(Divided(Convolution(u, sine, k, 1, k, true, s), k, s));
+    sine[k] = Divided(Convolution(w, cosine, k, 1, k, false, s), k, s);
+    cosine[k] = Negated(Divided(Convolution(w, sine, k, 1, k, false, s), k, s));
   }
 }
 
@@ -143,127 +153,156 @@ bool Finite(const TSeries& v) {
   return true;
 }
 
-// One operation of the list on the stack's top; false where the coefficients cannot be had.
-bool Apply(const TTermEnclosure::TInstr& in, TSeries*& end, TRange x, TNotes& s) {
-  if (in.Op == TOp::Number) {
-    *end++ = ConstantSeries(in.Value);
+// The series of each function and binary operation, one per row of FunctionList.h and
+// OperationList.h, named as the row: the interpreter below calls RowTaylor::<Op> for every
+// row, so that a row without its recurrence here does not build. Each works on the stack's
+// top (and the operand above it) and is false where the coefficients cannot be had.
+namespace RowTaylor {
+
+bool Add(TSeries& a, const TSeries& b, TNotes& s) { return a = Plus(a, b, s), true; }
+bool Sub(TSeries& a, const TSeries& b, TNotes& s) { return a = Minus(a, b, s), true; }
+bool Mul(TSeries& a, const TSeries& b, TNotes& s) { return a = Times(a, b, s), true; }
+bool Div(TSeries& a, const TSeries& b, TNotes& s) {
+  TSeries v{};
+  if (!Quotient(a, b, v, s)) return false;
+  a = v;
+  return true;
+}
+
+// sin, cos, tan and cot of the top; across 2^63 the evaluator's sine jumps to 0.
+enum class TTrig { Sin, Cos, Tan, Cot };
+bool Trigonometric(TSeries& top, TTrig which, TNotes& s) {
+  if (top[0].Lo < Elementary::Two63 && top[0].Hi >= Elementary::Two63) return false;
+  if (top[0].Lo <= -Elementary::Two63 && top[0].Hi > -Elementary::Two63) return false;
+  TSeries sine, cosine;
+  SinCosSeries(top, sine, cosine, s);
+  if (which == TTrig::Sin) top = sine;
+  else if (which == TTrig::Cos) top = cosine;
+  else return Div(top = which == TTrig::Tan ? sine : cosine, which == TTrig::Tan ? cosine : sine, s);
+  return true;
+}
+bool Cos(TSeries& top, TNotes& s) { return Trigonometric(top, TTrig::Cos, s); }
+bool Sin(TSeries& top, TNotes& s) { return Trigonometric(top, TTrig::Sin, s); }
+bool Tg(TSeries& top, TNotes& s) { return Trigonometric(top, TTrig::Tan, s); }
+bool Ctg(TSeries& top, TNotes& s) { return Trigonometric(top, TTrig::Cot, s); }
+
+// One branch on a smooth range: the argument keeps its sign, 0 at an edge aside.
+bool Abs(TSeries& top, TNotes&) {
+  if (top[0].Hi <= 0) top = Negation(top);
+  else if (top[0].Lo < 0) return false;
+  return true;
+}
+
+// sgn and h are constant on a smooth range, but for the value at a point of its edge, which
+// no integral sees.
+bool Sign(TSeries& top, TNotes&) {
+  const TRange a = top[0];
+  if (a.Lo < 0 && a.Hi > 0) return false;
+  const long double value = a.Hi > 0 ? 1 : a.Lo < 0 ? -1 : 0;
+  top = ConstantSeries({value, value});
+  return true;
+}
+bool Heaviside(TSeries& top, TNotes&) {
+  const TRange a = top[0];
+  if (a.Lo < 0 && a.Hi > 0) return false;
+  const long double value = a.Hi > 0 || a.Lo >= 0 ? 1 : 0;
+  top = ConstantSeries({value, value});
+  return true;
+}
+
+bool Sqrt(TSeries& top, TNotes& s) {
+  TSeries v;
+  if (!SqrtSeries(top, v, s)) return false;
+  top = v;
+  return true;
+}
+bool Ln(TSeries& top, TNotes& s) {
+  TSeries v;
+  if (!LnSeries(top, v, s)) return false;
+  top = v;
+  return true;
+}
+bool Exp(TSeries& top, TNotes& s) { return top = ExpSeries(top, s), true; }
+
+bool ArcSine(TSeries& top, bool cosine, TNotes& s) {
+  TSeries leg;
+  if (!SqrtSeries(Minus(ConstantSeries({1, 1}), Times(top, top, s), s), leg, s)) return false;
+  const TRange a = top[0], legRange = Leg(a, s);
+  const TRange value = cosine ? ArcTan2(legRange, a) : ArcTan2(a, legRange);
+  TSeries v;
+  if (!FromDerivative(top, leg, value, cosine, v, s)) return false;
+  top = v;
+  return true;
+}
+bool Arcsin(TSeries& top, TNotes& s) { return ArcSine(top, false, s); }
+bool Arccos(TSeries& top, TNotes& s) { return ArcSine(top, true, s); }
+
+bool ArcTangent(TSeries& top, bool cotangent, TNotes& s) {
+  const TSeries divisor = Plus(ConstantSeries({1, 1}), Times(top, top, s), s);
+  const TRange arctangent = ::ArcTangent(top[0]);
+  const TRange value = cotangent ? Interval::Sub({Down(Elementary::HalfPi, 1), Up(Elementary::HalfPi, 1)}, arctangent, s)
+                                 : arctangent;
+  TSeries v;
+  if (!FromDerivative(top, divisor, value, cotangent, v, s)) return false;
+  top = v;
+  return true;
+}
+bool Arctg(TSeries& top, TNotes& s) { return ArcTangent(top, false, s); }
+bool Arcctg(TSeries& top, TNotes& s) { return ArcTangent(top, true, s); }
+
+// The hyperbolic functions from e^a and e^-a, as the evaluator has them.
+enum class THyperbolic { Sh, Ch, Th, Cth };
+bool Hyperbolic(TSeries& top, THyperbolic which, TNotes& s) {
+  const TSeries ep = ExpSeries(top, s), en = ExpSeries(Negation(top), s);
+  const TSeries difference = Minus(ep, en, s), sum = Plus(ep, en, s);
+  if (which == THyperbolic::Sh || which == THyperbolic::Ch) {
+    const TSeries& half = which == THyperbolic::Sh ? difference : sum;
+    for (int k = 0; k <= K; ++k) top[k] = Divided(half[k], 2, s);
     return true;
   }
-  if (in.Op == TOp::Variable) {
+  top = which == THyperbolic::Th ? difference : sum;
+  return Div(top, which == THyperbolic::Th ? sum : difference, s);
+}
+bool Sh(TSeries& top, TNotes& s) { return Hyperbolic(top, THyperbolic::Sh, s); }
+bool Ch(TSeries& top, TNotes& s) { return Hyperbolic(top, THyperbolic::Ch, s); }
+bool Th(TSeries& top, TNotes& s) { return Hyperbolic(top, THyperbolic::Th, s); }
+bool Cth(TSeries& top, TNotes& s) { return Hyperbolic(top, THyperbolic::Cth, s); }
+
+} // namespace RowTaylor
+
+// One operation of the checked list on the stack; false where the coefficients cannot be had.
+bool Apply(const TCheckedInstr& in, TSeries*& end, TRange x, TNotes& s) {
+  switch (in.Op) {
+  case TCheckedOp::Number: *end++ = ConstantSeries(ConstantRange(in.Value)); return true;
+  case TCheckedOp::Variable: {
+    if (in.Count != 0) return false;
     TSeries v{};
     v[0] = x;
     v[1] = {1, 1};
     *end++ = v;
     return true;
   }
-  TSeries& top = end[-1];
-  switch (in.Op) {
-  case TOp::Number:
-  case TOp::Variable:
-  case TOp::Fails: return false;
-  case TOp::Plus: --end; end[-1] = Plus(end[-1], end[0], s); return true;
-  case TOp::Minus: --end; end[-1] = Minus(end[-1], end[0], s); return true;
-  case TOp::Mul: --end; end[-1] = Times(end[-1], end[0], s); return true;
-  case TOp::Div: {
-    --end;
-    TSeries v{};
-    if (!Quotient(end[-1], end[0], v, s)) return false;
-    end[-1] = v;
-    return true;
-  }
-  case TOp::Negate: top = Negation(top); return true;
-  case TOp::Sin:
-  case TOp::Cos:
-  case TOp::Tg:
-  case TOp::Ctg: {
-    // Across 2^63 the evaluator's sine jumps to 0.
-    if (top[0].Lo < Elementary::Two63 && top[0].Hi >= Elementary::Two63) return false;
-    if (top[0].Lo <= -Elementary::Two63 && top[0].Hi > -Elementary::Two63) return false;
-    TSeries sine, cosine;
-    SinCosSeries(top, sine, cosine, s);
-    if (in.Op == TOp::Sin) top = sine;
-    else if (in.Op == TOp::Cos) top = cosine;
-    else {
-      TSeries v{};
-      if (!(in.Op == TOp::Tg ? Quotient(sine, cosine, v, s) : Quotient(cosine, sine, v, s))) return false;
-      top = v;
-    }
-    return true;
-  }
-  case TOp::Abs:
-    // One branch on a smooth range: the argument keeps its sign, 0 at an edge aside.
-    if (top[0].Hi <= 0) top = Negation(top);
-    else if (top[0].Lo < 0) return false;
-    return true;
-  case TOp::Sign:
-  case TOp::Heaviside: {
-    // Constant on a smooth range, but for the value at a point of its edge, which no
-    // integral sees.
-    const TRange a = top[0];
-    if (a.Lo < 0 && a.Hi > 0) return false;
-    const long double value = in.Op == TOp::Heaviside ? (a.Hi > 0 || a.Lo >= 0 ? 1 : 0)
-                                                       : (a.Hi > 0 ? 1 : a.Lo < 0 ? -1 : 0);
-    top = ConstantSeries({value, value});
-    return true;
-  }
-  case TOp::Sqrt: {
-    TSeries v;
-    if (!SqrtSeries(top, v, s)) return false;
-    top = v;
-    return true;
-  }
-  case TOp::Ln: {
-    TSeries v;
-    if (!LnSeries(top, v, s)) return false;
-    top = v;
-    return true;
-  }
-  case TOp::Exp: top = ExpSeries(top, s); return true;
-  case TOp::Arcsin:
-  case TOp::Arccos: {
-    TSeries leg;
-    if (!SqrtSeries(Minus(ConstantSeries({1, 1}), Times(top, top, s), s), leg, s)) return false;
-    const TRange a = top[0], legRange = Leg(a, s);
-    const TRange value = in.Op == TOp::Arcsin ? ArcTan2(a, legRange) : ArcTan2(legRange, a);
-    TSeries v;
-    if (!FromDerivative(top, leg, value, in.Op == TOp::Arccos, v, s)) return false;
-    top = v;
-    return true;
-  }
-  case TOp::Arctg:
-  case TOp::Arcctg: {
-    const TSeries divisor = Plus(ConstantSeries({1, 1}), Times(top, top, s), s);
-    const TRange arctangent = ArcTangent(top[0]);
-    const TRange value = in.Op == TOp::Arctg ? arctangent
-                                             : Sub({Down(Elementary::HalfPi, 1), Up(Elementary::HalfPi, 1)}, arctangent, s);
-    TSeries v;
-    if (!FromDerivative(top, divisor, value, in.Op == TOp::Arcctg, v, s)) return false;
-    top = v;
-    return true;
-  }
-  case TOp::Sh:
-  case TOp::Ch:
-  case TOp::Th:
-  case TOp::Cth: {
-    const TSeries ep = ExpSeries(top, s), en = ExpSeries(Negation(top), s);
-    const TSeries difference = Minus(ep, en, s), sum = Plus(ep, en, s);
-    TSeries v{};
-    if (in.Op == TOp::Sh || in.Op == TOp::Ch) {
-      const TSeries& half = in.Op == TOp::Sh ? difference : sum;
-      for (int k = 0; k <= K; ++k) v[k] = Divided(half[k], 2, s);
-    } else if (!(in.Op == TOp::Th ? Quotient(difference, sum, v, s) : Quotient(sum, difference, v, s))) {
-      return false;
-    }
-    top = v;
-    return true;
-  }
-  case TOp::PowZero: top = ConstantSeries({1, 1}); return true;
-  case TOp::PowOne: return true;
-  case TOp::PowInt: top = Power(top, in.Count, s); return true;
-  case TOp::PowReal: {
+  case TCheckedOp::BadLiteral:
+  case TCheckedOp::BadExponent:
+  case TCheckedOp::InvalidExponent: return false;
+#define STREIFEN_BINARY_CASE(Op, ...)                                                               \
+  case TCheckedOp::Op:                                                                              \
+    --end;                                                                                          \
+    return RowTaylor::Op(end[-1], end[0], s);
+    STREIFEN_BINARY_OPERATIONS(STREIFEN_BINARY_CASE)
+#undef STREIFEN_BINARY_CASE
+  case TCheckedOp::Negate: end[-1] = Negation(end[-1]); return true;
+#define STREIFEN_FUNCTION_CASE(Op, ...)                                                             \
+  case TCheckedOp::Op: return RowTaylor::Op(end[-1], s);
+    STREIFEN_FUNCTIONS(STREIFEN_FUNCTION_CASE)
+#undef STREIFEN_FUNCTION_CASE
+  case TCheckedOp::PowZero: end[-1] = ConstantSeries({1, 1}); return true;
+  case TCheckedOp::PowOne: return true;
+  case TCheckedOp::PowInt: end[-1] = Power(end[-1], in.Count, s); return true;
+  case TCheckedOp::PowReal: {
     TSeries logarithm;
-    if (!LnSeries(top, logarithm, s)) return false;
-    top = ExpSeries(Times(ConstantSeries(in.Value), logarithm, s), s);
+    if (!LnSeries(end[-1], logarithm, s)) return false;
+    end[-1] = ExpSeries(Times(ConstantSeries(ConstantRange(in.Value)), logarithm, s), s);
     return true;
   }
   }
@@ -274,10 +313,10 @@ bool Apply(const TTermEnclosure::TInstr& in, TSeries*& end, TRange x, TNotes& s)
 
 bool TaylorEnclosure(const TTermEnclosure& term, long double lo, long double hi, std::vector<TTaylorSeries>& stack,
                      TTaylorSeries& result) {
-  stack.resize(term.Depth());
+  stack.resize(term.Program().CheckedDepth());
   TSeries* end = stack.data();
   TNotes s;
-  for (const TTermEnclosure::TInstr& in : term.Code()) {
+  for (const TCheckedInstr& in : term.Program().CheckedList()) {
     if (!Apply(in, end, {lo, hi}, s) || s.MayFail || s.MustFail || !Finite(end[-1])) return false;
     ++s.Index;
   }

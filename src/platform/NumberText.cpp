@@ -175,7 +175,7 @@ bool OutOfRangeIsTooLarge(std::string_view number) {
 // number = blanks [sign] (mantissa [exponent] | ".") blanks; mantissa = digits ["." [digits]]
 // or "." digits; exponent = ("e" | "E") [sign] digits. A lone "." is 0: it is what a lone
 // decimal comma becomes.
-bool TryStrToFloat(const std::string& text, double& value) {
+bool TryStrToExtended(const std::string& text, long double& value) {
   std::size_t i = 0;
   const std::size_t end = text.size();
   while (i < end && text[i] == ' ') ++i;
@@ -207,7 +207,7 @@ bool TryStrToFloat(const std::string& text, double& value) {
   if (i != end) return false;
 
   if (lonePoint) {
-    value = negative ? -0.0 : 0.0;
+    value = negative ? -0.0L : 0.0L;
     return true;
   }
 
@@ -220,9 +220,16 @@ bool TryStrToFloat(const std::string& text, double& value) {
   } else if (result.ec != std::errc() || result.ptr != text.data() + numberEnd) {
     return false;
   }
-  double narrow = static_cast<double>(wide);
+  value = negative ? -wide : wide;
+  return true;
+}
+
+bool TryStrToFloat(const std::string& text, double& value) {
+  long double wide = 0;
+  if (!TryStrToExtended(text, wide)) return false;
+  const double narrow = static_cast<double>(wide);
   if (std::isinf(narrow)) return false;
-  value = negative ? -narrow : narrow;
+  value = narrow;
   return true;
 }
 

@@ -22,6 +22,9 @@ bool OutOfRangeIsTooLarge(std::string_view number);
 // optional sign, digits); a lone "." is 0. Read in 80 bits, then rounded to double. False
 // for anything else and for values beyond the double range (tiny values become 0).
 bool TryStrToFloat(const std::string& text, double& value);
+// The same number in 80 bits, rounded to nearest (tiny values become 0); false for anything
+// else and for values beyond the 80-bit range.
+bool TryStrToExtended(const std::string& text, long double& value);
 // As TryStrToFloat; throws EConvertError "'<text>' ist kein gültiger Gleitkommawert".
 double StrToFloat(const std::string& text);
 

@@ -22,8 +22,11 @@ std::string PointToComma(const std::string& text) {
   return converted;
 }
 
-bool ReadCommaNumber(const std::string& text, TDialogs& dialogs, const char* badNumberText, double& value) {
-  if (TryStrToFloat(CommaToPoint(text, dialogs), value)) return true;
+bool ReadCommaNumber(const std::string& text, TDialogs& dialogs, const char* badNumberText, double& value,
+                     std::string* pointText) {
+  const std::string number = CommaToPoint(text, dialogs);
+  if (pointText) *pointText = number;
+  if (TryStrToFloat(number, value)) return true;
   dialogs.ShowError(badNumberText);
   return false;
 }

@@ -15,5 +15,6 @@ std::string PointToComma(const std::string& text);
 
 // A number typed with a decimal comma, as the fields a and b read it: a "." is reported by
 // CommaToPoint and reads as 0; any other text that is no number shows badNumberText with the
-// error dialog and gives false.
-bool ReadCommaNumber(const std::string& text, TDialogs& dialogs, const char* badNumberText, double& value);
+// error dialog and gives false. pointText, when given, receives the text in decimal-point form.
+bool ReadCommaNumber(const std::string& text, TDialogs& dialogs, const char* badNumberText, double& value,
+                     std::string* pointText = nullptr);

@@ -24,6 +24,8 @@ struct TTaskState {
   std::string Term;                 // the term in decimal-point form
   double IntervalA = 0;             // left bound a
   double IntervalB = 0;             // right bound b
+  std::string IntervalAText;        // a and b as typed, decimal-point form: the integral's
+  std::string IntervalBText;        // task is the typed decimal, the double its nearest
   std::int64_t PartCount = 0;       // number n of subintervals
   TSumKind SumKind = skNone;
   std::int32_t SamplesPerPart = 0;  // sample points per subinterval for upper and lower sums

@@ -34,8 +34,11 @@ TTakeOver TakeOverTaskText(TTaskField field, const std::string& text, TTaskState
   case TTaskField::IntervalB: {
     const bool left = field == TTaskField::IntervalA;
     double value = 0;
-    if (!ReadCommaNumber(text, dialogs, left ? BadLeftBoundText : BadRightBoundText, value)) return TTakeOver::Refused;
+    std::string typed;
+    if (!ReadCommaNumber(text, dialogs, left ? BadLeftBoundText : BadRightBoundText, value, &typed))
+      return TTakeOver::Refused;
     (left ? task.IntervalA : task.IntervalB) = value;
+    (left ? task.IntervalAText : task.IntervalBText) = typed;
     return TTakeOver::Taken;
   }
   case TTaskField::PartCount: {

@@ -20,16 +20,22 @@ QByteArray ReadFile(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The value with 20 significant digits, a tab and the bound with two; or the verdict.
+// The value with the digits its bound justifies, a tab and the bound with two; or the verdict.
 TEST(ConvergenceCommandLineTest, IntegralPrintsOneLine) {
   const std::regex valueAndBound("-?[0-9]+(,[0-9]+)?(E-?[0-9]+)?\t[0-9](,[0-9])?(E-[0-9]+)?\n");
   const struct {
     QStringList Arguments;
     const char* Out;  // the line, or its value and the tab
   } Cases[] = {
-      {{"--term", "4-x^2", "--a", "0", "--b", "2"}, "5,3333333333333333335\t"},
-      {{}, "5,3333333333333333335\t"},  // the fields' start values
-      {{"--term", "exp(x)", "--b", "1"}, "1,7182818284590452354\t"},
+      {{"--term", "4-x^2", "--a", "0", "--b", "2"}, "5,333333333333333333\t"},
+      {{}, "5,333333333333333333\t"},  // the fields' start values
+      {{"--term", "exp(x)", "--b", "1"}, "1,718281828459045235\t"},
+      // Fault pinned: the bound covered the doubles 0 and 0,1000000000000000055511 only, and
+      // the value 0,00033333333333333338885 missed the typed task by 175 times the bound.
+      {{"--term", "x^2", "--a", "0", "--b", "0,1"}, "0,0003333333333333333333\t"},
+      // Fault pinned: 20 digits, the last ones below the bound; a value within its bound of 0
+      // is 0.
+      {{"--term", "x^3-2*x", "--a", "-2", "--b", "2"}, "0\t"},
       {{"--term", "0,5*x", "--a", "2", "--b", "2"}, "0\t0\n"},  // a = b
       {{"--term", "1/x", "--a", "-1", "--b", "1"}, "existiert nicht\n"},
       {{"--term", "ln(x)", "--a", "-2", "--b", "-1"}, "existiert nicht\n"},

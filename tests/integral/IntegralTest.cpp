@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <limits>
@@ -11,7 +12,9 @@
 
 #include "integral/IntegralTerm.h"
 #include "integral/IntegralText.h"
+#include "integral/TypedBound.h"
 #include "expression/ExprEngine.h"
+#include "platform/NumberText.h"
 #include "support/FakeDialogs.h"
 
 namespace {
@@ -107,6 +110,112 @@ TEST_F(IntegralTest, KinksJumpsAndHardCasesKeepTheirBound) {
   }
 }
 
+// Bounds typed as decimals that no double holds: the value and its bound are for the decimal
+// interval, while Stored keeps the integral over the doubles the sums run on.
+TEST_F(IntegralTest, TheBoundCoversTheDecimalBoundsAsTyped) {
+  const struct {
+    const char* Term;
+    const char* A;
+    const char* B;
+    long double Truth;  // over the decimal bounds (mpmath, 40 digits)
+  } Cases[] = {
+      // Fault pinned: 0,00033333333333333338885 +- 1,6E-21 was the integral over the doubles.
+      {"x^2", "0", "0.1", 0.0003333333333333333333333333333333333333333L},
+      {"exp(x)", "-2.5", "-2.4", 0.008632954665513708205643545612531659023973L},
+      {"sin(x)", "0.1", "0.2", 0.01493758743678413497136547105570141744505L},
+      {"1/x", "1.1", "2.2", 0.6931471805599453094172321214581765680755L},
+      {"x^3", "2.2", "1.1", -5.490375L},  // reversed
+      {"x^3", "1.1", "1.1", 0},
+  };
+  for (const auto& c : Cases) {
+    ASSERT_TRUE(Engine.SetFormulaQuietly(c.Term)) << c.Term;
+    const TIntegralTerm term(*Engine.Tree());
+    const TIntegralReport report =
+        ComputeIntegral(term, TypedBound(c.A, StrToFloat(c.A)), TypedBound(c.B, StrToFloat(c.B)), {.WithArea = true});
+    ASSERT_EQ(report.Integral.Outcome, TIntegralOutcome::Value) << c.Term;
+    EXPECT_LE(std::fabs(report.Integral.Value - c.Truth), report.Integral.Bound) << c.Term << ": " << Shown(report.Integral);
+    EXPECT_LE(std::fabs(report.Area.Value - std::fabs(c.Truth)), report.Area.Bound) << c.Term << ": " << Shown(report.Area);
+    // Tight: within 1E-17 of the value (the two gaps of the empty interval cancel to 1E-18).
+    EXPECT_LE(report.Integral.Bound, c.Truth == 0 ? 1e-18L : 1e-17L * std::fabs(c.Truth)) << c.Term << ": " << Shown(report.Integral);
+    // The doubles' integral, for the sums' distances, is the one computed from the doubles.
+    const TIntegralReport stored = ComputeIntegral(term, StrToFloat(c.A), StrToFloat(c.B), {.WithArea = true});
+    EXPECT_EQ(report.Stored.Value, stored.Integral.Value) << c.Term;
+    EXPECT_EQ(report.Stored.Bound, stored.Integral.Bound) << c.Term;
+  }
+  // The first case as the fault showed it: over the doubles, the value misses the typed task.
+  ASSERT_TRUE(Engine.SetFormulaQuietly("x^2"));
+  const TIntegralTerm square(*Engine.Tree());
+  const TIntegralResult overDoubles = ComputeIntegral(square, 0, 0.1).Integral;
+  EXPECT_GT(std::fabs(overDoubles.Value - Cases[0].Truth), overDoubles.Bound);
+}
+
+TEST(TypedBoundTest, DecimalsThatEightyBitsHoldHaveNoResidue) {
+  const struct {
+    const char* Text;
+    bool Held;
+  } Cases[] = {
+      {"0", true}, {"-0", true}, {"2", true}, {"0.5", true}, {"-2.50", true}, {"1.25e2", true},
+      {"0.0009765625", true},  // 2^-10
+      {"1e19", true},          // 5^19 2^19 within 64 bits
+      {"0.1", false}, {"-2.4", false}, {"1e300", false}, {"1e-5", false}, {"3.0000000000000000000000000000000000001", false},
+  };
+  for (const auto& c : Cases) {
+    const TTypedBound bound = TypedBound(c.Text, StrToFloat(c.Text));
+    EXPECT_EQ(bound.Residue == 0, c.Held) << c.Text;
+    EXPECT_EQ(bound.Stored, StrToFloat(c.Text)) << c.Text;
+    EXPECT_EQ(static_cast<double>(bound.Typed), bound.Stored) << c.Text;
+  }
+  // A text that is not the stored double's is taken as that double.
+  const TTypedBound other = TypedBound("0.1", 0.25);
+  EXPECT_EQ(other.Typed, 0.25L);
+  EXPECT_EQ(other.Residue, 0);
+}
+
+// Fault pinned: finite integrals above the double range were "existiert nicht" (values
+// beyond the double range counted as undefined); 80 bits hold them.
+TEST_F(IntegralTest, IntegralsAboveTheDoubleRangeGetTheirValue) {
+  const TCase Cases[] = {
+      {"1e300*x", 0, 1e10, 5e319L},
+      {"1e4000*x", 0, 1, 5e3999L},
+      {"exp(x)", 700, 710, 2.23389334295623753080269892516e308L},
+      {"exp(x)", 10000, 10001, 1.5132595723698529361955050014e4343L},
+      {"x", 0, 0x1p1000, 0x1p1999L},
+  };
+  for (const TCase& c : Cases) {
+    const TIntegralResult result = Compute(c.Term, c.A, c.B, true).Integral;
+    ASSERT_EQ(result.Outcome, TIntegralOutcome::Value) << c.Term;
+    // The truths' own rounding to 80 bits is the 1e-19.
+    EXPECT_LE(std::fabs(result.Value - c.Truth), result.Bound + 1e-19L * c.Truth) << c.Term << ": " << Shown(result);
+    // e^t of a large t carries the rounding of t log2(e) in its enclosure: 1e-15 of the value.
+    EXPECT_LE(result.Bound, 1e-14L * c.Truth) << c.Term << ": " << Shown(result);
+  }
+  EXPECT_EQ(IntegralLine(Compute("1e4000*x", 0, 1).Integral).rfind("5E3999\t", 0), 0u);
+}
+
+// Fault pinned: continuous classroom terms that touch 0 without changing sign were "nicht
+// bestimmbar": the plain enclosure near the double zero lost the sign to the dependency of
+// its operands over a region the splitting could not take. The mean-value form keeps it; and
+// where the area cannot be settled, the integral does without the zeros.
+TEST_F(IntegralTest, TermsThatTouchZeroOrCancelGetTheirValue) {
+  const TCase Cases[] = {
+      {"x^2-2*x+1", 0.5, 1.5, 1.0L / 12},
+      {"ln(1+x^2)", 0, 1, 0.263943507354841928648553797426456548L},
+      {"ln(1+x^2)", -1, 1, 0.527887014709683857297107594852913097L},
+      {"ln(2+cos(x))", 0, 6, 3.60966911479838757591014076417226394L},
+      {"ctg(x)-1/x", -1, 1, 0},  // odd, undefined at 0 alone, cancelling near it
+  };
+  for (const TCase& c : Cases) {
+    const TIntegralReport report = Compute(c.Term, c.A, c.B, true);
+    ASSERT_EQ(report.Integral.Outcome, TIntegralOutcome::Value) << c.Term;
+    EXPECT_LE(std::fabs(report.Integral.Value - c.Truth), report.Integral.Bound) << c.Term << ": " << Shown(report.Integral);
+    EXPECT_LE(report.Integral.Bound, 1e-13L) << c.Term << ": " << Shown(report.Integral);
+    // One sign: the area is the integral's magnitude, where it could be had.
+    if (c.Truth != 0 && report.Area.Outcome == TIntegralOutcome::Value) {
+      EXPECT_LE(std::fabs(report.Area.Value - std::fabs(c.Truth)), report.Area.Bound) << c.Term << ": " << Shown(report.Area);
+    }
+  }
+}
+
 TEST_F(IntegralTest, EqualBoundsGiveZeroWhateverTheTerm) {
   for (const char* term : {"4-x^2", "ln(x)", "1/x"}) {
     const TIntegralResult result = Compute(term, 0, 0).Integral;
@@ -125,16 +234,25 @@ TEST_F(IntegralTest, Verdicts) {
       {"ln(x)", -1, 1, TIntegralOutcome::DoesNotExist},        // undefined on [-1; 0]
       {"sqrt(x)", -1, 1, TIntegralOutcome::DoesNotExist},
       {"x^(-1)", -1, 1, TIntegralOutcome::DoesNotExist},       // a negative base has no real power
-      {"1e5000", 0, 1, TIntegralOutcome::DoesNotExist},        // the literal never converts
       {"1/x^2", 0, 1, TIntegralOutcome::DoesNotExist},         // diverges at 0
       {"1/x", -1, 1, TIntegralOutcome::DoesNotExist},          // diverges on both sides of 0
       {"1/(x-0.3)^2", 0, 1, TIntegralOutcome::DoesNotExist},   // a pole without a sign change
       {"tg(x)", 0, 2, TIntegralOutcome::DoesNotExist},         // the pole at pi/2
-      {"exp(x)", 0, 12000, TIntegralOutcome::DoesNotExist},    // beyond the 80-bit range from 11357 on
-      {"exp(x)", 0, 710, TIntegralOutcome::DoesNotExist},      // beyond the double range from 709.78 on
       {"sin(1/x)", 0, 1, TIntegralOutcome::NotDeterminable},   // oscillates without end near 0
       {"sin(1000000*x)", 0, 1000, TIntegralOutcome::NotDeterminable},
-      {"x", 0, 1e300, TIntegralOutcome::NotDeterminable},      // the integral is beyond the double range
+      // Fault pinned: these were "existiert nicht", though each integral exists; 80 bits
+      // cannot hold the term (the literal, e^x from x = 11357 on), so no bound can be had.
+      {"1e5000", 0, 1, TIntegralOutcome::NotDeterminable},
+      {"exp(x)", 0, 12000, TIntegralOutcome::NotDeterminable},
+      {"exp(x)", 11357, 11358, TIntegralOutcome::NotDeterminable},
+      {"1e4700*x", 0, 1e300, TIntegralOutcome::NotDeterminable},  // the term passes 80 bits from 1e232 on
+      // Fault pinned: an exponent of 2^63 or more overflowed the enclosure's stack (a heap
+      // write); such a power is an invalid operation at every x.
+      {"x^1e300", 0, 2, TIntegralOutcome::DoesNotExist},
+      {"x^1e19", 0, 2, TIntegralOutcome::DoesNotExist},
+      {"x^(-1e30)", 0, 2, TIntegralOutcome::DoesNotExist},
+      {"sin(x)+x^1e300", 0, 2, TIntegralOutcome::DoesNotExist},
+      {"(x^1e300)^2*cos(x)", 0, 2, TIntegralOutcome::DoesNotExist},
   };
   for (const auto& c : Cases) {
     const TIntegralReport report = Compute(c.Term, c.A, c.B, true);
@@ -222,16 +340,91 @@ TEST_F(IntegralTest, ComputationsOnSeveralThreadsShareTheTermAndAgreeBitForBit) 
   }
 }
 
-TEST(IntegralTextTest, ValueBoundLineAndVerdicts) {
-  EXPECT_EQ(IntegralValueText(16.0L / 3), "5,3333333333333333335");
-  EXPECT_EQ(IntegralValueText(-1), "-1");
-  EXPECT_EQ(IntegralValueText(0), "0");
-  EXPECT_EQ(IntegralValueText(2.5L), "2,5");
-  EXPECT_EQ(IntegralValueText(1.5e-25L), "1,5E-25");
-  EXPECT_EQ(IntegralBoundText(1.04e-19L), "1,1E-19");  // up, not to the nearest
-  EXPECT_EQ(IntegralBoundText(0.00123L), "0,0013");
-  EXPECT_EQ(IntegralBoundText(0), "0");
-  EXPECT_EQ(IntegralLine({TIntegralOutcome::Value, 16.0L / 3, 4.4e-19L}), "5,3333333333333333335\t4,4E-19");
+// The cells of a piece are spread over the cores: the answer is the one of a single thread,
+// bit for bit, for terms of many cells and for rough ends.
+TEST_F(IntegralTest, CellsOnSeveralThreadsGiveTheSingleThreadsAnswer) {
+  const TCase Cases[] = {
+      {"sin(1/x)", 0.001, 1, 0.504066497877487051711604L},
+      {"1/sqrt(1-x^2)", -1, 1, Pi},
+      {"abs(sin(x))", 0, 100, 63.8623188722876839341019385139508425L},
+  };
+  for (const TCase& c : Cases) {
+    ASSERT_TRUE(Engine.SetFormulaQuietly(c.Term)) << c.Term;
+    const TIntegralTerm term(*Engine.Tree());
+    const TIntegralReport single = ComputeIntegral(term, c.A, c.B, {.WithArea = true, .Threads = 1});
+    ASSERT_EQ(single.Integral.Outcome, TIntegralOutcome::Value) << c.Term;
+    EXPECT_LE(std::fabs(single.Integral.Value - c.Truth), single.Integral.Bound) << c.Term << ": " << Shown(single.Integral);
+    for (const int threads : {2, 5}) {
+      const TIntegralReport spread = ComputeIntegral(term, c.A, c.B, {.WithArea = true, .Threads = threads});
+      EXPECT_EQ(spread.Integral.Outcome, single.Integral.Outcome) << c.Term;
+      EXPECT_EQ(spread.Integral.Value, single.Integral.Value) << c.Term << " on " << threads;
+      EXPECT_EQ(spread.Integral.Bound, single.Integral.Bound) << c.Term << " on " << threads;
+      EXPECT_EQ(spread.Area.Value, single.Area.Value) << c.Term << " on " << threads;
+      EXPECT_EQ(spread.Area.Bound, single.Area.Bound) << c.Term << " on " << threads;
+    }
+  }
+}
+
+TEST(IntegralTextTest, OnlyTheDigitsTheBoundJustifies) {
+  const struct {
+    long double Value, Bound;
+    const char* ValueText;
+    const char* BoundText;
+  } Cases[] = {
+      // Fault pinned: 16/3 printed 20 digits, the last three below its bound 2,1E-17. The
+      // printed bound adds the distance to the printed decimal, rounded up.
+      {16.0L / 3, 2.1e-17L, "5,33333333333333333", "2,5E-17"},
+      {16.0L / 3, 4.4e-19L, "5,3333333333333333335", "5E-19"},  // 20 digits at most
+      // Fault pinned: a value within its bound of 0 printed as 2,710505431213761085E-20.
+      {2.710505431213761085e-20L, 4e-17L, "0", "4,1E-17"},
+      {-1.5e-25L, 1e-27L, "-1,5E-25", "1,1E-27"},
+      {2.5L, 0, "2,5", "0"},  // exact: a = b, or a value without error
+      {-1, 0, "-1", "0"},
+      {0, 0, "0", "0"},
+      {96, 95, "1E2", "1E2"},  // a bound near the value leaves one digit
+      {0.000333333333333333333L, 1.6e-21L, "0,000333333333333333333", "1,7E-21"},
+  };
+  for (const auto& c : Cases) {
+    const TIntegralTexts texts = IntegralTexts(c.Value, c.Bound);
+    EXPECT_EQ(texts.Value, c.ValueText) << static_cast<double>(c.Value);
+    EXPECT_EQ(texts.Bound, c.BoundText) << static_cast<double>(c.Value);
+  }
+}
+
+// What the user reads still holds: the printed value lies within the printed bound of the
+// value computed, more than that bound's own share; and the last digit's unit is at least a
+// tenth of the bound.
+TEST(IntegralTextTest, ThePrintedBoundCoversThePrintedValue) {
+  for (const long double value : {16.0L / 3, -0.78539816339744830963L, 1234567.891L, 1.5e-10L, 9.99999999999999L}) {
+    for (const long double bound : {1e-19L, 3e-17L, 4.9e-9L, 0.5e-3L, 0.07L}) {
+      const TIntegralTexts texts = IntegralTexts(value, bound);
+      std::string point = texts.Value, boundPoint = texts.Bound;
+      std::replace(point.begin(), point.end(), ',', '.');
+      std::replace(boundPoint.begin(), boundPoint.end(), ',', '.');
+      long double printed = 0, printedBound = 0;
+      ASSERT_TRUE(TryStrToExtended(point, printed)) << texts.Value;
+      ASSERT_TRUE(TryStrToExtended(boundPoint, printedBound)) << texts.Bound;
+      EXPECT_LE(std::fabs(printed - value) + bound, printedBound) << texts.Value << " " << texts.Bound;
+      // The unit of the last digit: the distance to the same text with the last digit one up.
+      const std::size_t mantissaEnd = point.find('E');
+      std::string mantissa = point.substr(0, mantissaEnd);
+      const std::string exponent = mantissaEnd == std::string::npos ? "" : point.substr(mantissaEnd);
+      std::string unit = mantissa;
+      for (char& c : unit)
+        if (c >= '0' && c <= '9') c = '0';
+      unit.back() = '1';
+      if (unit.front() == '-') unit.erase(0, 1);
+      long double unitValue = 0;
+      ASSERT_TRUE(TryStrToExtended(unit + exponent, unitValue)) << unit;
+      if (texts.Value != "0" && point.size() - (point.front() == '-') < 22) {
+        EXPECT_GE(unitValue, bound / 10) << texts.Value << " " << bound;
+      }
+    }
+  }
+}
+
+TEST(IntegralTextTest, LineAndVerdicts) {
+  EXPECT_EQ(IntegralLine({TIntegralOutcome::Value, 16.0L / 3, 2.1e-17L}), "5,33333333333333333\t2,5E-17");
   EXPECT_EQ(IntegralLine({TIntegralOutcome::DoesNotExist, 0, 0}), "existiert nicht");
   EXPECT_EQ(IntegralLine({TIntegralOutcome::NotDeterminable, 0, 0}), "nicht bestimmbar");
   EXPECT_EQ(std::string(IntegralDoesNotExistText), "existiert nicht");

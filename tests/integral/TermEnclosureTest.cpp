@@ -49,7 +49,8 @@ TEST_F(TermEnclosureTest, HoldsEveryValueTheEvaluatorComputes) {
   std::mt19937_64 random(12345);
   for (const auto& c : Cases) {
     const TExprNode& tree = Tree(c.Term);
-    const TTermEnclosure enclosure(tree);
+    const TIntegralTerm term(tree);
+    const TTermEnclosure& enclosure = term.Enclosure();
     const TExprProgram program(tree);
     std::vector<long double> scratch(program.ScratchSize());
     const TEnclosure whole = enclosure.Enclose(c.Lo, c.Hi, Stack);
@@ -68,34 +69,63 @@ TEST_F(TermEnclosureTest, HoldsEveryValueTheEvaluatorComputes) {
   }
 }
 
+// A point's enclosure holds the exact value, also where the operations widen least: powers
+// by their n - 1 products, e^t by the error of t log2(e) alone.
+TEST_F(TermEnclosureTest, PointEnclosuresHoldTheExactValues) {
+  const struct {
+    const char* Term;
+    long double X;
+    long double Exact;  // mpmath, 40 digits
+  } Cases[] = {
+      {"x^41", 3, 36472996377170786403.0L},
+      {"x^23", 7, 27368747340080916343.0L},
+      {"exp(x)", 700, 1.014232054735004509455329595231267615205e304L},
+      {"exp(x)", -11000, 5.763669429168183696272822960961270151748e-4778L},
+      {"exp(x/2)", 700, 1.007090887028079759823375862957008934751e152L},
+  };
+  for (const auto& c : Cases) {
+    const TIntegralTerm term(Tree(c.Term));
+    const TEnclosure point = term.Enclosure().Enclose(c.X, c.X, Stack);
+    // The exact value itself rounded to 80 bits: a unit either way.
+    EXPECT_LE(point.Values.Lo, c.Exact * (1 + 0x1p-63L)) << c.Term;
+    EXPECT_GE(point.Values.Hi, c.Exact * (1 - 0x1p-63L)) << c.Term;
+    // Yet narrow: e^-11000 has |u| = 15870 units each way, 3.4e-15 of the value.
+    EXPECT_LE(point.Values.Hi - point.Values.Lo, 4e-15L * c.Exact) << c.Term;
+  }
+}
+
 TEST_F(TermEnclosureTest, FlagsWhatMayHappen) {
   const struct {
     const char* Term;
     long double Lo, Hi;
-    bool MustFail, MayFail, Rough, Kinked;
+    bool MustFail, MustOverflow, MayFail, Rough, Kinked;
   } Cases[] = {
-      {"4-x^2", 0, 2, false, false, false, false},
-      {"ln(x)", -2, -1, true, true, true, true},
-      {"sqrt(x)", -2, -1, true, true, true, true},
-      {"1e5000*x", 0, 1, true, true, false, false},     // the literal never converts
-      {"exp(x)", 12000, 13000, true, true, false, false},  // beyond the 80-bit range
-      {"exp(x)", 710, 720, true, true, false, false},      // beyond the double range
-      {"exp(x)", 700, 720, false, true, false, false},
-      {"1/x", -1, 1, false, true, true, true},
-      {"x^0.5", 0, 1, false, true, true, true},            // 0^0.5 fails
-      {"sqrt(x)", 0, 1, false, false, true, true},         // defined, but with an infinite slope at 0
-      {"abs(x)", -1, 1, false, false, true, true},
-      {"abs(x)", 0, 1, false, false, true, false},         // the kink at the edge: one branch inside
-      {"sgn(x)", -1, 0, false, false, true, false},
-      {"h(x)", 0, 1, false, false, false, false},          // h is 1 from 0 on
-      {"h(x)", -1, 0, false, false, true, false},
-      {"tg(x)", 1, 2, false, true, true, true},            // the pole at pi/2
-      {"tg(x)", 0, 1, false, false, false, false},
+      {"4-x^2", 0, 2, false, false, false, false, false},
+      {"ln(x)", -2, -1, true, false, true, true, true},
+      {"sqrt(x)", -2, -1, true, false, true, true, true},
+      {"1e5000*x", 0, 1, false, true, true, false, false},     // a number, but none of 80 bits
+      {"exp(x)", 12000, 13000, false, true, true, false, false},  // beyond the 80-bit range
+      {"exp(x)", 710, 720, false, false, false, false, false},     // beyond the double range: values
+      {"exp(x)", 11000, 12000, false, false, true, false, false},
+      {"x^1e300", 0, 1, true, false, true, false, false},          // an exponent that never rounds
+      {"x^1e5000+x", 0, 1, false, true, true, false, false},       // nor one 80 bits cannot hold
+      {"1/x", -1, 1, false, false, true, true, true},
+      {"x^0.5", 0, 1, false, false, true, true, true},            // 0^0.5 fails
+      {"sqrt(x)", 0, 1, false, false, false, true, true},         // defined, but with an infinite slope at 0
+      {"abs(x)", -1, 1, false, false, false, true, true},
+      {"abs(x)", 0, 1, false, false, false, true, false},         // the kink at the edge: one branch inside
+      {"sgn(x)", -1, 0, false, false, false, true, false},
+      {"h(x)", 0, 1, false, false, false, false, false},          // h is 1 from 0 on
+      {"h(x)", -1, 0, false, false, false, true, false},
+      {"tg(x)", 1, 2, false, false, true, true, true},            // the pole at pi/2
+      {"tg(x)", 0, 1, false, false, false, false, false},
   };
   for (const auto& c : Cases) {
-    const TTermEnclosure enclosure(Tree(c.Term));
+    const TIntegralTerm term(Tree(c.Term));
+    const TTermEnclosure& enclosure = term.Enclosure();
     const TEnclosure e = enclosure.Enclose(c.Lo, c.Hi, Stack);
     EXPECT_EQ(e.MustFail, c.MustFail) << c.Term;
+    EXPECT_EQ(e.MustOverflow, c.MustOverflow) << c.Term;
     EXPECT_EQ(e.MayFail, c.MayFail) << c.Term;
     EXPECT_EQ(e.Rough, c.Rough) << c.Term;
     EXPECT_EQ(e.Kinked, c.Kinked) << c.Term;
@@ -123,7 +153,8 @@ TEST_F(TermEnclosureTest, TaylorCoefficientsHoldTheExactOnes) {
       {"exp(sin(x))*sqrt(x)", 0x1.199999999999ap+0, 10, 0.00305423434139867232455889161493318505L},
   };
   for (const auto& c : Cases) {
-    const TTermEnclosure enclosure(Tree(c.Term));
+    const TIntegralTerm term(Tree(c.Term));
+    const TTermEnclosure& enclosure = term.Enclosure();
     std::vector<TTaylorSeries> stack;
     TTaylorSeries series;
     ASSERT_TRUE(TaylorEnclosure(enclosure, c.X, c.X, stack, series)) << c.Term;
@@ -143,7 +174,8 @@ TEST_F(TermEnclosureTest, TaylorRefusesRangesThatAreNotSmooth) {
     long double Lo, Hi;
   } Cases[] = {{"abs(x)", -1, 1}, {"1/x", -1, 1}, {"sqrt(x)", 0, 1}, {"ln(x)", -1, 1}, {"h(x)", -1, 1}};
   for (const auto& c : Cases) {
-    const TTermEnclosure enclosure(Tree(c.Term));
+    const TIntegralTerm term(Tree(c.Term));
+    const TTermEnclosure& enclosure = term.Enclosure();
     std::vector<TTaylorSeries> stack;
     TTaylorSeries series;
     EXPECT_FALSE(TaylorEnclosure(enclosure, c.Lo, c.Hi, stack, series)) << c.Term;

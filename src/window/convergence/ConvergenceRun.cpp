@@ -7,6 +7,7 @@
 
 #include "convergence/MissedExtremes.h"
 #include "integral/IntegralTerm.h"
+#include "integral/TypedBound.h"
 #include "platform/FloatEnvironment.h"
 #include "window/scheduling/HandlerGuard.h"
 
@@ -35,7 +36,8 @@ void TConvergenceRun::StartTable(const TShownTask& task) {
         EnsureFloatEnvironment();
         TIntegralReport report;
         if (term)
-          report = ComputeIntegral(*term, task.A, task.B, {.Cancel = &cancel, .WithArea = true});
+          report = ComputeIntegral(*term, TypedBound(task.AText, task.A), TypedBound(task.BText, task.B),
+                                   {.Cancel = &cancel, .WithArea = true});
         else
           report.Integral.Outcome = TIntegralOutcome::DoesNotExist;  // no term: f is defined nowhere
         if (cancel) return;
@@ -44,13 +46,14 @@ void TConvergenceRun::StartTable(const TShownTask& task) {
             term ? FirstPartCountMissingAnExtreme(*term, task.A, task.B, &cancel) : std::nullopt;
         if (cancel) return;
         post(Guarded([this, missedAt] { emit ExtremesChecked(missedAt); }));
-        const bool integral = report.Integral.Outcome == TIntegralOutcome::Value;
+        // The sums run on the stored bounds: their distances are to the integral over those.
+        const bool integral = report.Stored.Outcome == TIntegralOutcome::Value;
         const TConvergenceTask table{.Term = task.Term,
                                      .A = task.A,
                                      .B = task.B,
                                      .Largest = ConvergenceLargestPartCount,
-                                     .Integral = integral ? std::optional(report.Integral.Value) : std::nullopt,
-                                     .IntegralBound = integral ? report.Integral.Bound : 0};
+                                     .Integral = integral ? std::optional(report.Stored.Value) : std::nullopt,
+                                     .IntegralBound = integral ? report.Stored.Bound : 0};
         ComputeConvergenceTable(
             table, [&](const TConvergenceRow& row) { post(Guarded([this, row] { emit RowComputed(row); })); }, &cancel);
       },

@@ -24,6 +24,7 @@ struct TShownTask {
   std::string Term;
   double A = 0;
   double B = 0;
+  std::string AText, BText;  // as typed: the integral's task
   bool operator==(const TShownTask&) const = default;
 };
 

@@ -36,7 +36,8 @@ QString Utf8(const std::string& text) { return QString::fromStdString(text); }
 
 QString ValueWithBound(const TIntegralResult& result) {
   if (result.Outcome != TIntegralOutcome::Value) return Utf8(IntegralVerdictText(result.Outcome));
-  return Utf8(ValueWithBoundText).arg(Utf8(IntegralValueText(result.Value)), Utf8(IntegralBoundText(result.Bound)));
+  const TIntegralTexts texts = IntegralTexts(result.Value, result.Bound);
+  return Utf8(ValueWithBoundText).arg(Utf8(texts.Value), Utf8(texts.Bound));
 }
 
 QString BoundText(double bound) { return Utf8(PointToComma(FloatToStr(bound))); }
@@ -121,7 +122,7 @@ void TConvergenceWindow::Handle(void (TConvergenceWindow::*action)()) {
 }
 
 TShownTask TConvergenceWindow::CurrentTask() const {
-  return {Form.Task.Term, Form.Task.IntervalA, Form.Task.IntervalB};
+  return {Form.Task.Term, Form.Task.IntervalA, Form.Task.IntervalB, Form.Task.IntervalAText, Form.Task.IntervalBText};
 }
 
 void TConvergenceWindow::Refresh() {

@@ -89,8 +89,10 @@ void TForm1::FormActivate(QObject* Sender) {
   // there is nothing to set here.
   Task.Term = CommaToPoint(FieldText(Edit1), FDialogs);
   ExprEngine1.SetFormula(Task.Term);
-  Task.IntervalA = StrToFloat(FieldText(Edit2));
-  Task.IntervalB = StrToFloat(FieldText(Edit3));
+  Task.IntervalAText = FieldText(Edit2);
+  Task.IntervalBText = FieldText(Edit3);
+  Task.IntervalA = StrToFloat(Task.IntervalAText);
+  Task.IntervalB = StrToFloat(Task.IntervalBText);
   Task.PartCount = StrToInt(FieldText(Edit4));
   Task.SumKind = skNone;
   Task.InputsChanged = false;

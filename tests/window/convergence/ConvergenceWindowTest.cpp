@@ -179,9 +179,9 @@ TEST_F(ConvergenceWindowTest, TheIntegralTheAreaAndTheSmallestN) {
   // The digits --integral prints.
   const TProgramRun run = RunProgram({"--term", "exp(x)", "--a", "0", "--b", "1", "--integral"});
   ASSERT_TRUE(run.Finished);
-  ASSERT_EQ(run.Out.rfind("1,7182818284590452354\t", 0), 0u) << run.Out;
-  const std::string bound = run.Out.substr(22, run.Out.size() - 23);
-  EXPECT_EQ(window->IntegralLine->text().toStdString(), "1,7182818284590452354   (Fehler höchstens " + bound + ")");
+  ASSERT_EQ(run.Out.rfind("1,718281828459045235\t", 0), 0u) << run.Out;
+  const std::string bound = run.Out.substr(21, run.Out.size() - 22);
+  EXPECT_EQ(window->IntegralLine->text().toStdString(), "1,718281828459045235   (Fehler höchstens " + bound + ")");
   EXPECT_TRUE(window->AreaLine->isHidden());
   EXPECT_TRUE(window->SignNote->isHidden());
   EXPECT_FALSE(window->Table->isColumnHidden(ccDistanceMidpoint));
@@ -195,10 +195,16 @@ TEST_F(ConvergenceWindowTest, TheIntegralTheAreaAndTheSmallestN) {
   TypeTask("x^2-1", "0", "2");
   Form->RunHandler([&] { window->Recompute(); });
   WaitUntilDone(*window);
-  EXPECT_TRUE(window->IntegralLine->text().startsWith("0,666666666666666666")) << window->IntegralLine->text().toStdString();
+  // The digits the bound justifies, as --integral prints them; the area 2 (its trailing
+  // zeros dropped).
+  const TProgramRun signChange = RunProgram({"--term", "x^2-1", "--a", "0", "--b", "2", "--integral"});
+  ASSERT_TRUE(signChange.Finished);
+  const std::string value = signChange.Out.substr(0, signChange.Out.find('\t'));
+  const std::string valueBound = signChange.Out.substr(value.size() + 1, signChange.Out.size() - value.size() - 2);
+  EXPECT_EQ(value.rfind("0,666666666666666", 0), 0u) << signChange.Out;
+  EXPECT_EQ(window->IntegralLine->text().toStdString(), value + "   (Fehler höchstens " + valueBound + ")");
   EXPECT_FALSE(window->AreaLine->isHidden());
-  EXPECT_TRUE(window->AreaLine->text().startsWith("2,00000000000000000") || window->AreaLine->text().startsWith("1,99999999999999999"))
-      << window->AreaLine->text().toStdString();
+  EXPECT_TRUE(window->AreaLine->text().startsWith("2   (Fehler höchstens ")) << window->AreaLine->text().toStdString();
   EXPECT_FALSE(window->SignNote->isHidden());
 
   // No integral: its verdict, and no distances.
