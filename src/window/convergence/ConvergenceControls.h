@@ -9,6 +9,7 @@
 class QLineEdit;
 class QPushButton;
 class QSlider;
+class QTabBar;
 class QTableWidget;
 class QWidget;
 
@@ -37,6 +38,10 @@ protected:
   void paintEvent(QPaintEvent* event) override;
 };
 
+// The groups of the table's columns, one tab each in this order; n stands in every group.
+enum TColumnGroup { cgSums, cgDifference, cgRules, cgDistances };
+inline constexpr int ColumnGroupCount = 4;
+
 struct TConvergenceControls {
   TElidedLabel* TaskLine = nullptr;
   QLabel* IntegralLine = nullptr;
@@ -46,6 +51,9 @@ struct TConvergenceControls {
   QLabel* SampledNote = nullptr;
   QSlider* PartCountSlider = nullptr;
   QLabel* SliderValue = nullptr;
+  // Above the table: which group of its columns it shows. No group needs sideways scrolling
+  // at the window's smallest width; copies and files hold every column.
+  QTabBar* ColumnGroups = nullptr;
   QTableWidget* Table = nullptr;
   QLabel* RandomNote = nullptr;
   TScaledPictureLabel* PictureView = nullptr;
@@ -61,8 +69,15 @@ struct TConvergenceControls {
 
   // The area's caption and line and the note on the sign change, which appear together.
   void ShowSignChange(bool shown);
-  // The distance columns, which appear where the integral exists.
+  // The distance columns, which appear where the integral exists (their tab is disabled
+  // without one).
   void ShowDistanceColumns(bool shown);
+  // Shows n and the columns of group.
+  void ShowColumnGroup(int group);
+  // Every column as wide as its widest cell or its header's widest line, no wider.
+  void FitColumnsToCells();
+
+  bool DistancesShown = false;
 };
 
 // The picture's size as drawn, in pixels of the window.
