@@ -46,6 +46,7 @@ bool InColumnGroup(int column, int group) {
     return column == ccTrapezoid || column == ccSimpson || column == ccDistanceTrapezoid ||
            column == ccDistanceSimpson;
   case cgDistances: return column >= ccDistanceUpper && column <= ccDistanceRandom;
+  case cgAll: return true;
   }
   return false;
 }
@@ -112,7 +113,7 @@ void TConvergenceControls::ShowDistanceColumns(bool shown) {
   // Before the tab is disabled, which would choose its neighbour.
   if (!shown && ColumnGroups->currentIndex() == cgDistances) ColumnGroups->setCurrentIndex(cgSums);
   ColumnGroups->setTabEnabled(cgDistances, shown);
-  ColumnGroups->setTabToolTip(cgDistances, shown ? QString() : Utf8(NoDistancesToolTip));
+  ColumnGroups->setTabToolTip(cgDistances, Utf8(shown ? DistancesGroupToolTip : NoDistancesToolTip));
   ShowColumnGroup(ColumnGroups->currentIndex());
 }
 
@@ -165,9 +166,10 @@ void CreateConvergenceControls(QWidget& window, TConvergenceControls& c) {
   c.SliderValue->setMinimumWidth(c.SliderValue->fontMetrics().horizontalAdvance(QStringLiteral("n = 100000")));
 
   c.ColumnGroups = new QTabBar(&window);
-  for (const char* name : {SumsGroupText, DifferenceGroupText, RulesGroupText, DistancesGroupText})
+  for (const char* name : {SumsGroupText, DifferenceGroupText, RulesGroupText, DistancesGroupText, AllColumnsText})
     c.ColumnGroups->addTab(Utf8(name));
   c.ColumnGroups->setTabToolTip(cgRules, Utf8(RulesGroupToolTip));
+  c.ColumnGroups->setTabToolTip(cgDistances, Utf8(DistancesGroupToolTip));
   c.ColumnGroups->setExpanding(false);
   c.ColumnGroups->setDrawBase(false);
   c.Table = new QTableWidget(0, ConvergenceColumnCount, &window);
@@ -250,12 +252,8 @@ void CreateConvergenceControls(QWidget& window, TConvergenceControls& c) {
   layout->addWidget(c.SignNote);
   layout->addWidget(c.SampledNote);
   layout->addLayout(slider);
-  // The tabs sit on the table they switch.
-  auto* table = new QVBoxLayout;
-  table->setSpacing(0);
-  table->addWidget(c.ColumnGroups);
-  table->addWidget(c.Table, 1);
-  layout->addLayout(table, 3);
+  layout->addWidget(c.ColumnGroups);
+  layout->addWidget(c.Table, 1);
   layout->addWidget(c.RandomNote);
   layout->addLayout(lower, 1);
   layout->addLayout(buttons);

@@ -38,9 +38,10 @@ protected:
   void paintEvent(QPaintEvent* event) override;
 };
 
-// The groups of the table's columns, one tab each in this order; n stands in every group.
-enum TColumnGroup { cgSums, cgDifference, cgRules, cgDistances };
-inline constexpr int ColumnGroupCount = 4;
+// The groups of the table's columns, one tab each in this order; n stands in every group. The
+// last holds every column, side by side, for a wide window.
+enum TColumnGroup { cgSums, cgDifference, cgRules, cgDistances, cgAll };
+inline constexpr int ColumnGroupCount = 5;
 
 struct TConvergenceControls {
   TElidedLabel* TaskLine = nullptr;
@@ -51,8 +52,8 @@ struct TConvergenceControls {
   QLabel* SampledNote = nullptr;
   QSlider* PartCountSlider = nullptr;
   QLabel* SliderValue = nullptr;
-  // Above the table: which group of its columns it shows. No group needs sideways scrolling
-  // at the window's smallest width; copies and files hold every column.
+  // Above the table: which group of its columns it shows. No group but "Alle Spalten" needs
+  // sideways scrolling at the window's smallest width; copies and files hold every column.
   QTabBar* ColumnGroups = nullptr;
   QTableWidget* Table = nullptr;
   QLabel* RandomNote = nullptr;

@@ -33,7 +33,9 @@ inline constexpr const char* RandomNoteText =
 inline constexpr const char* SumsGroupText = "Summen";
 inline constexpr const char* DifferenceGroupText = "Obersumme − Untersumme";
 inline constexpr const char* RulesGroupText = "Regeln";
-inline constexpr const char* DistancesGroupText = "Abstände zum Integral";
+inline constexpr const char* DistancesGroupText = "Abstände";
+inline constexpr const char* AllColumnsText = "Alle Spalten";
+inline constexpr const char* DistancesGroupToolTip = "Die Abstände |Summe − Integral| der vier Summen";
 inline constexpr const char* RulesGroupToolTip = "Sehnentrapezregel und Keplersche Fassregel, mit ihren Abständen zum Integral";
 inline constexpr const char* NoDistancesToolTip = "Ohne Integral gibt es keine Abstände.";
 

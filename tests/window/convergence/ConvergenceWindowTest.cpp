@@ -604,9 +604,9 @@ TEST_F(ConvergenceWindowTest, ShrinksToFitBesideTheMainWindowAndOnAProjector) {
   EXPECT_GT(window->Table->viewport()->height(), window->Table->verticalHeader()->defaultSectionSize());
 }
 
-// At the window's smallest width each tab of the table shows its columns side by side without
-// sideways scrolling, every cell and every header line whole; n stands in each tab, and the
-// tabs together show every column.
+// At the window's smallest width each tab of the table but "Alle Spalten" shows its columns side
+// by side without sideways scrolling, every cell and every header line whole; n stands in each
+// tab, and those tabs together show every column. The tabs themselves fit, without arrows.
 TEST_F(ConvergenceWindowTest, EachColumnGroupIsReadWithoutSidewaysScrollingAtTheSmallestWidth) {
   const struct {
     const char* Term;
@@ -626,8 +626,10 @@ TEST_F(ConvergenceWindowTest, EachColumnGroupIsReadWithoutSidewaysScrollingAtThe
     const QFontMetrics cellMetrics = table.fontMetrics();
     const QFontMetrics headerMetrics = table.horizontalHeader()->fontMetrics();
     const int headerMargin = table.horizontalHeader()->style()->pixelMetric(QStyle::PM_HeaderMargin);
+    EXPECT_LE(window->ColumnGroups->sizeHint().width(), window->ColumnGroups->width());
     std::set<int> shown;
     for (int group = 0; group < ColumnGroupCount; ++group) {
+      if (group == cgAll) continue;
       SCOPED_TRACE(window->ColumnGroups->tabText(group).toStdString());
       window->ColumnGroups->setCurrentIndex(group);
       Settle();
