@@ -139,7 +139,13 @@ void DrawLegend(TCanvas& canvas, const TPlotPlace& place, const std::vector<TCon
   canvas.FillRect(place.Left, place.Top, place.Right, place.Bottom);
   canvas.SetBrushColor(clGray);
   canvas.FrameRect(place.Left, place.Top, place.Right, place.Bottom);
-  const int columnWidth = (place.Right - place.Left - 2 * LegendPadding) / LegendColumns;
+  // The second column starts after the widest entry of the first: a long one of its own ("...
+  // Ordnung nicht bestimmbar") keeps the room up to the frame.
+  int firstWidth = 0;
+  for (const std::int32_t kind : Kinds)
+    if (TableIndex(kind) % LegendColumns == 0)
+      firstWidth = std::max(firstWidth, canvas.TextWidth(ConvergenceLegendText(rows, kind)));
+  const int columnWidth = Swatch + 6 + firstWidth + 2 * LegendPadding;
   for (const std::int32_t kind : Kinds) {
     const std::string text = ConvergenceLegendText(rows, kind);
     const int index = static_cast<int>(TableIndex(kind));

@@ -185,33 +185,43 @@ TEST(ConvergencePlot, ALineEndedByRoundingIsNamed) {
 }
 
 // The legend's text is as large as the window's own small print and keeps its distance from
-// the legend's frame.
+// the legend's frame, also the longest entry, "Keplersche Fassregel: Ordnung nicht bestimmbar"
+// of 4-x^2, whose Simpson's rule is exact from the first row on.
 TEST(ConvergencePlot, TheLegendsTextKeepsClearOfItsFrame) {
-  const TConvergenceTable table =
-      ComputeConvergenceTable({.Term = "exp(x)", .A = 0, .B = 1, .Largest = 4096, .Integral = std::expm1(1.0L)});
-  TRecordingCanvas recorded;
-  DrawConvergencePlot(recorded, Width, Height, table.Rows, ConvergenceLargestPartCount);
-  TImageCanvas canvas(Width, Height);
-  DrawConvergencePlot(canvas, Width, Height, table.Rows, ConvergenceLargestPartCount);
-  // The legend's frame, wherever the lines leave it room.
-  const TConvergenceFrame frame = ConvergencePlotFrame(Width, Height, table.Rows, ConvergenceLargestPartCount);
-  const TPlotPlace place = ConvergenceLegendPlace(frame);
-  const int right = place.Right - 1;
-  ASSERT_EQ(canvas.PixelAt(right, place.Top + 20), clGray);
-  const int bottom = place.Bottom - 1;
-  ASSERT_EQ(canvas.PixelAt(right, bottom), clGray);
-  // Nothing but white in the six columns inside the frame, over every row of the legend.
-  for (int y = place.Top + 2; y < bottom - 1; ++y)
-    for (int x = right - 6; x < right; ++x)
-      ASSERT_EQ(canvas.PixelAt(x, y), clWhite) << "text at " << x << "," << y;
-  // The text at 9 points.
-  const std::vector<std::string> calls = recorded.Calls;
-  const auto text = std::find_if(calls.rbegin(), calls.rend(),
-                                 [](const std::string& call) { return call.starts_with("TextOut(") && call.find("Ordnung") != std::string::npos; });
-  ASSERT_NE(text, calls.rend());
-  const auto size = std::find_if(text, calls.rend(), [](const std::string& call) { return call.starts_with("FontSize("); });
-  ASSERT_NE(size, calls.rend());
-  EXPECT_EQ(*size, "FontSize(9)");
+  const TConvergenceTask Tasks[] = {
+      {.Term = "exp(x)", .A = 0, .B = 1, .Largest = 4096, .Integral = std::expm1(1.0L)},
+      {.Term = "4-x^2", .A = 0, .B = 2, .Largest = 4096, .Integral = 16.0L / 3},
+  };
+  for (const TConvergenceTask& task : Tasks) {
+    SCOPED_TRACE(task.Term);
+    const TConvergenceTable table = ComputeConvergenceTable(task);
+    TRecordingCanvas recorded;
+    DrawConvergencePlot(recorded, Width, Height, table.Rows, ConvergenceLargestPartCount);
+    TImageCanvas canvas(Width, Height);
+    DrawConvergencePlot(canvas, Width, Height, table.Rows, ConvergenceLargestPartCount);
+    // The legend's frame, wherever the lines leave it room.
+    const TConvergenceFrame frame = ConvergencePlotFrame(Width, Height, table.Rows, ConvergenceLargestPartCount);
+    const TPlotPlace place = ConvergenceLegendPlace(frame);
+    const int right = place.Right - 1;
+    ASSERT_EQ(canvas.PixelAt(right, place.Top + 20), clGray);
+    const int bottom = place.Bottom - 1;
+    ASSERT_EQ(canvas.PixelAt(right, bottom), clGray);
+    // Nothing but white in the six columns inside the frame, over every row of the legend.
+    for (int y = place.Top + 2; y < bottom - 1; ++y)
+      for (int x = right - 6; x < right; ++x)
+        ASSERT_EQ(canvas.PixelAt(x, y), clWhite) << "text at " << x << "," << y;
+    // The text at 9 points.
+    const std::vector<std::string> calls = recorded.Calls;
+    const auto text = std::find_if(calls.rbegin(), calls.rend(), [](const std::string& call) {
+      return call.starts_with("TextOut(") && call.find("Ordnung") != std::string::npos;
+    });
+    ASSERT_NE(text, calls.rend());
+    const auto size = std::find_if(text, calls.rend(), [](const std::string& call) { return call.starts_with("FontSize("); });
+    ASSERT_NE(size, calls.rend());
+    EXPECT_EQ(*size, "FontSize(9)");
+  }
+  EXPECT_EQ(ConvergenceLegendText(ComputeConvergenceTable(Tasks[1]).Rows, SimpsonRule),
+            "Keplersche Fassregel: Ordnung nicht bestimmbar");
 }
 
 // The legend stands where no line runs: every point of every drawn line, and every pixel along
