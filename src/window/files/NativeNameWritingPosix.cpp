@@ -23,7 +23,7 @@ bool IsLink(const std::string& path) {
 std::string LinkTarget(const std::string& link) {
   std::string target(4096, '\0');
   const ssize_t length = readlink(link.c_str(), target.data(), target.size());
-  if (length < 0) return {};
+  if (length <= 0) return {};
   target.resize(static_cast<std::size_t>(length));
   // A relative target counts from the link's own folder.
   const std::size_t slash = link.rfind('/');
