@@ -3,8 +3,8 @@
 // the four kinds of sum in the colours of their bars, the trapezoid sum in teal and Simpson's
 // rule in olive, one point per row of the table where the
 // distance stands clear of rounding (TConvergenceRow::Meaningful), joined by lines, and each
-// kind's measured order of convergence in the legend below the box;
-// where a line ends in the rounding, a note in the box's lower left corner says so. Drawn on any canvas, as the plot is.
+// kind's measured order of convergence in the legend below the box; where a line ends in the
+// rounding, a note in the box's lower left corner says so. Drawn on any canvas, as the plot is.
 
 #include <cstdint>
 #include <string>

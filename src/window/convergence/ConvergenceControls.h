@@ -1,8 +1,9 @@
 #pragma once
 // The controls of the window "Konvergenz" and their places: what the user sees, not what it
 // does. The window shrinks to sit beside the main window on a small screen and to fit a
-// projector at 200 %: the table scrolls, the picture scales, the task line is cut in the
-// middle (its tooltip holds it whole).
+// projector at 200 %: the table's rows scroll and its columns come in tabs that each fit the
+// smallest width, the picture scales, the task line is cut in the middle (its tooltip holds it
+// whole).
 
 #include <QLabel>
 
