@@ -81,11 +81,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   if (line.Help || line.Version) return 0;
-  const int runs = !line.OutPath.isEmpty() + line.Integral + line.Table;
+  const int runs = !line.OutFile.Native.isEmpty() + line.Integral + line.Table;
   FUZZ_CHECK(runs <= 1, "two runs accepted, " + where);
   const bool pictureOptions = line.SumKind != skNone || line.PlotSize != QSize(DefaultPlotWidth, DefaultPlotHeight) ||
                               line.Scale != 1;
-  FUZZ_CHECK(!pictureOptions || !line.OutPath.isEmpty(), "a picture option without --out accepted, " + where);
+  FUZZ_CHECK(!pictureOptions || !line.OutFile.Native.isEmpty(), "a picture option without --out accepted, " + where);
   const bool taskOptions = line.PartCountGiven || line.Texts.Term != StartTermText || line.Texts.IntervalA != StartIntervalAText ||
                            line.Texts.IntervalB != StartIntervalBText;
   FUZZ_CHECK(!taskOptions || runs == 1, "a task option without a run accepted, " + where);

@@ -2,7 +2,8 @@
 # Takes the README's screenshots of the lesson's extras in the real program in a private Xvfb:
 #   bash scripts/screenshot-lesson.sh build/src/app/Project1 docs
 # upper and lower sum in one picture (n = 8, from the plot menu), the plot menu, the window
-# "Konvergenz" with the trapezoid sum and Simpson's rule for exp(x) on [0; 1], and (with
+# "Konvergenz" for exp(x) on [0; 1] with its first tab and with the tab of the trapezoid sum and
+# Simpson's rule (RULES_TAB_AT="x y" where the layout moves it), and (with
 # PLAY_AT="x y", the place of "Abspielen" in that window) both windows while n plays.
 set -euo pipefail
 program=$1; out=$2
@@ -69,6 +70,10 @@ convergence=$(wait_for Konvergenz)
 read -r main_x main_y <<<"$(origin "$main")"
 xdotool windowmove "$convergence" $((main_x + 850)) "$main_y"
 sleep 4
+shoot "$convergence" "$out/konvergenz.png"
+# The tab "Regeln" above the table, where the window's layout puts it at 1120 x 880.
+click_at "$convergence" ${RULES_TAB_AT:-316 94}
+sleep 0.5
 shoot "$convergence" "$out/konvergenz-regeln.png"
 
 # "Abspielen", beside the slider (its place is passed in, as the window's layout gives it).

@@ -91,28 +91,23 @@ bool ReadScale(const std::string& value, TCommandLine& line, std::string& error)
   error = BadScaleText(value);
   return false;
 }
-// A file name as the system gave it. A name the system's encoding cannot read back unchanged
-// (bytes that are no UTF-8) would be written under another name: it is refused instead.
-bool ReadFileName(const std::string& value, const char* option, QString& path, std::string& error) {
-  const QByteArray bytes = QByteArray::fromStdString(value);
-  path = QFile::decodeName(bytes);
-  if (QFile::encodeName(path) == bytes) return true;
-  error = UnwritableFileNameText(option);
-  return false;
-}
-bool ReadOut(const std::string& value, TCommandLine& line, std::string& error) {
-  return ReadFileName(value, "--out", line.OutPath, error);
+// A file name as the system gave it, byte for byte: the file written is the one named.
+bool ReadOut(const std::string& value, TCommandLine& line, std::string&) {
+  line.OutFile = FileNameOfBytes(QByteArray::fromStdString(value));
+  return true;
 }
 bool ReadCaption(const std::string&, TCommandLine& line, std::string&) { return line.Caption = true; }
 bool ReadWorksheet(const std::string&, TCommandLine& line, std::string&) { return line.Worksheet = true; }
 bool ReadIntegral(const std::string&, TCommandLine& line, std::string&) { return line.Integral = true; }
-bool ReadTable(const std::string& value, TCommandLine& line, std::string& error) {
+bool ReadTable(const std::string& value, TCommandLine& line, std::string&) {
   line.Table = true;
-  return ReadFileName(value, "--table", line.TablePath, error);
+  line.TableFile = FileNameOfBytes(QByteArray::fromStdString(value));
+  return true;
 }
-bool ReadQuitAfterFirstPaint(const std::string& value, TCommandLine& line, std::string& error) {
+bool ReadQuitAfterFirstPaint(const std::string& value, TCommandLine& line, std::string&) {
   line.QuitAfterFirstPaint = true;
-  return ReadFileName(value, "--quit-after-first-paint", line.FirstPaintPath, error);
+  line.FirstPaintPath = QFile::decodeName(QByteArray::fromStdString(value));
+  return true;
 }
 
 constexpr TOption Options[] = {
@@ -150,16 +145,16 @@ const TOption* FindOption(const std::string& name) {
 
 // The options of the runs given, their scopes against the run chosen; the message or empty.
 std::string ScopeError(const TCommandLine& line, const std::vector<const TOption*>& given) {
-  const int runs = !line.OutPath.isEmpty() + line.Integral + line.Table;
+  const int runs = !line.OutFile.Native.isEmpty() + line.Integral + line.Table;
   if (runs > 1) return RunsExcludeEachOtherText;
   // In the order of the table, whatever the order given: --sum and --size before --scale.
   for (const TOption& option : Options)
-    if (option.Scope == TScope::Picture && line.OutPath.isEmpty() && runs == 1 &&
+    if (option.Scope == TScope::Picture && line.OutFile.Native.isEmpty() && runs == 1 &&
         std::find(given.begin(), given.end(), &option) != given.end())
       return option.OutOfScopeText;
   for (const TOption* option : given)
     if ((option->Scope == TScope::Task || option->Scope == TScope::Picture) && runs == 0) return OutMissingText;
-  if (line.Worksheet && !line.OutPath.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) return WorksheetNeedsPdfText;
+  if (line.Worksheet && !line.OutFile.Shown.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) return WorksheetNeedsPdfText;
   return {};
 }
 

@@ -10,6 +10,7 @@
 
 #include "sums/TaskState.h"
 #include "sums/TaskTakeOver.h"
+#include "window/files/FileWriting.h"
 #include "window/form/FormGeometry.h"
 
 // The plot area of the picture run without --size: the window's, as designed.
@@ -29,14 +30,15 @@ struct TCommandLine {
   std::int32_t SumKind = skNone;  // the picture without a sum
   QSize PlotSize{DefaultPlotWidth, DefaultPlotHeight};
   double Scale = 1;  // the picture at Scale times the resolution (PictureScale.h)
-  QString OutPath;  // empty: no picture run; "-": standard output
+  // The files as the system names them, byte for byte (FileWriting.h).
+  TFileName OutFile;  // empty: no picture run; "-": standard output
   bool Caption = false;  // --caption: the caption line under an SVG or PDF picture
   bool Worksheet = false;  // --worksheet: the one-page worksheet instead of the picture (PDF)
   // --integral: the integral of the task as one line.
   bool Integral = false;
   // --table [FILE]: the table of the window "Konvergenz" as CSV; no file or "-": standard output.
   bool Table = false;
-  QString TablePath;
+  TFileName TableFile;
   // Hidden, for tests: quit once the window was painted; optionally save the plot area first.
   bool QuitAfterFirstPaint = false;
   QString FirstPaintPath;
@@ -50,12 +52,12 @@ struct TCommandLine {
 bool ParseCommandLine(const std::vector<std::string>& arguments, TCommandLine& line, std::string& error);
 
 // Whether the picture goes to standard output instead of a file.
-inline bool PictureToStandardOutput(const TCommandLine& line) { return line.OutPath == QStringLiteral("-"); }
+inline bool PictureToStandardOutput(const TCommandLine& line) { return line.OutFile.Shown == QStringLiteral("-"); }
 
 // Whether the table goes to standard output instead of a file.
 inline bool TableToStandardOutput(const TCommandLine& line) {
-  return line.TablePath.isEmpty() || line.TablePath == QStringLiteral("-");
+  return line.TableFile.Native.isEmpty() || line.TableFile.Native == "-";
 }
 
 // Whether the line asks for a run without a window: the picture, the integral or the table.
-inline bool RunsWithoutWindow(const TCommandLine& line) { return !line.OutPath.isEmpty() || line.Integral || line.Table; }
+inline bool RunsWithoutWindow(const TCommandLine& line) { return !line.OutFile.Native.isEmpty() || line.Integral || line.Table; }

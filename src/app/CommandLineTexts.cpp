@@ -120,8 +120,3 @@ std::string ScaleTooLargeText(long long width, long long height, int maxSide) {
 }
 
 std::string InternalErrorText(const std::string& message) { return "Interner Fehler: " + message; }
-
-std::string UnwritableFileNameText(const std::string& option) {
-  return "Der Dateiname für " + option +
-         " enthält Zeichen, die sich nicht als Dateiname schreiben lassen (kein UTF-8): bitte einen anderen Namen wählen.";
-}

@@ -28,8 +28,6 @@ inline constexpr const char* PictureOptionsOnlyText =
 inline constexpr const char* ScaleOnlyText = "Die Option --scale gehört zum Bild: sie gilt nur mit --out.";
 inline constexpr const char* WorksheetNeedsPdfText =
     "Das Arbeitsblatt ist ein PDF: --worksheet gilt nur mit --out DATEI.pdf.";
-// A file name whose bytes are no UTF-8, for option ("--out").
-std::string UnwritableFileNameText(const std::string& option);
 inline constexpr const char* OutMissingText =
     "Die Option --out fehlt: sie nennt die PNG-Datei, in die das Bild geschrieben wird.";
 

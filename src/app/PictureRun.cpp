@@ -62,7 +62,7 @@ int RunPicture(const TCommandLine& line, TConsoleDialogs& dialogs) {
   const QImage picture = target.Picture();
   const bool toStandardOutput = PictureToStandardOutput(line);
   TVectorFormat format;
-  if (!toStandardOutput && VectorFormatOfPath(line.OutPath, format)) {
+  if (!toStandardOutput && VectorFormatOfPath(line.OutFile.Shown, format)) {
     TPictureRequest request;
     request.Task = run.Task;
     request.Task.InputsChanged = false;
@@ -86,7 +86,7 @@ int RunPicture(const TCommandLine& line, TConsoleDialogs& dialogs) {
     const QByteArray bytes = line.Worksheet ? WorksheetPdfBytes(run.Engine, request, sheet)
                                             : VectorPictureBytes(run.Engine, request, format);
     QString error;
-    if (!WriteFileAtomically(bytes, line.OutPath, QString::fromUtf8(PictureWhat), error)) {
+    if (!WriteFileAtomically(bytes, line.OutFile, QString::fromUtf8(PictureWhat), error)) {
       std::cerr << error.toStdString() << '\n';
       return ecFailed;
     }
@@ -94,7 +94,7 @@ int RunPicture(const TCommandLine& line, TConsoleDialogs& dialogs) {
     if (!WritePngToStandardOutput(picture)) return ecFailed;
   } else {
     QString error;
-    if (!WritePngAtomically(picture, line.OutPath, error)) {
+    if (!WritePngAtomically(picture, line.OutFile, error)) {
       std::cerr << error.toStdString() << '\n';
       return ecFailed;
     }

@@ -32,7 +32,7 @@ int RunTable(const TCommandLine& line, TConsoleDialogs& dialogs) {
     return ecFailed;
   }
   QString error;
-  if (!WriteFileAtomically(QByteArray::fromStdString(csv), line.TablePath, QString::fromUtf8(TableWhat), error)) {
+  if (!WriteFileAtomically(QByteArray::fromStdString(csv), line.TableFile, QString::fromUtf8(TableWhat), error)) {
     std::cerr << error.toStdString() << '\n';
     return ecFailed;
   }

@@ -25,14 +25,18 @@ constexpr TColor GridColor = RgbColor(224, 224, 224);
 constexpr int MarginLeft = 56;
 constexpr int MarginRight = 14;
 constexpr int MarginTop = 24;
-constexpr int MarginBottom = 34;
+// Below the box: the n axis's labels, then the legend.
+constexpr int AxisBelow = 34;
+constexpr int LegendFontSize = 9;
+constexpr int LegendRowHeight = 16;
+// Between the legend's frame and what it holds.
+constexpr int LegendPadding = 8;
+constexpr int LegendColumns = 2;
+constexpr int LegendHeight = LegendPadding + 3 * LegendRowHeight;
+constexpr int MarginBottom = AxisBelow + LegendHeight + 2;
 // Below this the picture is only white: no box fits with its labels.
 constexpr int SmallestWidth = MarginLeft + MarginRight + 40;
 constexpr int SmallestHeight = MarginTop + MarginBottom + 40;
-constexpr int LegendFontSize = 9;
-constexpr int LegendRowHeight = 18;
-// Between the legend's frame and what it holds.
-constexpr int LegendPadding = 8;
 constexpr int NoteRowHeight = 14;
 constexpr int MostDecadeLabels = 8;
 
@@ -126,29 +130,32 @@ void DrawKind(TCanvas& canvas, const TConvergenceFrame& frame, const std::vector
   }
 }
 
-// The legend in the box's top right corner, where the falling lines leave room.
-void DrawLegend(TCanvas& canvas, const TConvergenceFrame& frame, const std::vector<TConvergenceRow>& rows) {
+// The legend in pairs: the upper and lower sum, the midpoints and random points, the two rules.
+void DrawLegend(TCanvas& canvas, const TPlotPlace& place, const std::vector<TConvergenceRow>& rows) {
+  constexpr int Swatch = 10;
   canvas.SetFontSize(LegendFontSize);
   canvas.SetFontBold(false);
-  int width = 0;
-  for (const std::int32_t kind : Kinds) width = std::max(width, canvas.TextWidth(ConvergenceLegendText(rows, kind)));
-  constexpr int Swatch = 10;
-  const int right = frame.Right - 5;
-  const int left = right - LegendPadding - width - 6 - Swatch - LegendPadding;
-  const int top = frame.Top + 6;
-  const int bottom = top + LegendPadding / 2 + static_cast<int>(KindCount) * LegendRowHeight + LegendPadding / 2;
   canvas.SetBrushColor(clWhite);
-  canvas.FillRect(left, top, right, bottom);
+  canvas.FillRect(place.Left, place.Top, place.Right, place.Bottom);
   canvas.SetBrushColor(clGray);
-  canvas.FrameRect(left, top, right, bottom);
+  canvas.FrameRect(place.Left, place.Top, place.Right, place.Bottom);
+  // The second column starts after the widest entry of the first: a long one of its own ("...
+  // Ordnung nicht bestimmbar") keeps the room up to the frame.
+  int firstWidth = 0;
+  for (const std::int32_t kind : Kinds)
+    if (TableIndex(kind) % LegendColumns == 0)
+      firstWidth = std::max(firstWidth, canvas.TextWidth(ConvergenceLegendText(rows, kind)));
+  const int columnWidth = Swatch + 6 + firstWidth + 2 * LegendPadding;
   for (const std::int32_t kind : Kinds) {
     const std::string text = ConvergenceLegendText(rows, kind);
-    const int row = top + LegendPadding / 2 + static_cast<int>(TableIndex(kind)) * LegendRowHeight;
+    const int index = static_cast<int>(TableIndex(kind));
+    const int row = place.Top + LegendPadding / 2 + index / LegendColumns * LegendRowHeight;
     const int middle = row + LegendRowHeight / 2;
+    const int left = place.Left + LegendPadding + index % LegendColumns * columnWidth;
     canvas.SetBrushColor(KindColor(kind));
-    canvas.FillRect(left + LegendPadding, middle - Swatch / 2, left + LegendPadding + Swatch, middle + Swatch / 2);
+    canvas.FillRect(left, middle - Swatch / 2, left + Swatch, middle + Swatch / 2);
     canvas.SetBrushColor(clWhite);
-    canvas.TextOut(left + LegendPadding + Swatch + 6, middle - canvas.TextHeight(text) / 2, text);
+    canvas.TextOut(left + Swatch + 6, middle - canvas.TextHeight(text) / 2, text);
   }
 }
 
@@ -212,6 +219,11 @@ TConvergenceFrame ConvergencePlotFrame(int width, int height, const std::vector<
   return frame;
 }
 
+TPlotPlace ConvergenceLegendPlace(const TConvergenceFrame& frame) {
+  const int top = frame.Bottom + AxisBelow;
+  return {frame.Left, top, frame.Right + 1, top + LegendHeight};
+}
+
 std::string DecadeText(int exponent) {
   if (exponent == 0) return "1";
   if (exponent == 1) return "10";
@@ -270,5 +282,5 @@ void DrawConvergencePlot(TCanvas& canvas, int width, int height, const std::vect
   }
   for (const std::int32_t kind : Kinds) DrawKind(canvas, frame, rows, kind);
   DrawRoundingNote(canvas, frame, RoundingNoteLines(rows));
-  DrawLegend(canvas, frame, rows);
+  DrawLegend(canvas, ConvergenceLegendPlace(frame), rows);
 }

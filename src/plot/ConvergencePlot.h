@@ -3,8 +3,8 @@
 // the four kinds of sum in the colours of their bars, the trapezoid sum in teal and Simpson's
 // rule in olive, one point per row of the table where the
 // distance stands clear of rounding (TConvergenceRow::Meaningful), joined by lines, and each
-// kind's measured order of convergence in the legend; where a line ends in the rounding, a note
-// in the box's lower left corner says so. Drawn on any canvas, as the plot is.
+// kind's measured order of convergence in the legend below the box; where a line ends in the
+// rounding, a note in the box's lower left corner says so. Drawn on any canvas, as the plot is.
 
 #include <cstdint>
 #include <string>
@@ -31,6 +31,17 @@ struct TConvergenceFrame {
 // largest (10^-1 to 10^0 when none is drawn).
 TConvergenceFrame ConvergencePlotFrame(int width, int height, const std::vector<TConvergenceRow>& rows,
                                        std::int64_t largest);
+
+// A place in the picture: from (Left, Top) up to, not including, (Right, Bottom), as FillRect
+// takes it.
+struct TPlotPlace {
+  int Left = 0, Top = 0, Right = 0, Bottom = 0;
+  bool Contains(int x, int y) const { return x >= Left && x < Right && y >= Top && y < Bottom; }
+};
+
+// Where the legend stands, its frame included: below the box and its n axis, across the box's
+// width, two entries a row, so that it covers no line.
+TPlotPlace ConvergenceLegendPlace(const TConvergenceFrame& frame);
 
 // "10", "10²", "10⁻⁴", "1": a power of ten as the axes label it.
 std::string DecadeText(int exponent);

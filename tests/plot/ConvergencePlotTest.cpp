@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -183,35 +185,85 @@ TEST(ConvergencePlot, ALineEndedByRoundingIsNamed) {
 }
 
 // The legend's text is as large as the window's own small print and keeps its distance from
-// the legend's frame.
+// the legend's frame, also the longest entry, "Keplersche Fassregel: Ordnung nicht bestimmbar"
+// of 4-x^2, whose Simpson's rule is exact from the first row on.
 TEST(ConvergencePlot, TheLegendsTextKeepsClearOfItsFrame) {
-  const TConvergenceTable table =
-      ComputeConvergenceTable({.Term = "exp(x)", .A = 0, .B = 1, .Largest = 4096, .Integral = std::expm1(1.0L)});
-  TRecordingCanvas recorded;
-  DrawConvergencePlot(recorded, Width, Height, table.Rows, ConvergenceLargestPartCount);
-  TImageCanvas canvas(Width, Height);
-  DrawConvergencePlot(canvas, Width, Height, table.Rows, ConvergenceLargestPartCount);
-  // The legend's frame: the gray column nearest the box's right edge in the legend's rows.
-  const TConvergenceFrame frame = ConvergencePlotFrame(Width, Height, table.Rows, ConvergenceLargestPartCount);
-  const int row = frame.Top + 20;
-  int right = -1;
-  for (int x = frame.Right - 1; x > frame.Left && right < 0; --x)
-    if (canvas.PixelAt(x, row) == clGray) right = x;
-  ASSERT_GT(right, 0);
-  int bottom = row;
-  while (bottom < frame.Bottom && canvas.PixelAt(right, bottom + 1) == clGray) ++bottom;
-  // Nothing but white in the six columns inside the frame, over every row of the legend.
-  for (int y = frame.Top + 8; y < bottom - 1; ++y)
-    for (int x = right - 6; x < right; ++x)
-      ASSERT_EQ(canvas.PixelAt(x, y), clWhite) << "text at " << x << "," << y;
-  // The text at 9 points.
-  const std::vector<std::string> calls = recorded.Calls;
-  const auto text = std::find_if(calls.rbegin(), calls.rend(),
-                                 [](const std::string& call) { return call.starts_with("TextOut(") && call.find("Ordnung") != std::string::npos; });
-  ASSERT_NE(text, calls.rend());
-  const auto size = std::find_if(text, calls.rend(), [](const std::string& call) { return call.starts_with("FontSize("); });
-  ASSERT_NE(size, calls.rend());
-  EXPECT_EQ(*size, "FontSize(9)");
+  const TConvergenceTask Tasks[] = {
+      {.Term = "exp(x)", .A = 0, .B = 1, .Largest = 4096, .Integral = std::expm1(1.0L)},
+      {.Term = "4-x^2", .A = 0, .B = 2, .Largest = 4096, .Integral = 16.0L / 3},
+  };
+  for (const TConvergenceTask& task : Tasks) {
+    SCOPED_TRACE(task.Term);
+    const TConvergenceTable table = ComputeConvergenceTable(task);
+    TRecordingCanvas recorded;
+    DrawConvergencePlot(recorded, Width, Height, table.Rows, ConvergenceLargestPartCount);
+    TImageCanvas canvas(Width, Height);
+    DrawConvergencePlot(canvas, Width, Height, table.Rows, ConvergenceLargestPartCount);
+    // The legend's frame, wherever the lines leave it room.
+    const TConvergenceFrame frame = ConvergencePlotFrame(Width, Height, table.Rows, ConvergenceLargestPartCount);
+    const TPlotPlace place = ConvergenceLegendPlace(frame);
+    const int right = place.Right - 1;
+    ASSERT_EQ(canvas.PixelAt(right, place.Top + 20), clGray);
+    const int bottom = place.Bottom - 1;
+    ASSERT_EQ(canvas.PixelAt(right, bottom), clGray);
+    // Nothing but white in the six columns inside the frame, over every row of the legend.
+    for (int y = place.Top + 2; y < bottom - 1; ++y)
+      for (int x = right - 6; x < right; ++x)
+        ASSERT_EQ(canvas.PixelAt(x, y), clWhite) << "text at " << x << "," << y;
+    // The text at 9 points.
+    const std::vector<std::string> calls = recorded.Calls;
+    const auto text = std::find_if(calls.rbegin(), calls.rend(), [](const std::string& call) {
+      return call.starts_with("TextOut(") && call.find("Ordnung") != std::string::npos;
+    });
+    ASSERT_NE(text, calls.rend());
+    const auto size = std::find_if(text, calls.rend(), [](const std::string& call) { return call.starts_with("FontSize("); });
+    ASSERT_NE(size, calls.rend());
+    EXPECT_EQ(*size, "FontSize(9)");
+  }
+  EXPECT_EQ(ConvergenceLegendText(ComputeConvergenceTable(Tasks[1]).Rows, SimpsonRule),
+            "Keplersche Fassregel: Ordnung nicht bestimmbar");
+}
+
+// The legend stands where no line runs: every point of every drawn line, and every pixel along
+// the segments between them, lies outside the legend's frame, which is drawn there. The six
+// lines of exp(x) cross every corner of the box, where the legend stood before.
+TEST(ConvergencePlot, TheLegendCoversNoLine) {
+  const struct {
+    const char* Term;
+    double A, B;
+    long double Integral;
+  } Tasks[] = {{"exp(x)", 0, 1, std::expm1(1.0L)}, {"4-x^2", 0, 2, 16.0L / 3}, {"sin(x)", 0, 3, 1 - std::cos(3.0L)}};
+  for (const auto& task : Tasks) {
+    SCOPED_TRACE(task.Term);
+    const TConvergenceTable table = ComputeConvergenceTable(
+        {.Term = task.Term, .A = task.A, .B = task.B, .Largest = ConvergenceLargestPartCount, .Integral = task.Integral});
+    TImageCanvas canvas(Width, Height);
+    DrawConvergencePlot(canvas, Width, Height, table.Rows, ConvergenceLargestPartCount);
+    const TConvergenceFrame frame = ConvergencePlotFrame(Width, Height, table.Rows, ConvergenceLargestPartCount);
+    const TPlotPlace legend = ConvergenceLegendPlace(frame);
+    EXPECT_EQ(canvas.PixelAt(legend.Left, legend.Top), clGray);
+    EXPECT_EQ(canvas.PixelAt(legend.Right - 1, legend.Bottom - 1), clGray);
+    for (std::size_t k = 0; k < 6; ++k) {
+      SCOPED_TRACE(k);
+      std::optional<std::pair<int, int>> previous;
+      for (const TConvergenceRow& row : table.Rows) {
+        if (!row.Meaningful[k] || !row.Distances[k] || !(*row.Distances[k] > 0)) {
+          previous.reset();
+          continue;
+        }
+        const int x = frame.Column(static_cast<double>(row.PartCount));
+        const int y = frame.Row(*row.Distances[k]);
+        const auto [fromX, fromY] = previous.value_or(std::pair{x, y});
+        const int steps = std::max({1, std::abs(x - fromX), std::abs(y - fromY)});
+        for (int step = 0; step <= steps; ++step) {
+          const int sx = fromX + (x - fromX) * step / steps;
+          const int sy = fromY + (y - fromY) * step / steps;
+          ASSERT_FALSE(legend.Contains(sx, sy)) << "n = " << row.PartCount << " at " << sx << "," << sy;
+        }
+        previous = std::pair{x, y};
+      }
+    }
+  }
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
+#include <QStyle>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -33,12 +35,23 @@ constexpr int PreferredHeight = 880;
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
-// A header as the table shows it: long names on two lines.
-QString ShownHeader(int column) {
-  QString header = Utf8(ConvergenceHeaders[column]);
-  header.replace(QStringLiteral(" - "), QStringLiteral(" −\n"));
-  return header;
+static_assert(std::size(ShownConvergenceHeaders) == ConvergenceColumnCount);
+
+// Whether column belongs to group (n belongs to every one).
+bool InColumnGroup(int column, int group) {
+  switch (group) {
+  case cgSums: return column >= ccUpper && column <= ccRandom;
+  case cgDifference: return column == ccUpper || column == ccLower || column == ccDifference;
+  case cgRules:
+    return column == ccTrapezoid || column == ccSimpson || column == ccDistanceTrapezoid ||
+           column == ccDistanceSimpson;
+  case cgDistances: return column >= ccDistanceUpper && column <= ccDistanceRandom;
+  case cgAll: return true;
+  }
+  return false;
 }
+
+bool IsDistanceColumn(int column) { return column >= ccDistanceUpper; }
 
 QLabel* WrappedNote(const char* text, QWidget& window) {
   auto* note = new QLabel(Utf8(text), &window);
@@ -96,7 +109,34 @@ void TConvergenceControls::ShowSignChange(bool shown) {
 }
 
 void TConvergenceControls::ShowDistanceColumns(bool shown) {
-  for (int column = ccDistanceUpper; column < ConvergenceColumnCount; ++column) Table->setColumnHidden(column, !shown);
+  DistancesShown = shown;
+  // Before the tab is disabled, which would choose its neighbour.
+  if (!shown && ColumnGroups->currentIndex() == cgDistances) ColumnGroups->setCurrentIndex(cgSums);
+  ColumnGroups->setTabEnabled(cgDistances, shown);
+  ColumnGroups->setTabToolTip(cgDistances, Utf8(shown ? DistancesGroupToolTip : NoDistancesToolTip));
+  ShowColumnGroup(ColumnGroups->currentIndex());
+}
+
+void TConvergenceControls::ShowColumnGroup(int group) {
+  for (int column = 0; column < ConvergenceColumnCount; ++column) {
+    const bool shown = column == ccPartCount || (InColumnGroup(column, group) && (DistancesShown || !IsDistanceColumn(column)));
+    Table->setColumnHidden(column, !shown);
+  }
+}
+
+void TConvergenceControls::FitColumnsToCells() {
+  const QHeaderView& header = *Table->horizontalHeader();
+  const QFontMetrics metrics = header.fontMetrics();
+  // The header draws its label inside this margin on either side, the grid takes a pixel.
+  const int headerMargin = 2 * header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header) + 3;
+  for (int column = 0; column < ConvergenceColumnCount; ++column) {
+    int widest = 0;
+    for (const QString& line : Table->horizontalHeaderItem(column)->text().split(QLatin1Char('\n')))
+      widest = std::max(widest, metrics.horizontalAdvance(line));
+    // Public in the base class only; the table's own hint measures the cells alone.
+    const int cells = static_cast<const QAbstractItemView*>(Table)->sizeHintForColumn(column);
+    Table->setColumnWidth(column, std::max(widest + headerMargin, cells));
+  }
 }
 
 void CreateConvergenceControls(QWidget& window, TConvergenceControls& c) {
@@ -125,16 +165,26 @@ void CreateConvergenceControls(QWidget& window, TConvergenceControls& c) {
   c.SliderValue = new QLabel(&window);
   c.SliderValue->setMinimumWidth(c.SliderValue->fontMetrics().horizontalAdvance(QStringLiteral("n = 100000")));
 
+  c.ColumnGroups = new QTabBar(&window);
+  for (const char* name : {SumsGroupText, DifferenceGroupText, RulesGroupText, DistancesGroupText, AllColumnsText})
+    c.ColumnGroups->addTab(Utf8(name));
+  c.ColumnGroups->setTabToolTip(cgRules, Utf8(RulesGroupToolTip));
+  c.ColumnGroups->setTabToolTip(cgDistances, Utf8(DistancesGroupToolTip));
+  c.ColumnGroups->setExpanding(false);
+  c.ColumnGroups->setDrawBase(false);
   c.Table = new QTableWidget(0, ConvergenceColumnCount, &window);
   QStringList headers;
-  for (int column = 0; column < ConvergenceColumnCount; ++column) headers << ShownHeader(column);
+  for (const char* header : ShownConvergenceHeaders) headers << Utf8(header);
   c.Table->setHorizontalHeaderLabels(headers);
   c.Table->verticalHeader()->hide();
   c.Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
   c.Table->setSelectionBehavior(QAbstractItemView::SelectRows);
   c.Table->setContextMenuPolicy(Qt::CustomContextMenu);
   c.Table->setMinimumHeight(SmallestTableHeight);
+  c.Table->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+  QObject::connect(c.ColumnGroups, &QTabBar::currentChanged, c.Table, [&c](int group) { c.ShowColumnGroup(group); });
   c.ShowDistanceColumns(false);
+  c.FitColumnsToCells();
 
   c.RandomNote = WrappedNote(RandomNoteText, window);
 
@@ -202,7 +252,8 @@ void CreateConvergenceControls(QWidget& window, TConvergenceControls& c) {
   layout->addWidget(c.SignNote);
   layout->addWidget(c.SampledNote);
   layout->addLayout(slider);
-  layout->addWidget(c.Table, 3);
+  layout->addWidget(c.ColumnGroups);
+  layout->addWidget(c.Table, 1);
   layout->addWidget(c.RandomNote);
   layout->addLayout(lower, 1);
   layout->addLayout(buttons);

@@ -1,14 +1,16 @@
 #pragma once
 // The controls of the window "Konvergenz" and their places: what the user sees, not what it
 // does. The window shrinks to sit beside the main window on a small screen and to fit a
-// projector at 200 %: the table scrolls, the picture scales, the task line is cut in the
-// middle (its tooltip holds it whole).
+// projector at 200 %: the table's rows scroll and its columns come in tabs that each fit the
+// smallest width, the picture scales, the task line is cut in the middle (its tooltip holds it
+// whole).
 
 #include <QLabel>
 
 class QLineEdit;
 class QPushButton;
 class QSlider;
+class QTabBar;
 class QTableWidget;
 class QWidget;
 
@@ -37,6 +39,11 @@ protected:
   void paintEvent(QPaintEvent* event) override;
 };
 
+// The groups of the table's columns, one tab each in this order; n stands in every group. The
+// last holds every column, side by side, for a wide window.
+enum TColumnGroup { cgSums, cgDifference, cgRules, cgDistances, cgAll };
+inline constexpr int ColumnGroupCount = 5;
+
 struct TConvergenceControls {
   TElidedLabel* TaskLine = nullptr;
   QLabel* IntegralLine = nullptr;
@@ -46,6 +53,9 @@ struct TConvergenceControls {
   QLabel* SampledNote = nullptr;
   QSlider* PartCountSlider = nullptr;
   QLabel* SliderValue = nullptr;
+  // Above the table: which group of its columns it shows. No group but "Alle Spalten" needs
+  // sideways scrolling at the window's smallest width; copies and files hold every column.
+  QTabBar* ColumnGroups = nullptr;
   QTableWidget* Table = nullptr;
   QLabel* RandomNote = nullptr;
   TScaledPictureLabel* PictureView = nullptr;
@@ -61,8 +71,15 @@ struct TConvergenceControls {
 
   // The area's caption and line and the note on the sign change, which appear together.
   void ShowSignChange(bool shown);
-  // The distance columns, which appear where the integral exists.
+  // The distance columns, which appear where the integral exists (their tab is disabled
+  // without one).
   void ShowDistanceColumns(bool shown);
+  // Shows n and the columns of group.
+  void ShowColumnGroup(int group);
+  // Every column as wide as its widest cell or its header's widest line, no wider.
+  void FitColumnsToCells();
+
+  bool DistancesShown = false;
 };
 
 // The picture's size as drawn, in pixels of the window.

@@ -29,6 +29,35 @@ inline constexpr const char* RandomNoteText =
     "Zufallsstellen: jede Zeile zieht eigene Zufallszahlen, jeweils neu ab Startwert 0 (wiederholbar); "
     "die Zufallsfolge des Hauptfensters bleibt unberührt.";
 
+// The table's column groups, one tab each: every group fits the window at its smallest width.
+inline constexpr const char* SumsGroupText = "Summen";
+inline constexpr const char* DifferenceGroupText = "Obersumme − Untersumme";
+inline constexpr const char* RulesGroupText = "Regeln";
+inline constexpr const char* DistancesGroupText = "Abstände";
+inline constexpr const char* AllColumnsText = "Alle Spalten";
+inline constexpr const char* DistancesGroupToolTip = "Die Abstände |Summe − Integral| der vier Summen";
+inline constexpr const char* RulesGroupToolTip = "Sehnentrapezregel und Keplersche Fassregel, mit ihren Abständen zum Integral";
+inline constexpr const char* NoDistancesToolTip = "Ohne Integral gibt es keine Abstände.";
+
+// The headers as the table shows them, on up to three lines so that the columns stay as narrow
+// as their cells; in the order of the columns. Copies and files keep the one-line headers.
+inline constexpr const char* ShownConvergenceHeaders[] = {
+    "n",
+    "Obersumme",
+    "Untersumme",
+    "Intervallmitten",
+    "Zufallsstellen",
+    "Obersumme\n− Untersumme",
+    "Sehnentrapez-\nregel",
+    "Keplersche\nFassregel",
+    "|Obersumme\n− Integral|",
+    "|Untersumme\n− Integral|",
+    "|Intervallmitten\n− Integral|",
+    "|Zufallsstellen\n− Integral|",
+    "|Sehnentrapez-\nregel\n− Integral|",
+    "|Keplersche\nFassregel\n− Integral|",
+};
+
 // The n slider.
 inline constexpr const char* SliderCaptionText = "n im Hauptfenster:";
 // %1: n.

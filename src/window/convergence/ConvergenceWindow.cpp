@@ -263,7 +263,7 @@ void TConvergenceWindow::AddRow(const TConvergenceRow& row) {
     Table->setItem(index, column, item);
   }
   // The cells widen with n and with the digits of the sums.
-  Table->resizeColumnsToContents();
+  FitColumnsToCells();
   RedrawPicture();
   ShowStatus();
 }

@@ -7,7 +7,12 @@
 #include <QImage>
 #include <QSaveFile>
 
+#include "window/files/NativeNameWriting.h"
 #include "window/scheduling/DialogTexts.h"
+
+TFileName FileNameOfPath(const QString& path) { return {QFile::encodeName(path), path}; }
+
+TFileName FileNameOfBytes(const QByteArray& bytes) { return {bytes, QFile::decodeName(bytes)}; }
 
 QString CannotWriteText(const QString& what, const QString& path, const QString& reason) {
   QString text = QString::fromUtf8(CannotWriteFileText).arg(what, QDir::toNativeSeparators(path));
@@ -80,6 +85,12 @@ bool WriteFileAtomically(const QByteArray& bytes, const QString& path, const QSt
   return true;
 }
 
+bool WriteFileAtomically(const QByteArray& bytes, const TFileName& name, const QString& what, QString& germanError) {
+  // Qt names the file by its text: where that gives the same bytes back, Qt writes it.
+  if (QFile::encodeName(name.Shown) == name.Native) return WriteFileAtomically(bytes, name.Shown, what, germanError);
+  return WriteUnderNativeName(bytes, name, what, germanError);
+}
+
 QByteArray PngBytes(const QImage& image) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
@@ -88,11 +99,15 @@ QByteArray PngBytes(const QImage& image) {
 }
 
 bool WritePngAtomically(const QImage& image, const QString& path, QString& germanError) {
+  return WritePngAtomically(image, FileNameOfPath(path), germanError);
+}
+
+bool WritePngAtomically(const QImage& image, const TFileName& name, QString& germanError) {
   const QString what = QString::fromUtf8(PictureWhat);
   const QByteArray png = PngBytes(image);
   if (png.isEmpty()) {
-    germanError = CannotWriteText(what, path, QString::fromUtf8(EmptyPictureText));
+    germanError = CannotWriteText(what, name.Shown, QString::fromUtf8(EmptyPictureText));
     return false;
   }
-  return WriteFileAtomically(png, path, what, germanError);
+  return WriteFileAtomically(png, name, what, germanError);
 }

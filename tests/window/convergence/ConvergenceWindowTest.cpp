@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
+#include <QScrollBar>
+#include <QStyle>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,6 +20,7 @@
 #include <bit>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -184,6 +187,8 @@ TEST_F(ConvergenceWindowTest, TheIntegralTheAreaAndTheSmallestN) {
   EXPECT_EQ(window->IntegralLine->text().toStdString(), "1,718281828459045235   (Fehler höchstens " + bound + ")");
   EXPECT_TRUE(window->AreaLine->isHidden());
   EXPECT_TRUE(window->SignNote->isHidden());
+  EXPECT_TRUE(window->ColumnGroups->isTabEnabled(cgDistances));
+  window->ColumnGroups->setCurrentIndex(cgDistances);
   EXPECT_FALSE(window->Table->isColumnHidden(ccDistanceMidpoint));
   // The classroom question, with the field's start value 0,01: 171 gives 0,01005.
   EXPECT_EQ(window->ToleranceAnswer->text().toStdString(),
@@ -213,6 +218,11 @@ TEST_F(ConvergenceWindowTest, TheIntegralTheAreaAndTheSmallestN) {
   WaitForTable(*window);
   EXPECT_EQ(window->IntegralLine->text().toStdString(), "existiert nicht");
   EXPECT_TRUE(window->Table->isColumnHidden(ccDistanceUpper));
+  EXPECT_FALSE(window->ColumnGroups->isTabEnabled(cgDistances));
+  EXPECT_EQ(window->ColumnGroups->currentIndex(), cgSums);
+  window->ColumnGroups->setCurrentIndex(cgRules);
+  EXPECT_FALSE(window->Table->isColumnHidden(ccTrapezoid));
+  EXPECT_TRUE(window->Table->isColumnHidden(ccDistanceTrapezoid));
   EXPECT_TRUE(window->AreaLine->isHidden());
 }
 
@@ -598,6 +608,54 @@ TEST_F(ConvergenceWindowTest, ShrinksToFitBesideTheMainWindowAndOnAProjector) {
     EXPECT_GT(control->width(), 0);
   }
   EXPECT_GT(window->Table->viewport()->height(), window->Table->verticalHeader()->defaultSectionSize());
+}
+
+// At the window's smallest width each tab of the table but "Alle Spalten" shows its columns side
+// by side without sideways scrolling, every cell and every header line whole; n stands in each
+// tab, and those tabs together show every column. The tabs themselves fit, without arrows.
+TEST_F(ConvergenceWindowTest, EachColumnGroupIsReadWithoutSidewaysScrollingAtTheSmallestWidth) {
+  const struct {
+    const char* Term;
+    const char* A;
+    const char* B;
+  } Tasks[] = {{"exp(x)", "0", "1"}, {"4-x^2", "0", "2"}, {"sin(x)", "0", "3"}};
+  for (const auto& task : Tasks) {
+    SCOPED_TRACE(task.Term);
+    TypeTask(task.Term, task.A, task.B);
+    TConvergenceWindow* window = Open();
+    ASSERT_NE(window, nullptr);
+    Form->RunHandler([window] { window->Recompute(); });
+    WaitForTable(*window);
+    window->resize(window->minimumSizeHint().expandedTo(window->minimumSize()));
+    Settle();
+    QTableWidget& table = *window->Table;
+    const QFontMetrics cellMetrics = table.fontMetrics();
+    const QFontMetrics headerMetrics = table.horizontalHeader()->fontMetrics();
+    const int headerMargin = table.horizontalHeader()->style()->pixelMetric(QStyle::PM_HeaderMargin);
+    EXPECT_LE(window->ColumnGroups->sizeHint().width(), window->ColumnGroups->width());
+    std::set<int> shown;
+    for (int group = 0; group < ColumnGroupCount; ++group) {
+      if (group == cgAll) continue;
+      SCOPED_TRACE(window->ColumnGroups->tabText(group).toStdString());
+      window->ColumnGroups->setCurrentIndex(group);
+      Settle();
+      EXPECT_FALSE(table.isColumnHidden(ccPartCount));
+      EXPECT_EQ(table.horizontalScrollBar()->maximum(), 0) << "viewport " << table.viewport()->width();
+      for (int column = 0; column < ConvergenceColumnCount; ++column) {
+        if (table.isColumnHidden(column)) continue;
+        shown.insert(column);
+        const int width = table.columnWidth(column);
+        EXPECT_LE(table.columnViewportPosition(column) + width, table.viewport()->width()) << column;
+        for (const QString& line : table.horizontalHeaderItem(column)->text().split('\n'))
+          EXPECT_LE(headerMetrics.horizontalAdvance(line) + 2 * headerMargin, width) << line.toStdString();
+        for (int row = 0; row < table.rowCount(); ++row)
+          EXPECT_LE(cellMetrics.horizontalAdvance(table.item(row, column)->text()) + 6, width)
+              << table.item(row, column)->text().toStdString();
+      }
+    }
+    EXPECT_EQ(shown.size(), static_cast<std::size_t>(ConvergenceColumnCount));
+    window->close();
+  }
 }
 
 // Where the sampled sums miss a value of f between their points, the window says so; where
