@@ -14,6 +14,7 @@
 #include "app/PictureScale.h"
 #include "app/IntegralRun.h"
 #include "app/PictureRun.h"
+#include "app/ProgramConsole.h"
 #include "app/StandardOutput.h"
 #include "app/TableRun.h"
 #include "platform/Dialogs.h"
@@ -53,7 +54,10 @@ int RunOffscreen(char* programName, const TCommandLine& line) {
 std::optional<int> RunWithoutWindow(int argc, char** argv, TCommandLine& line) noexcept {
   try {
     std::string error;
-    if (!ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), line, error)) {
+    const std::vector<std::string> arguments = ProgramArguments(argc, argv);
+    // Only a run with options talks to a console; the window alone never opens one.
+    if (!arguments.empty()) UseCallerConsole();
+    if (!ParseCommandLine(arguments, line, error)) {
       std::cerr << error << '\n';
       return ecBadInput;
     }
