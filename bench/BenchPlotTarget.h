@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "approximation/Sampler.h"
-#include "approximation/TaskState.h"
+#include "sums/Sampler.h"
+#include "sums/TaskState.h"
 #include "expression/ExprEngine.h"
 #include "platform/Color.h"
 #include "platform/Dialogs.h"

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "approximation/Integral.h"
-#include "approximation/IntegralTerm.h"
-#include "approximation/ParallelHeights.h"
+#include "integral/Integral.h"
+#include "integral/IntegralTerm.h"
+#include "sums/ParallelHeights.h"
 #include "expression/ExprEngine.h"
 #include "BenchPlotTarget.h"
 #include "FastestRunReporter.h"

@@ -17,16 +17,16 @@
 
 #include "BenchPlotTarget.h"
 #include "FastestRunReporter.h"
-#include "approximation/ParallelHeights.h"
-#include "approximation/PartitionEnds.h"
-#include "approximation/Sampler.h"
-#include "approximation/TaskState.h"
+#include "sums/ParallelHeights.h"
+#include "sums/PartitionEnds.h"
+#include "sums/Sampler.h"
+#include "sums/TaskState.h"
 #include "expression/ExprEngine.h"
 #include "expression/ExprProgram.h"
 #include "platform/Dialogs.h"
 #include "plot/DrawPlot.h"
 #include "plot/ViewState.h"
-#include "window/form/ImageCanvas.h"
+#include "window/canvas/ImageCanvas.h"
 
 namespace {
 

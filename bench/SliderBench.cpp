@@ -15,7 +15,7 @@
 
 #include "BenchPlotTarget.h"
 #include "FastestRunReporter.h"
-#include "approximation/PartCountSlider.h"
+#include "window/convergence/PartCountSlider.h"
 #include "window/convergence/ConvergenceEntry.h"
 #include "window/convergence/ConvergenceWindow.h"
 #include "window/extras/ClassroomExtras.h"

@@ -20,16 +20,16 @@
 
 #include "FuzzCheck.h"
 #include "NumberShape.h"
-#include "approximation/Sampler.h"
-#include "approximation/SqrtPreCheck.h"
-#include "approximation/TaskState.h"
+#include "sums/Sampler.h"
+#include "sums/SqrtPreCheck.h"
+#include "sums/TaskState.h"
 #include "expression/ExprEngine.h"
 #include "platform/Dialogs.h"
 #include "platform/FloatFault.h"
 #include "platform/NumberText.h"
 #include "plot/DrawPlot.h"
 #include "plot/ViewState.h"
-#include "window/form/ImageCanvas.h"
+#include "window/canvas/ImageCanvas.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include <iostream>
 
-#include "window/scheduling/FileWriting.h"
+#include "window/files/FileWriting.h"
 #include "window/form/ButtonGlyphs.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "app/CommandLineOptions.h"
 
 #include "app/PictureScale.h"
-#include "approximation/TaskState.h"
+#include "sums/TaskState.h"
 
 namespace {
 

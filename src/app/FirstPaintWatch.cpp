@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "app/ExitCodes.h"
-#include "window/scheduling/FileWriting.h"
+#include "window/files/FileWriting.h"
 #include "window/form/PlotPicture.h"
 #include "window/form/Unit1.h"
 

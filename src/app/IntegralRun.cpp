@@ -8,9 +8,9 @@
 #include "app/ExitCodes.h"
 #include "app/OffscreenForm.h"
 #include "app/StandardOutput.h"
-#include "approximation/Integral.h"
-#include "approximation/IntegralTerm.h"
-#include "approximation/IntegralText.h"
+#include "integral/Integral.h"
+#include "integral/IntegralTerm.h"
+#include "integral/IntegralText.h"
 #include "platform/FloatEnvironment.h"
 #include "window/form/Unit1.h"
 

@@ -11,9 +11,9 @@
 #include "app/ExitCodes.h"
 #include "app/OffscreenForm.h"
 #include "app/StandardOutput.h"
-#include "approximation/TaskState.h"
+#include "sums/TaskState.h"
 #include "plot/ResultText.h"
-#include "window/scheduling/FileWriting.h"
+#include "window/files/FileWriting.h"
 #include "window/form/PlotPicture.h"
 #include "window/form/Unit1.h"
 

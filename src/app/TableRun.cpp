@@ -10,11 +10,11 @@
 #include "app/ExitCodes.h"
 #include "app/OffscreenForm.h"
 #include "app/StandardOutput.h"
-#include "approximation/ConvergenceTable.h"
-#include "approximation/ConvergenceText.h"
+#include "convergence/ConvergenceTable.h"
+#include "convergence/ConvergenceText.h"
 #include "window/convergence/ConvergenceTexts.h"
 #include "window/form/Unit1.h"
-#include "window/scheduling/FileWriting.h"
+#include "window/files/FileWriting.h"
 
 int RunTable(const TCommandLine& line, TConsoleDialogs& dialogs) {
   TForm1 form(dialogs);

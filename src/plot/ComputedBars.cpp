@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <utility>
 
-#include "approximation/ParallelHeights.h"
-#include "approximation/PassTotals.h"
+#include "sums/ParallelHeights.h"
+#include "sums/PassTotals.h"
 #include "platform/FloatEnvironment.h"
 #include "platform/FloatFault.h"
 #include "plot/BarPainter.h"

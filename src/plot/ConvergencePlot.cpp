@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "approximation/ConvergenceText.h"
-#include "approximation/TaskState.h"
+#include "convergence/ConvergenceText.h"
+#include "sums/TaskState.h"
 #include "platform/Color.h"
 
 namespace {

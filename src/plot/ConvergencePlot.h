@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "approximation/ConvergenceTable.h"
+#include "convergence/ConvergenceTable.h"
 #include "plot/Canvas.h"
 
 inline constexpr const char* ConvergenceAxisNText = "n";

@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "approximation/Sampler.h"
-#include "approximation/TaskState.h"
+#include "sums/Sampler.h"
+#include "sums/TaskState.h"
 #include "plot/Canvas.h"
 #include "plot/RandomReplay.h"
 #include "plot/ViewState.h"

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "approximation/Sampler.h"
-#include "approximation/TaskState.h"
+#include "sums/Sampler.h"
+#include "sums/TaskState.h"
 #include "platform/Dialogs.h"
 #include "plot/Canvas.h"
 #include "plot/DrawPlot.h"

@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <string>
 
-#include "approximation/Sampler.h"
-#include "approximation/TaskState.h"
+#include "sums/Sampler.h"
+#include "sums/TaskState.h"
 
 class TRandomReplay {
 public:

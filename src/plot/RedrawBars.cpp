@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "approximation/PartitionEnds.h"
+#include "sums/PartitionEnds.h"
 #include "plot/BarPainter.h"
 #include "plot/ColumnWalk.h"
 #include "plot/PixelClamp.h"

@@ -1,6 +1,6 @@
 #include "plot/ResultText.h"
 
-#include "approximation/SumValueText.h"
+#include "sums/SumValueText.h"
 
 std::string SumResultText(long double value) { return "= " + SumValueText(value); }
 

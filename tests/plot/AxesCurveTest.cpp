@@ -9,7 +9,7 @@
 
 #include "PlotFixture.h"
 #include "RecordingCanvas.h"
-#include "window/form/ImageCanvas.h"
+#include "window/canvas/ImageCanvas.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "RecordingCanvas.h"
 #include "platform/FloatFault.h"
 #include "plot/PlotTexts.h"
-#include "window/form/ImageCanvas.h"
+#include "window/canvas/ImageCanvas.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "approximation/PartitionEnds.h"
+#include "sums/PartitionEnds.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 
 #include <gtest/gtest.h>
 
-#include "approximation/ConvergenceText.h"
+#include "convergence/ConvergenceText.h"
 #include "plot/RecordingCanvas.h"
-#include "window/form/ImageCanvas.h"
+#include "window/canvas/ImageCanvas.h"
 
 namespace {
 

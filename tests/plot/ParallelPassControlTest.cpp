@@ -16,7 +16,7 @@
 
 #include "PlotFixture.h"
 #include "RecordingCanvas.h"
-#include "approximation/ParallelHeights.h"
+#include "sums/ParallelHeights.h"
 #include "platform/FloatEnvironment.h"
 #include "support/ExpensiveTerm.h"
 #include "support/FailingChunks.h"

@@ -11,7 +11,7 @@
 
 #include "PlotFixture.h"
 #include "plot/ResultText.h"
-#include "window/form/ImageCanvas.h"
+#include "window/canvas/ImageCanvas.h"
 
 namespace {
 

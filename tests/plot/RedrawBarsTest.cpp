@@ -12,11 +12,11 @@
 #include <gtest/gtest.h>
 
 #include "PlotFixture.h"
-#include "approximation/PartitionEnds.h"
+#include "sums/PartitionEnds.h"
 #include "plot/PassStages.h"
 #include "plot/PixelClamp.h"
 #include "plot/RedrawBars.h"
-#include "window/form/ImageCanvas.h"
+#include "window/canvas/ImageCanvas.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "approximation/Sampler.h"
-#include "approximation/TaskState.h"
-#include "approximation/TotalAddition.h"
+#include "sums/Sampler.h"
+#include "sums/TaskState.h"
+#include "sums/TotalAddition.h"
 #include "platform/FloatFault.h"
 
 // total + height in 80 bits, rounded to a double, as the compute pass adds it (AddRunningTotals

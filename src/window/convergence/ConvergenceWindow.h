@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "approximation/ConvergenceTable.h"
-#include "approximation/Integral.h"
+#include "convergence/ConvergenceTable.h"
+#include "integral/Integral.h"
 #include "window/convergence/BackgroundJob.h"
 #include "window/scheduling/SaveDialogs.h"
 

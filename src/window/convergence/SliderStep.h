@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "approximation/TaskState.h"
+#include "sums/TaskState.h"
 
 class TBitBtn;
 class TForm1;

@@ -6,7 +6,7 @@
 #include <QMenu>
 
 #include "window/extras/ExtrasTexts.h"
-#include "window/scheduling/FileWriting.h"
+#include "window/files/FileWriting.h"
 #include "window/extras/PlotMenu.h"
 #include "window/form/PlotPicture.h"
 #include "window/form/Unit1.h"

@@ -3,7 +3,7 @@
 #include <QMenu>
 #include <QShortcut>
 
-#include "approximation/Sampler.h"
+#include "sums/Sampler.h"
 #include "platform/FloatEnvironment.h"
 #include "plot/FitView.h"
 #include "window/extras/ExtrasTexts.h"

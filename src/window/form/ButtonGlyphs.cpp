@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "approximation/TaskState.h"
+#include "sums/TaskState.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "approximation/TaskState.h"
+#include "sums/TaskState.h"
 
 // The picture of a sum button, 32 x 27: one bar of the kind (skUpper..skRandom) under a
 // rising curve, grey edges, black base line, a white dot at the sample point.

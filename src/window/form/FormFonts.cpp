@@ -1,6 +1,6 @@
 #include "window/form/FormFonts.h"
 
-#include "window/form/ImageCanvas.h"
+#include "window/canvas/ImageCanvas.h"
 
 namespace {
 

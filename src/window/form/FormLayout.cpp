@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "approximation/TaskState.h"
+#include "sums/TaskState.h"
 #include "window/form/ButtonGlyphs.h"
 #include "window/form/FormFonts.h"
 #include "window/form/FormTexts.h"

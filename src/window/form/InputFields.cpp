@@ -1,4 +1,4 @@
-#include "approximation/DecimalComma.h"
+#include "sums/DecimalComma.h"
 #include "platform/Dialogs.h"
 #include "platform/NumberText.h"
 #include "window/form/FormTexts.h"

@@ -7,14 +7,14 @@
 #include <QTimer>
 #include <QWindow>
 
-#include "approximation/DecimalComma.h"
-#include "approximation/SqrtPreCheck.h"
+#include "sums/DecimalComma.h"
+#include "sums/SqrtPreCheck.h"
 #include "platform/NumberText.h"
 #include "window/form/ButtonGlyphs.h"
 #include "window/form/FormFonts.h"
 #include "window/form/FormPlotTarget.h"
 #include "window/form/FormTexts.h"
-#include "window/form/ScaledCanvas.h"
+#include "window/canvas/ScaledCanvas.h"
 #include "window/scheduling/HandlerGuard.h"
 #include "window/scheduling/UncoveredAreas.h"
 

@@ -17,8 +17,8 @@
 #include <utility>
 #include <vector>
 
-#include "approximation/Sampler.h"
-#include "approximation/TaskState.h"
+#include "sums/Sampler.h"
+#include "sums/TaskState.h"
 #include "expression/ExprEngine.h"
 #include "plot/DrawPlot.h"
 #include "plot/ViewState.h"

@@ -1,6 +1,0 @@
-#include "approximation/SumValueText.h"
-
-#include "approximation/DecimalComma.h"
-#include "platform/NumberText.h"
-
-std::string SumValueText(long double value) { return PointToComma(FormatFloat(SumValuePattern, value)); }

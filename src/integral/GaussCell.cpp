@@ -1,0 +1,59 @@
+#include "integral/GaussCell.h"
+
+#include <cmath>
+
+#include <boost/math/quadrature/gauss.hpp>
+
+#include "integral/IntegralTerm.h"
+
+namespace {
+
+using namespace Interval;
+using TRule = boost::math::quadrature::gauss<long double, 7>;
+
+// A constant of Boost's tables, rounded to 80 bits: the exact value lies within.
+TRange Tabled(long double value) { return value == 0 ? TRange{0, 0} : TRange{Down(value, 1), Up(value, 1)}; }
+
+// (7!)^4 / (15 (14!)^2), the factor of the rule's error.
+TRange ErrorFactor() {
+  TNotes s;
+  const TRange factorial7 = {5040, 5040}, factorial14 = {87178291200.0L, 87178291200.0L};
+  const TRange top = Mul(Mul(factorial7, factorial7, s), Mul(factorial7, factorial7, s), s);
+  return Div(top, Mul({15, 15}, Mul(factorial14, factorial14, s), s), s);
+}
+
+} // namespace
+
+bool GaussCell(TTermPoints& points, long double lo, long double hi, TGaussCell& cell) {
+  TTaylorSeries series;
+  if (!points.Taylor(lo, hi, series)) return false;
+  TNotes s;
+  const TRange center = Div(Add({lo, lo}, {hi, hi}, s), {2, 2}, s);
+  const TRange half = Div(Sub({hi, hi}, {lo, lo}, s), {2, 2}, s);
+  TRange sum{0, 0};
+  long double magnitudes = 0;
+  const auto& abscissas = TRule::abscissa();
+  const auto& weights = TRule::weights();
+  for (std::size_t i = 0; i < abscissas.size(); ++i) {
+    const TRange weight = Tabled(weights[i]);
+    for (int side = abscissas[i] == 0 ? 1 : -1; side <= 1; side += 2) {
+      const TRange node = Add(center, Mul(half, Tabled(side * abscissas[i]), s), s);
+      const TEnclosure value = points.Enclose(node.Lo, node.Hi);
+      if (value.MayFail) return false;
+      long double computed;
+      const long double x = node.Lo + (node.Hi - node.Lo) / 2;
+      if (!points.Value(x, computed) || !Contains(value.Values, computed)) return false;
+      sum = Add(sum, Mul(weight, value.Values, s), s);
+      magnitudes += weights[i] * std::fabs(computed);
+    }
+  }
+  static const TRange Factor = ErrorFactor();
+  const TRange width = Mul(half, {2, 2}, s);
+  TRange power = width;
+  for (int k = 1; k < 15; ++k) power = Mul(power, width, s);
+  cell.Truncation = Mul(Mul(Factor, power, s), series[TaylorOrder], s);
+  cell.Integral = Add(Mul(half, sum, s), cell.Truncation, s);
+  cell.L1 = magnitudes * (hi - lo) / 2;
+  cell.Slope = series[1];
+  return !s.MayFail && !s.MustFail;
+}

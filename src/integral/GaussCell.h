@@ -1,0 +1,20 @@
+#pragma once
+// The integral over a cell where the term is smooth and defined, with a proven enclosure:
+// the seven-point Gauss-Legendre rule of Boost.Math, each value taken as the enclosure of the
+// term over its node, plus the rule's error (b - a)^15 (7!)^4 / (15 (14!)^2) f^(14)(t) / 14!
+// with f^(14)(t) / 14! enclosed over the cell (TaylorEnclosure.h). The evaluator's own value
+// at every node must lie in the node's enclosure, a check on both.
+
+#include "integral/IntervalArithmetic.h"
+
+class TTermPoints;
+
+struct TGaussCell {
+  TRange Integral;      // holds the integral of the term over the cell
+  TRange Truncation;    // the rule's error term, part of Integral
+  long double L1 = 0;   // the rule's value for |f|, a measure of the integral's size
+  TRange Slope;         // holds f' on the cell
+};
+
+// False where the term is not smooth and defined on [lo; hi] or a check fails.
+bool GaussCell(TTermPoints& points, long double lo, long double hi, TGaussCell& cell);

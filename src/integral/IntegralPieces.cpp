@@ -1,0 +1,166 @@
+#include "integral/IntegralPieces.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "integral/IntegralTerm.h"
+
+namespace {
+
+// Parts of [a; b] narrower than 2^-40 of it are not halved further: they form the clusters.
+constexpr int Halvings = 40;
+// More clusters than this is more than a classroom term has on an interval: a term that
+// oscillates too fast to be split.
+constexpr std::size_t MaxClusters = 1000;
+// A cluster wider than this many of the smallest parts is a region where the term is too
+// rough to be split (sin(1/x) near 0 when its zeros are asked for).
+constexpr long double MaxClusterParts = 64;
+// Steps of the search for the smallest critical quantity in a cluster: a third of the way
+// goes each step, out of at most 2^80 numbers.
+constexpr int SearchSteps = 160;
+
+// The term's own value as the critical quantity, for its zeros.
+constexpr std::int32_t ValueWatch = -2;
+
+// Adjacent tiny parts that the enclosure could not vouch for, and what made the first one
+// rough.
+struct TCluster {
+  long double Lo = 0, Hi = 0;
+  std::int32_t Watch = -1;  // an operation, ValueWatch, or -1 when nothing can be followed
+};
+
+// The enclosure of the critical quantity at the point x.
+TRange CriticalAt(TTermPoints& points, long double x, std::int32_t watch) {
+  if (watch == ValueWatch) return points.Enclose(x, x).Values;
+  return points.Enclose(x, x, watch).Critical;
+}
+
+int SignOf(TRange c) { return c.Lo > 0 ? 1 : c.Hi < 0 ? -1 : 0; }
+
+// How far the critical quantity stays from 0: 0 when it may be 0.
+long double Distance(TRange c) { return c.Lo > 0 ? c.Lo : c.Hi < 0 ? -c.Hi : 0.0L; }
+
+long double Midpoint(long double lo, long double hi) { return lo + (hi - lo) / 2; }
+
+// The position of x among all 80-bit numbers, counted from 0 with the sign of x: the
+// significand below its leading bit, above it the biased exponent, which is 0 for subnormal
+// numbers (whose leading bit is 0, so that their keys continue those of the normal ones).
+using TKey = __int128;
+
+TKey KeyOf(long double x) {
+  static_assert(sizeof(long double) >= 10 && LDBL_MANT_DIG == 64);
+  std::uint64_t significand;
+  std::uint16_t signAndExponent;
+  std::memcpy(&significand, &x, 8);
+  std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&x) + 8, 2);
+  const std::uint64_t exponent = signAndExponent & 0x7FFF;
+  const TKey magnitude = exponent == 0 ? TKey(significand)
+                                       : (TKey(exponent) << 63) + TKey(significand & ~(std::uint64_t{1} << 63));
+  return (signAndExponent & 0x8000) ? -magnitude : magnitude;
+}
+
+long double FromKey(TKey key) {
+  const bool negative = key < 0;
+  const TKey magnitude = negative ? -key : key;
+  const std::uint64_t exponent = static_cast<std::uint64_t>(magnitude >> 63);
+  std::uint64_t significand = static_cast<std::uint64_t>(magnitude & ((TKey(1) << 63) - 1));
+  if (exponent != 0) significand |= std::uint64_t{1} << 63;
+  const std::uint16_t signAndExponent = static_cast<std::uint16_t>(exponent | (negative ? 0x8000u : 0u));
+  long double x = 0;
+  std::memcpy(&x, &significand, 8);
+  std::memcpy(reinterpret_cast<char*>(&x) + 8, &signAndExponent, 2);
+  return x;
+}
+
+// The point at fraction part/parts of the way from lo to hi in the order of the 80-bit
+// numbers: halving that way reaches neighbouring numbers in at most 80 steps, near 0 too.
+long double Along(long double lo, long double hi, int part, int parts) {
+  const TKey from = KeyOf(lo), to = KeyOf(hi);
+  return FromKey(from + (to - from) / parts * part);
+}
+
+// The point of a cluster where the term changes its pieces: where the critical quantity
+// changes its sign, found by halving; where it only touches 0 (a double root under a
+// divisor, say), the point where it comes closest to 0.
+long double BreakIn(TTermPoints& points, const TCluster& cluster) {
+  if (cluster.Watch == -1) return Midpoint(cluster.Lo, cluster.Hi);
+  const int left = SignOf(CriticalAt(points, cluster.Lo, cluster.Watch));
+  if (left == 0) return cluster.Lo;
+  const int right = SignOf(CriticalAt(points, cluster.Hi, cluster.Watch));
+  if (right == 0) return cluster.Hi;
+  long double lo = cluster.Lo, hi = cluster.Hi;
+  if (left != right) {
+    for (;;) {
+      const long double middle = Along(lo, hi, 1, 2);
+      if (middle <= lo || middle >= hi) return hi;
+      const int sign = SignOf(CriticalAt(points, middle, cluster.Watch));
+      if (sign == 0) return middle;
+      (sign == left ? lo : hi) = middle;
+    }
+  }
+  for (int step = 0; step < SearchSteps; ++step) {
+    const long double first = Along(lo, hi, 1, 3), second = Along(lo, hi, 2, 3);
+    if (!(lo < first && first < second && second < hi)) break;
+    const long double d1 = Distance(CriticalAt(points, first, cluster.Watch));
+    if (d1 == 0) return first;
+    const long double d2 = Distance(CriticalAt(points, second, cluster.Watch));
+    if (d2 == 0) return second;
+    (d1 < d2 ? hi : lo) = d1 < d2 ? second : first;
+  }
+  return Along(lo, hi, 1, 2);
+}
+
+} // namespace
+
+TPieces FindPieces(TTermPoints& points, long double a, long double b, bool atZeros) {
+  TPieces pieces;
+  const long double smallest = std::ldexp(b - a, -Halvings);
+  std::vector<TCluster> clusters;
+  struct TPart {
+    long double Lo, Hi;
+  };
+  std::vector<TPart> pending{{a, b}};
+  while (!pending.empty()) {
+    const TPart part = pending.back();
+    pending.pop_back();
+    const TEnclosure e = points.Enclose(part.Lo, part.Hi);
+    if (e.MustFail) {
+      pieces.Outcome = TPiecesOutcome::Undefined;
+      return pieces;
+    }
+    // Where the term keeps one sign (zeros included), |f| is f or -f.
+    const bool signMayChange = atZeros && e.Values.Lo < 0 && e.Values.Hi > 0;
+    if (e.Clean() && !signMayChange) continue;
+    const long double middle = Midpoint(part.Lo, part.Hi);
+    if (part.Hi - part.Lo > smallest && part.Lo < middle && middle < part.Hi) {
+      pending.push_back({middle, part.Hi});
+      pending.push_back({part.Lo, middle});
+      continue;
+    }
+    // Parts come in increasing order: a part that starts where the last cluster ends joins it.
+    if (!clusters.empty() && clusters.back().Hi == part.Lo) {
+      clusters.back().Hi = part.Hi;
+      if (clusters.back().Hi - clusters.back().Lo > MaxClusterParts * smallest) {
+        pieces.Outcome = TPiecesOutcome::TooMany;
+        return pieces;
+      }
+      continue;
+    }
+    if (clusters.size() == MaxClusters) {
+      pieces.Outcome = TPiecesOutcome::TooMany;
+      return pieces;
+    }
+    clusters.push_back({part.Lo, part.Hi, e.Clean() ? ValueWatch : e.Culprit});
+  }
+  pieces.Breaks.push_back({a, !clusters.empty() && clusters.front().Lo == a});
+  for (const TCluster& cluster : clusters) {
+    const long double x = BreakIn(points, cluster);
+    if (x <= pieces.Breaks.back().X) pieces.Breaks.back().Rough = true;
+    else if (x >= b) break;
+    else pieces.Breaks.push_back({x, true});
+  }
+  pieces.Breaks.push_back({b, !clusters.empty() && clusters.back().Hi == b});
+  return pieces;
+}

@@ -1,0 +1,72 @@
+#pragma once
+// The term as the integral sees it: the compiled program for its 80-bit values and the
+// interval evaluation for enclosures. A TIntegralTerm is built once from the parsed tree and
+// only read afterwards, so computations on several threads may share it; each computation
+// evaluates through a TTermPoints of its own, which holds the scratch memory.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "integral/TaylorEnclosure.h"
+#include "integral/TermEnclosure.h"
+#include "expression/ExprNode.h"
+
+class TExprProgram;
+
+class TIntegralTerm {
+public:
+  // Compiles a tree that parsed; the tree may be freed afterwards.
+  explicit TIntegralTerm(const TExprNode& tree);
+  ~TIntegralTerm();
+  TIntegralTerm(const TIntegralTerm&) = delete;
+  TIntegralTerm& operator=(const TIntegralTerm&) = delete;
+
+  const TExprProgram& Program() const { return *FProgram; }
+  const TTermEnclosure& Enclosure() const { return FEnclosure; }
+
+private:
+  std::unique_ptr<const TExprProgram> FProgram;
+  TTermEnclosure FEnclosure;
+};
+
+// The term of a text (decimal-point form, the variable x) parsed quietly, apart from any
+// window's engine; nullptr when the parser refuses it.
+std::unique_ptr<const TIntegralTerm> ParseIntegralTerm(const std::string& term);
+
+// Thrown out of a computation whose cancel flag was raised.
+struct EIntegralCancelled {};
+
+// Thrown out of a computation that used up its evaluations.
+struct EIntegralExhausted {};
+
+// One computation's access to a term, on one thread.
+class TTermPoints {
+public:
+  // cancel may be nullptr; budget is the most evaluations and enclosures the computation may do.
+  TTermPoints(const TIntegralTerm& term, const std::atomic<bool>* cancel, std::int64_t budget);
+
+  // The value of the term at x in 80 bits; false where the term is undefined there (any
+  // evaluation fault, or a value beyond the double range, as EvalAt has it).
+  bool Value(long double x, long double& value);
+  // How far value, the term's 80-bit value at x, can lie from the exact value of the term at
+  // x, from the enclosure of the point.
+  long double Error(long double x, long double value);
+  // The enclosure of the term over [lo; hi]; see TTermEnclosure::Enclose.
+  TEnclosure Enclose(long double lo, long double hi, std::int32_t watch = -1);
+  // The enclosures of its Taylor coefficients over [lo; hi]; see TaylorEnclosure.
+  bool Taylor(long double lo, long double hi, TTaylorSeries& series);
+
+private:
+  // Counts one evaluation; throws when the computation is cancelled or out of budget.
+  void Spend();
+
+  const TIntegralTerm& FTerm;
+  const std::atomic<bool>* FCancel;
+  std::int64_t FBudget;
+  std::vector<long double> FScratch;
+  std::vector<TRange> FStack;
+  std::vector<TTaylorSeries> FSeries;
+};

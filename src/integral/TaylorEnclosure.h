@@ -1,0 +1,23 @@
+#pragma once
+// Enclosures of the Taylor coefficients of the term over a range where it is defined and
+// smooth: coefficient k holds f^(k)(t) / k! for every t of the range. They come from the
+// recurrences of automatic differentiation (products, quotients, e^u, ln u, sqrt u, sin and
+// cos together, arctangents through their derivatives) done in interval arithmetic on the
+// term's compiled list, and give the error of a Gauss-Legendre rule a proven bound.
+//
+// The coefficients are those of the exact function (sin of an argument from 2^63 on is 0, as
+// the evaluator has it); abs, sgn and h keep one branch on a smooth range.
+
+#include <array>
+#include <vector>
+
+#include "integral/TermEnclosure.h"
+
+// Enough coefficients for the seven-point Gauss-Legendre rule, whose error involves f^(14).
+inline constexpr int TaylorOrder = 14;
+using TTaylorSeries = std::array<TRange, TaylorOrder + 1>;
+
+// The coefficients of term over [lo; hi]; false where the range is not smooth and defined or
+// a coefficient cannot be bounded. stack is working memory of the caller's thread.
+bool TaylorEnclosure(const TTermEnclosure& term, long double lo, long double hi, std::vector<TTaylorSeries>& stack,
+                     TTaylorSeries& result);

@@ -1,0 +1,25 @@
+#include "sums/PassTotals.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "sums/TotalAddition.h"
+
+TPassTotals::TPassTotals(const THeightRule& rule, double a, long double width, std::int64_t n,
+                         TRandomGenerator& random, std::int32_t threads, double total, THeightControl control)
+    : FEnds(a, width), FHeights(rule, FEnds, n, random, threads, std::move(control)),
+      FTotals(static_cast<std::size_t>(std::clamp<std::int64_t>(n, 0, TParallelHeights::ChunkSize))), FTotal(total) {}
+
+bool TPassTotals::Next(TChunk& chunk) {
+  TParallelHeights::TChunk heights;
+  if (!FHeights.Next(heights)) return false;
+  chunk.First = heights.First;
+  chunk.Count = heights.Count;
+  chunk.Ends = heights.Ends;
+  chunk.Heights = heights.Heights;
+  chunk.Totals = FTotals.data();
+  // The running totals of the whole chunk at once: the total stays in a register throughout.
+  chunk.Added = AddRunningTotals(FTotal, heights.Heights, heights.Count, FTotals.data());
+  if (chunk.Added > 0) FTotal = FTotals[static_cast<std::size_t>(chunk.Added - 1)];
+  return true;
+}

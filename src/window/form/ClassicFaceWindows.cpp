@@ -1,4 +1,0 @@
-#include "window/form/ClassicFace.h"
-
-// Every Windows has the face itself.
-QString ClassicFaceFamily() { return QStringLiteral("MS Sans Serif"); }
