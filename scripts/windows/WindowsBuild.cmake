@@ -25,6 +25,12 @@ list(REMOVE_DUPLICATES runtime_folders)
 list(TRANSFORM runtime_folders PREPEND "Z:")
 list(JOIN runtime_folders ";" STREIFEN_WINEPATH)
 
+# Hands the QT_* variables that Wine leaves out over to the programs it runs.
+add_executable(qt_environment ${PROJECT_SOURCE_DIR}/tests/support/windows/QtEnvironmentLauncher.cpp)
+target_link_options(qt_environment PRIVATE -municode)
+set_target_properties(qt_environment PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
+set(STREIFEN_QT_ENVIRONMENT ${PROJECT_BINARY_DIR}/qt_environment.exe)
+
 configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-run.sh.in ${PROJECT_BINARY_DIR}/wine-run.sh @ONLY
                FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_BINARY_DIR}/wine-run.sh)

@@ -9,7 +9,7 @@ start_wine_session() {
   export WINEDLLOVERRIDES="mscoree,mshtml="
   local display_file
   display_file=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 2560x1600x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
   STREIFEN_XVFB_PID=$!
   local tries=0
   while [ ! -s "$display_file" ] && [ $tries -lt 100 ]; do sleep 0.1; tries=$((tries + 1)); done
@@ -21,7 +21,10 @@ start_wine_session() {
     echo "windows: making the Wine prefix $WINEPREFIX"
     wineboot -i >/dev/null 2>&1
   fi
-  wineserver -p
+  # The server and Wine's own helper processes (services, explorer) start here, away from the
+  # pipes of CTest, which would otherwise wait for them to close their copies.
+  wineserver -p </dev/null >/dev/null 2>&1
+  wine cmd /c exit </dev/null >/dev/null 2>&1
 }
 
 stop_wine_session() {

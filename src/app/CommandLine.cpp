@@ -11,6 +11,7 @@
 #include "app/CommandLineTexts.h"
 #include "app/ConsoleDialogs.h"
 #include "app/ExitCodes.h"
+#include "app/HeadlessPlatform.h"
 #include "app/PictureScale.h"
 #include "app/IntegralRun.h"
 #include "app/PictureRun.h"
@@ -29,10 +30,10 @@ int PrintText(const std::string& text) {
   return ecFailed;
 }
 
-// The runs that need the application object, on the offscreen platform.
+// The runs that need the application object, on a platform without a display.
 int RunOffscreen(char* programName, const TCommandLine& line) {
-  // No window is ever shown: the offscreen platform needs no display.
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // No window is ever shown: the headless platform needs no display.
+  qputenv("QT_QPA_PLATFORM", HeadlessPlatform());
   UsePictureScale(line.Scale);
   // Standard error carries the program's own messages; Qt's notes about the surroundings
   // (no runtime folder, limits of the offscreen platform) stay out of it.

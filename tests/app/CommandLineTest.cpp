@@ -132,7 +132,7 @@ TEST(CommandLineTest, AnUnwritableFileEndsWithExitCode1AndLeavesNothing) {
   ASSERT_TRUE(run.Finished);
   EXPECT_EQ(run.ExitCode, 1);
   EXPECT_EQ(run.Out, "");
-  EXPECT_EQ(run.Err.rfind("Das Bild konnte nicht in die Datei „" + path.toStdString() + "“ geschrieben werden.", 0), 0u)
+  EXPECT_EQ(run.Err.rfind("Das Bild konnte nicht in die Datei „" + QDir::toNativeSeparators(path).toStdString() + "“ geschrieben werden.", 0), 0u)
       << run.Err;
   EXPECT_EQ(FilesIn(folder), QStringList{});
 }

@@ -1,4 +1,7 @@
 #include "window/canvas/ClassicFace.h"
 
-// Every Windows has the face itself.
-QString ClassicFaceFamily() { return QStringLiteral("MS Sans Serif"); }
+// Windows has the face itself; Wine, for one, does not.
+QString ClassicFaceFamily(const QStringList& installed) {
+  const QString classic = QStringLiteral("MS Sans Serif");
+  return installed.contains(classic) ? classic : StandInFaceFamily(installed);
+}
