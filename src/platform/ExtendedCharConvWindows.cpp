@@ -105,8 +105,9 @@ std::from_chars_result ExtendedFromChars(const char* first, const char* last, lo
   errno = 0;
   const long double converted = __mingw_strtold(text.c_str(), nullptr);
   // Like glibc's strtold behind std::from_chars on Linux, below the normal range counts as out
-  // of range; the callers compute subnormals themselves.
-  const bool belowNormal = std::fabs(converted) < LDBL_MIN && text != "0" && text != "-0";
+  // of range; the callers compute subnormals themselves. The smallest normal number counts too:
+  // gdtoa gives it for some halfway subnormals (1.5 and 3.5 times the smallest one).
+  const bool belowNormal = std::fabs(converted) <= LDBL_MIN && text != "0" && text != "-0";
   if (errno == ERANGE || belowNormal) return {end, std::errc::result_out_of_range};
   value = converted;
   return {end, std::errc()};
