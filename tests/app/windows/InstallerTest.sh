@@ -17,7 +17,7 @@ cleanup() {
   [ -z "$program_pid" ] || kill "$program_pid" 2>/dev/null || true
   WINEPREFIX=$scratch/prefix wineserver -k 2>/dev/null || true
   [ -z "$server_pid" ] || kill "$server_pid" 2>/dev/null || true
-  rm -rf "$scratch"
+  [ -n "${STREIFEN_KEEP_PREFIX:-}" ] || rm -rf "$scratch"
 }
 trap cleanup EXIT
 
