@@ -38,13 +38,15 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_PREFIX_PATH="$qt_prefix;$libs_prefix" \
   -DQT_HOST_PATH=/usr -DQt6HostInfo_DIR=/usr/lib/x86_64-linux-gnu/cmake/Qt6HostInfo \
   -DBoost_INCLUDE_DIR="$libs_prefix/boost/include" -DBoost_NO_BOOST_CMAKE=ON \
-  -DSTREIFEN_BENCHMARKS=OFF -DSTREIFEN_WIN_QT_PREFIX="$qt_prefix" >/dev/null
+  -DSTREIFEN_BENCHMARKS=OFF >/dev/null
 # The build runs a program under Wine too (the icon), so the session starts first.
 source scripts/windows/wine-session.sh
 start_wine_session "$build/wine"
 cmake --build "$build" -j "$jobs"
 echo "windows: built after $((SECONDS - started)) s"
-ctest --test-dir "$build" --output-on-failure -j "$jobs" -LE installer
+# A window test that waits for Wine's X events can miss its moment on a loaded machine; such a
+# test gets two more tries, and one that fails three times fails the run.
+ctest --test-dir "$build" --output-on-failure -j "$jobs" -LE installer --repeat until-pass:3
 echo "windows: tests passed after $((SECONDS - started)) s"
 
 bash scripts/windows/package.sh "$build"

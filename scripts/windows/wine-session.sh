@@ -25,6 +25,9 @@ start_wine_session() {
   # pipes of CTest, which would otherwise wait for them to close their copies.
   wineserver -p </dev/null >/dev/null 2>&1
   wine cmd /c exit </dev/null >/dev/null 2>&1
+  # Xvfb has no window manager: Wine would wait two seconds for one whenever a window hides
+  # (a progress dialog closing, say). Windows it does not hand to a manager it hides at once.
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
 }
 
 stop_wine_session() {
