@@ -4,9 +4,11 @@
 # entry under installed programs, starts the installed program, clicks "Obersumme" with a real
 # pointer event and finds the worked example's bars, then uninstalls silently and checks that
 # nothing of the program is left.
-# Usage: InstallerTest.sh <setup.exe>
+# Usage: InstallerTest.sh <setup.exe> [screenshot.png]
+# The window after "Obersumme" is kept in screenshot.png when given (the README's picture).
 set -euo pipefail
 setup=$1
+screenshot=${2:-}
 fail() { echo "FAILED: $*" >&2; exit 1; }
 [ -f "$setup" ] || fail "no installer at $setup (scripts/windows/package.sh writes it)"
 
@@ -83,6 +85,7 @@ for bar in "330 361 82" "361 392 98" "392 423 144" "423 454 222"; do
   [ "$(pixel "$middle" $((bar_top - 1)))" = FFFFFF ] || fail "bar at $bar_left rises above row $bar_top"
   [ "$(pixel "$middle" 329)" = 800000 ] || fail "bar at $bar_left does not reach the axis"
 done
+[ -z "$screenshot" ] || convert "$scratch/shot.png" -crop "834x665+$left+$top" +repage "$screenshot"
 kill "$program_pid" 2>/dev/null || true
 wait "$program_pid" 2>/dev/null || true
 program_pid=

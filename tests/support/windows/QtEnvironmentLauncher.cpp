@@ -1,6 +1,8 @@
 // Runs a program with Qt's environment variables set, under Wine: Wine leaves every QT_*
 // variable of the Linux environment out of the Windows one (they would confuse a Windows Qt),
 // so the tests' QT_QPA_PLATFORM and QT_SCALE_FACTOR are handed over as arguments instead.
+// The program gets a desktop of its own: the active window is one per desktop, and test
+// programs running side by side would take it from each other.
 // Usage: qt_environment <count> NAME=VALUE... <program> <arguments>...
 // Exits with the program's exit code; 127 when it cannot be started.
 
@@ -48,8 +50,11 @@ int wmain(int argc, wchar_t** argv) {
     if (!commandLine.empty()) commandLine.push_back(L' ');
     commandLine += Quoted(argv[i]);
   }
+  std::wstring desktop = L"streifenflaeche-test-" + std::to_wstring(GetCurrentProcessId());
+  HDESK ownDesktop = CreateDesktopW(desktop.c_str(), nullptr, nullptr, 0, GENERIC_ALL, nullptr);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
+  if (ownDesktop) startup.lpDesktop = desktop.data();
   PROCESS_INFORMATION process{};
   if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process))
     return 127;
@@ -58,5 +63,6 @@ int wmain(int argc, wchar_t** argv) {
   GetExitCodeProcess(process.hProcess, &exitCode);
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
+  if (ownDesktop) CloseDesktop(ownDesktop);
   return static_cast<int>(exitCode);
 }
