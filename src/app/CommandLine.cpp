@@ -11,9 +11,11 @@
 #include "app/CommandLineTexts.h"
 #include "app/ConsoleDialogs.h"
 #include "app/ExitCodes.h"
+#include "app/HeadlessPlatform.h"
 #include "app/IntegralRun.h"
 #include "app/PictureRun.h"
 #include "app/PictureScale.h"
+#include "app/ProgramConsole.h"
 #include "app/StandardOutput.h"
 #include "app/TableRun.h"
 #include "platform/Dialogs.h"
@@ -28,10 +30,10 @@ int PrintText(const std::string& text) {
   return ecFailed;
 }
 
-// The runs without a window. Text on the picture needs the application object; the offscreen
+// The runs without a window. Text on the picture needs the application object; the headless
 // platform needs no display, and no widget is made.
 int RunOffscreen(char* programName, const TCommandLine& line) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  qputenv("QT_QPA_PLATFORM", HeadlessPlatform());
   UsePictureScale(line.Scale);
   // Standard error carries the program's own messages; Qt's notes about the surroundings
   // (no runtime folder, limits of the offscreen platform) stay out of it.
@@ -53,7 +55,10 @@ int RunOffscreen(char* programName, const TCommandLine& line) {
 std::optional<int> RunWithoutWindow(int argc, char** argv, TCommandLine& line) noexcept {
   try {
     std::string error;
-    if (!ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), line, error)) {
+    const std::vector<std::string> arguments = ProgramArguments(argc, argv);
+    // Only a run with options talks to a console; the window alone never opens one.
+    if (!arguments.empty()) UseCallerConsole();
+    if (!ParseCommandLine(arguments, line, error)) {
       std::cerr << error << '\n';
       return ecBadInput;
     }

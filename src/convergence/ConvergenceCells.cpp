@@ -6,6 +6,7 @@
 
 #include "sums/DecimalComma.h"
 #include "sums/SumValueText.h"
+#include "platform/ExtendedCharConv.h"
 #include "platform/NumberText.h"
 #include "platform/PlatformTexts.h"
 
@@ -40,7 +41,7 @@ std::string DistanceText(long double distance) {
   if (distance == 0) return "0";
   if (!std::isfinite(distance)) return PointToComma(FloatToStr(distance));
   char buffer[64];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, distance, std::chars_format::scientific, 3).ptr;
+  const auto end = ExtendedToChars(buffer, buffer + sizeof buffer, distance, std::chars_format::scientific, 3).ptr;
   const std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
   const std::size_t e = text.find('e');
   const bool negative = text.front() == '-';

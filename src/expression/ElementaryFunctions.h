@@ -1,6 +1,6 @@
 #pragma once
-// The 80-bit elementary functions of the evaluator: sin, cos and tan from the C library's
-// exactly reducing long double functions, the others on the x87 unit as the term language
+// The 80-bit elementary functions of the evaluator: sin, cos and tan from exactly reducing
+// long double functions, the others on the x87 unit as the term language
 // expects them (fpatan, fyl2x, f2xm1, fscale). Inline, so that the evaluator and a
 // hand-written reference of the same term run the very same instructions.
 //
@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/ExtendedTrigonometry.h"
 #include "platform/FloatEnvironment.h" // x86-64 with the x87 80-bit format, checked at compile time
 
 namespace Elementary {
@@ -27,25 +28,23 @@ inline constexpr float Infinity = __builtin_inff();
 
 inline bool IsFinite(long double a) { return Abs(a) < Infinity; }
 
-// sin, cos and tan come from the C library's 80-bit functions, which reduce the argument
-// exactly (with as many digits of pi as it takes) and stay within 2 units in the last place
-// for every argument below 2^63. The unit's fsin, fcos and fptan reduce with a 66-bit pi and
-// lose every correct digit far from 0. Arguments of 2^63 and more keep the unit's rules:
-// sin and cos give 0, tan has no value.
+// sin, cos and tan reduce the argument exactly (platform/ExtendedTrigonometry.h) and stay
+// within 2 units in the last place for every argument below 2^63. Arguments of 2^63 and more
+// keep the unit's rules: sin and cos give 0, tan has no value.
 inline long double Sin(long double a) {
   if (Abs(a) >= Two63) return 0.0L;
-  return std::sin(a);
+  return ExtendedSin(a);
 }
 
 inline long double Cos(long double a) {
   if (Abs(a) >= Two63) return 0.0L;
-  return std::cos(a);
+  return ExtendedCos(a);
 }
 
 // An argument of 2^63 or more (or an infinity) has no tangent: NaN, an invalid operation.
 inline long double Tan(long double a) {
   if (Abs(a) >= Two63) return __builtin_nanl("");
-  return std::tan(a);
+  return ExtendedTan(a);
 }
 
 // The angle of (x, y), y first as in atan2.

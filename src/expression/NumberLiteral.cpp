@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ExtendedCharConv.h"
 #include "platform/NumberText.h"
 
 namespace {
@@ -125,7 +126,7 @@ long double SubnormalValue(const TDecimal& d) {
 bool LiteralToValue(std::string_view literal, long double& value) {
   long double converted = 0;
   const char* end = literal.data() + literal.size();
-  const auto [ptr, ec] = std::from_chars(literal.data(), end, converted);
+  const auto [ptr, ec] = ExtendedFromChars(literal.data(), end, converted);
   if (ec == std::errc() && ptr == end) {
     value = converted;
     return true;

@@ -18,10 +18,13 @@
 #error "Streifenflaeche needs x86-64: the x87 80-bit unit for its terms and SSE doubles for its sums"
 #endif
 // The machine code of the terms (expression/MachineCode.cpp) takes its arguments in rdi, rsi,
-// rdx, rcx and r8 with 64-bit pointers: the System V calling convention of x86-64. Windows
-// passes them elsewhere (rcx, rdx, r8, r9, the stack) and x32 has 32-bit pointers.
-#if defined(_WIN32) || defined(__CYGWIN__) || defined(__ILP32__)
-#error "Streifenflaeche needs the System V x86-64 calling convention with 64-bit pointers (Linux, the BSDs): its machine code takes its arguments in rdi, rsi, rdx, rcx and r8"
+// rdx, rcx and r8 with 64-bit pointers: the System V calling convention of x86-64. Two targets
+// give it: the System V systems themselves, and 64-bit Windows with MinGW-w64's GCC, which
+// calls a function type marked sysv_abi so although Windows passes arguments elsewhere (rcx,
+// rdx, r8, r9, the stack). x32 has 32-bit pointers; other Windows compilers and Cygwin know no
+// such mark here.
+#if defined(__ILP32__) || defined(__CYGWIN__) || (defined(_WIN32) && !(defined(__MINGW64__) && defined(__GNUC__) && !defined(__clang__)))
+#error "Streifenflaeche needs the System V x86-64 calling convention with 64-bit pointers: natively (Linux, the BSDs) or from MinGW-w64's GCC on 64-bit Windows; its machine code takes its arguments in rdi, rsi, rdx, rcx and r8"
 #endif
 static_assert(FLT_EVAL_METHOD == 0, "doubles must be computed at double precision (FLT_EVAL_METHOD 0)");
 static_assert(std::numeric_limits<double>::is_iec559 && std::numeric_limits<double>::digits == 53,

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/ExtendedCharConv.h"
 #include "platform/PlatformTexts.h"
 
 namespace {
@@ -31,8 +32,7 @@ struct TDecimalDigits {
 
 TDecimalDigits RoundToSignificant(long double magnitude, int digits) {
   char buffer[64];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific,
-                              digits - 1);
+  auto result = ExtendedToChars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, digits - 1);
   std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
   TDecimalDigits decimal;
   std::size_t e = text.find('e');
@@ -109,7 +109,7 @@ std::string FixedRounded(long double magnitude, int places) {
   const long double scaled = std::ldexp(magnitude, places + 1);
   const bool tie = scaled == std::floor(scaled) && std::fmod(scaled, 2.0L) == 1;
   if (tie) {
-    auto exact = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed, places + 1);
+    auto exact = ExtendedToChars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed, places + 1);
     std::string text(buffer, exact.ptr);
     text.pop_back();
     if (places == 0) text.pop_back(); // the "." before the dropped digit
@@ -117,7 +117,7 @@ std::string FixedRounded(long double magnitude, int places) {
     return text;
   }
   // Not a tie: to_chars rounds the exact value correctly.
-  auto rounded = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed, places);
+  auto rounded = ExtendedToChars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed, places);
   return std::string(buffer, rounded.ptr);
 }
 
@@ -213,7 +213,7 @@ bool TryStrToExtended(const std::string& text, long double& value) {
 
   // from_chars takes no sign, so it gets the unsigned number validated above.
   long double wide = 0;
-  auto result = std::from_chars(text.data() + mantissaStart, text.data() + numberEnd, wide);
+  auto result = ExtendedFromChars(text.data() + mantissaStart, text.data() + numberEnd, wide);
   if (result.ec == std::errc::result_out_of_range) {
     if (OutOfRangeIsTooLarge(std::string_view(text).substr(mantissaStart, numberEnd - mantissaStart))) return false;
     wide = 0; // below the 80-bit range, so 0 in double precision as well
@@ -317,7 +317,7 @@ std::string GeneralText(bool negative, const TDecimalDigits& decimal, int digits
 long double DigitsValue(const TDecimalDigits& decimal) {
   const std::string text = decimal.Digits + "e" + std::to_string(decimal.Exponent - static_cast<int>(decimal.Digits.size()) + 1);
   long double value = 0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
+  ExtendedFromChars(text.data(), text.data() + text.size(), value);
   return value;
 }
 

@@ -134,7 +134,7 @@ TEST(CommandLineTest, AnUnwritableFileEndsWithExitCode1AndLeavesNothing) {
   ASSERT_TRUE(run.Finished);
   EXPECT_EQ(run.ExitCode, 1);
   EXPECT_EQ(run.Out, "");
-  EXPECT_EQ(run.Err.rfind("Das Bild konnte nicht in die Datei „" + path.toStdString() + "“ geschrieben werden.", 0), 0u)
+  EXPECT_EQ(run.Err.rfind("Das Bild konnte nicht in die Datei „" + QDir::toNativeSeparators(path).toStdString() + "“ geschrieben werden.", 0), 0u)
       << run.Err;
   EXPECT_EQ(FilesIn(folder), QStringList{});
 }
@@ -213,6 +213,21 @@ TEST(CommandLineTest, OutDashWritesThePictureToStandardOutput) {
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_TRUE(file.readAll() == QByteArray::fromStdString(toOutput.Out)) << "the PNG on standard output differs";
   EXPECT_EQ(FilesIn(folder), QStringList{"bild.png"});
+}
+
+// Names as the system passes them, whatever its code page: on Windows an ANSI argv would turn
+// the Ω (outside code page 1252) into "?".
+TEST(CommandLineTest, FileNamesKeepEveryLetter) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(QDir(folder.path()).mkdir(QString::fromUtf8("Jürgen")));
+  const QString path = folder.filePath(QString::fromUtf8("Jürgen/Fläche-Ω.png"));
+  const TProgramRun run = RunProgram({"--sum", "upper", "--out", path});
+  ASSERT_TRUE(run.Finished);
+  EXPECT_EQ(run.ExitCode, 0) << run.Err;
+  EXPECT_EQ(run.Out, "6,25\n");
+  EXPECT_EQ(QDir(folder.filePath(QString::fromUtf8("Jürgen"))).entryList(QDir::Files),
+            QStringList{QString::fromUtf8("Fläche-Ω.png")});
+  EXPECT_EQ(QImage(path, "PNG").size(), QSize(665, 665));
 }
 
 TEST(CommandLineTest, SizeSetsThePlotArea) {

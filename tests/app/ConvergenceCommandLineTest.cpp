@@ -1,6 +1,7 @@
 // The integral and the table from the command line, run as the user runs them: the line and the
 // CSV, to standard output and to a file, the field checks and exit codes of the picture run.
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -140,7 +141,7 @@ TEST(ConvergenceCommandLineTest, FailedWritesEndWithExitCode1) {
   const TProgramRun unwritable = RunProgram({"--n", "4", "--table", missing});
   ASSERT_TRUE(unwritable.Finished);
   EXPECT_EQ(unwritable.ExitCode, 1);
-  EXPECT_EQ(unwritable.Err, "Die Tabelle konnte nicht in die Datei „" + missing.toStdString() +
+  EXPECT_EQ(unwritable.Err, "Die Tabelle konnte nicht in die Datei „" + QDir::toNativeSeparators(missing).toStdString() +
                                 "“ geschrieben werden. (Die Datei lässt sich nicht anlegen.)\n");
   EXPECT_EQ(FilesIn(folder), QStringList{});
 

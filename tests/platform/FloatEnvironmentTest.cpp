@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <thread>
 
 #include "platform/FloatEnvironment.h"
 
@@ -58,6 +59,23 @@ TEST(FloatEnvironment, TheDefaultEnvironmentIsLeftAlone) {
   EXPECT_FALSE(EnsureFloatEnvironment());
   EXPECT_EQ(X87Control(), 0x037F);
   EXPECT_EQ(SseControl() & SseControlMask, 0x1F80u);
+}
+
+// Windows starts a thread with the unit at 53-bit precision (0x027F), Linux with the main
+// thread's word; every worker calls EnsureFloatEnvironment first and then computes as the
+// main thread does.
+TEST(FloatEnvironment, AWorkerThreadComputesAsTheMainThread) {
+  std::uint16_t control = 0;
+  long double third = 0;
+  std::thread worker([&] {
+    EnsureFloatEnvironment();
+    control = X87Control();
+    volatile long double one = 1, three = 3;
+    third = one / three;
+  });
+  worker.join();
+  EXPECT_EQ(control, 0x037F);
+  EXPECT_EQ(third, 0xa.aaaaaaaaaaaaaabp-5L);  // 64 bits, rounded to nearest
 }
 
 } // namespace

@@ -13,7 +13,10 @@ class GermanLocaleTest : public ::testing::Test {
 protected:
   void SetUp() override {
     Previous = std::setlocale(LC_ALL, nullptr);
-    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "de_DE.UTF-8 missing: run scripts/setup.sh";
+    // The Linux name, then the Windows name of the same locale.
+    const char* german = std::setlocale(LC_ALL, "de_DE.UTF-8");
+    if (!german) german = std::setlocale(LC_ALL, "German_Germany.1252");
+    ASSERT_NE(german, nullptr) << "de_DE.UTF-8 missing: run scripts/setup.sh";
     // The switch must really change how the C library reads numbers, else the test is vacuous.
     ASSERT_STREQ(std::localeconv()->decimal_point, ",");
     ASSERT_EQ(std::strtod("2,5", nullptr), 2.5);

@@ -1,5 +1,7 @@
 #include "platform/NumberText.h"
 
+#include "platform/ExtendedCharConv.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -241,7 +243,7 @@ TEST(FloatToStrTest, OutwardNeverReadsBackBelowTheValue) {
     const std::string text = FloatToStrOutward(c.Value, c.Digits);
     EXPECT_EQ(text, c.Expected) << c.Expected;
     long double back = 0;
-    std::from_chars(text.data() + (text[0] == '-'), text.data() + text.size(), back);
+    ExtendedFromChars(text.data() + (text[0] == '-'), text.data() + text.size(), back);
     EXPECT_GE(back, std::fabs(c.Value)) << text;
   }
 }

@@ -14,6 +14,8 @@
 #include <QPainter>
 #include <QPen>
 
+#include "window/canvas/ClassicFace.h"
+
 namespace {
 
 QRgb ToRgb(TColor color) { return 0xFF000000u | (color & 0xFFFFFFu); }
@@ -103,9 +105,7 @@ TColor TImageCanvas::PixelAt(int x, int y) const { return FImage.pixel(x, y) & 0
 
 QString TImageCanvas::DefaultFontFamily() {
   RequireGuiApplication();
-  const QStringList families = QFontDatabase::families();
-  return families.contains(QStringLiteral("Liberation Sans")) ? QStringLiteral("Liberation Sans")
-                                                              : QStringLiteral("DejaVu Sans");
+  return ClassicFaceFamily();
 }
 
 int TImageCanvas::PixelsOfPoints(int points) {

@@ -44,7 +44,7 @@ public:
   void SetFontFamily(const QString& family) { FFontFamily = family; }
   // Colour of the glyphs of TextOut (the window's text colour); black at the start.
   void SetTextColor(TColor color) { FTextColor = color; }
-  // The stand-in for the classic "MS Sans Serif": "Liberation Sans", else "DejaVu Sans".
+  // The classic "MS Sans Serif" or its stand-in (ClassicFace.h).
   static QString DefaultFontFamily();
   // Pixel size of a font of the given points on a 96-dpi screen: 8 -> 11, 10 -> 13.
   static int PixelsOfPoints(int points);

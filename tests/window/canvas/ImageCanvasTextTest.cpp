@@ -2,6 +2,8 @@
 
 #include "window/canvas/ImageCanvas.h"
 
+#include "window/canvas/ClassicFace.h"
+
 #include <climits>
 
 #include <gtest/gtest.h>
@@ -52,6 +54,20 @@ TEST(ImageCanvasTextTest, FontSizesInPointsAndBold) {
 
 TEST(ImageCanvasTextTest, TheDefaultFaceStandsInForMsSansSerif) {
   EXPECT_EQ(TImageCanvas::DefaultFontFamily(), "Liberation Sans");
+}
+
+// Windows has the classic face and draws with it; elsewhere the window is laid out for the
+// stand-in even where someone installed the classic face.
+#ifdef _WIN32
+constexpr const char* FaceBesideTheClassic = "MS Sans Serif";
+#else
+constexpr const char* FaceBesideTheClassic = "Liberation Sans";
+#endif
+
+TEST(ImageCanvasTextTest, TheClassicFaceWhereTheSystemHasIt) {
+  EXPECT_EQ(ClassicFaceFamily({"DejaVu Sans", "MS Sans Serif", "Liberation Sans"}), FaceBesideTheClassic);
+  EXPECT_EQ(ClassicFaceFamily({"DejaVu Sans", "Liberation Sans"}), "Liberation Sans");
+  EXPECT_EQ(ClassicFaceFamily({"DejaVu Sans"}), "DejaVu Sans");
 }
 
 TEST(ImageCanvasTextTest, TextFarOutsideOrHalfOutsideIsClipped) {

@@ -5,6 +5,7 @@
 
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
@@ -352,7 +353,7 @@ TEST_F(ConvergenceWindowTest, CopiesAndSavesTheTable) {
   SaveDialogs.Paths = {missing};
   Form->RunHandler([&] { EXPECT_FALSE(window->SaveTable()); });
   EXPECT_EQ(SaveDialogs.Errors,
-            QStringList{"Die Tabelle konnte nicht in die Datei „" + missing + "“ geschrieben werden. "
+            QStringList{"Die Tabelle konnte nicht in die Datei „" + QDir::toNativeSeparators(missing) + "“ geschrieben werden. "
                         "(Die Datei lässt sich nicht anlegen.)"});
   EXPECT_EQ(FilesIn(folder), QStringList{"Tabelle.csv"});
 }

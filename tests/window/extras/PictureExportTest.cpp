@@ -158,7 +158,7 @@ TEST_F(PictureExportTest, FailedSaveLeavesNoFileAndSaysWhyInGerman) {
     SaveDialogs.OverwriteAnswers = {true};
     EXPECT_FALSE(Export->SavePicture());
     ASSERT_EQ(SaveDialogs.Errors.size(), 1);
-    EXPECT_TRUE(SaveDialogs.Errors[0].startsWith("Das Bild konnte nicht in die Datei „" + row.Path +
+    EXPECT_TRUE(SaveDialogs.Errors[0].startsWith("Das Bild konnte nicht in die Datei „" + QDir::toNativeSeparators(row.Path) +
                                                   "“ geschrieben werden."))
         << SaveDialogs.Errors[0].toStdString();
     EXPECT_EQ(FolderEntries(), QStringList{"ordner.png"});

@@ -53,6 +53,13 @@ protected:
   }
 };
 
+#ifdef _WIN32
+// Without streifenflaeche.ini beside it a program keeps its settings in the registry; the
+// tests' registry is that of the Wine prefix scripts/windows.sh makes for them.
+TEST_F(PresentationSizeTest, WithoutThePortableFileTheSettingsAreInTheRegistry) {
+  EXPECT_EQ(OpenProgramSettings()->fileName(), "\\HKEY_CURRENT_USER\\Software\\lindqvar\\streifenflaeche");
+}
+#else
 TEST_F(PresentationSizeTest, TheTestsKeepTheirSettingsInAFolderOfTheirOwn) {
   const QString folder = qEnvironmentVariable("XDG_CONFIG_HOME");
   ASSERT_FALSE(folder.isEmpty());
@@ -60,6 +67,7 @@ TEST_F(PresentationSizeTest, TheTestsKeepTheirSettingsInAFolderOfTheirOwn) {
   EXPECT_TRUE(OpenProgramSettings()->fileName().startsWith(folder)) << OpenProgramSettings()->fileName().toStdString();
   EXPECT_TRUE(OpenProgramSettings()->fileName().endsWith("lindqvar/streifenflaeche.conf"));
 }
+#endif
 
 TEST_F(PresentationSizeTest, TheMenuOffersFourSizesAndRemembersTheChoice) {
   const QImage before = Form->SurfaceImage().copy();
