@@ -79,7 +79,9 @@ TEST(IntervalArithmeticTest, TheEdgesOfTheRangeWidenOutwards) {
   TNotes overflow;
   const TRange beyond = Add(Point(Max), Point(Max), overflow);
   EXPECT_EQ(beyond.Lo, Infinity);
-  EXPECT_TRUE(overflow.MustFail);
+  // Beyond the 80-bit range the term is still defined: an overflow, no fault.
+  EXPECT_TRUE(overflow.MustOverflow);
+  EXPECT_FALSE(overflow.MustFail);
 
   TNotes partly;
   const TRange wide = Mul({1, Max}, Point(2), partly);
