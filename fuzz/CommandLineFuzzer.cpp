@@ -38,16 +38,11 @@ bool IsParserMessage(const std::string& text) {
 
 // The exit code and standard error of the program for a line it refuses.
 int RunRefused(const std::vector<std::string>& arguments, std::string& err) {
-  std::vector<std::string> owned = arguments;
-  std::vector<char*> argv;
   static char programName[] = "streifenflaeche";
-  argv.push_back(programName);
-  for (std::string& argument : owned) argv.push_back(argument.data());
-  argv.push_back(nullptr);
   std::ostringstream captured;
   std::streambuf* const previous = std::cerr.rdbuf(captured.rdbuf());
   TCommandLine line;
-  const std::optional<int> exitCode = RunWithoutWindow(static_cast<int>(argv.size() - 1), argv.data(), line);
+  const std::optional<int> exitCode = RunWithoutWindow(arguments, programName, line);
   std::cerr.rdbuf(previous);
   err = captured.str();
   return exitCode.value_or(-1);

@@ -53,9 +53,20 @@ int RunOffscreen(char* programName, const TCommandLine& line) {
 } // namespace
 
 std::optional<int> RunWithoutWindow(int argc, char** argv, TCommandLine& line) noexcept {
+  std::vector<std::string> arguments;
+  try {
+    arguments = ProgramArguments(argc, argv);
+  } catch (...) {
+    std::cerr << InternalErrorWithoutMessageText << '\n';
+    return ecFailed;
+  }
+  return RunWithoutWindow(arguments, argv[0], line);
+}
+
+std::optional<int> RunWithoutWindow(const std::vector<std::string>& arguments, char* programName,
+                                    TCommandLine& line) noexcept {
   try {
     std::string error;
-    const std::vector<std::string> arguments = ProgramArguments(argc, argv);
     // Only a run with options talks to a console; the window alone never opens one.
     if (!arguments.empty()) UseCallerConsole();
     if (!ParseCommandLine(arguments, line, error)) {
@@ -65,7 +76,7 @@ std::optional<int> RunWithoutWindow(int argc, char** argv, TCommandLine& line) n
     if (line.Help) return PrintText(HelpText());
     if (line.Version) return PrintText(VersionText() + '\n');
     if (!RunsWithoutWindow(line)) return std::nullopt;
-    return RunOffscreen(argv[0], line);
+    return RunOffscreen(programName, line);
   } catch (const std::exception& e) {
     std::cerr << InternalErrorText(e.what()) << '\n';
   } catch (...) {

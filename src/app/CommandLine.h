@@ -3,6 +3,8 @@
 // without a window, and a hidden option for tests. Started without options the program opens its window as always.
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/CommandLineOptions.h"
 
@@ -11,3 +13,7 @@
 // started. No exception leaves it: an internal error is reported and ends the run with
 // ecFailed.
 std::optional<int> RunWithoutWindow(int argc, char** argv, TCommandLine& line) noexcept;
+// The same for arguments already in UTF-8 (the program's name left out), as ProgramArguments
+// gives them; programName is the application object's.
+std::optional<int> RunWithoutWindow(const std::vector<std::string>& arguments, char* programName,
+                                    TCommandLine& line) noexcept;

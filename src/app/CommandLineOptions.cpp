@@ -106,7 +106,7 @@ bool ReadTable(const std::string& value, TCommandLine& line, std::string&) {
 }
 bool ReadQuitAfterFirstPaint(const std::string& value, TCommandLine& line, std::string&) {
   line.QuitAfterFirstPaint = true;
-  line.FirstPaintPath = QFile::decodeName(QByteArray::fromStdString(value));
+  line.FirstPaintPath = FileNameOfBytes(QByteArray::fromStdString(value)).Shown;
   return true;
 }
 

@@ -164,10 +164,17 @@ TEST(CommandLineTest, AFailedWriteToStandardOutputEndsWithExitCode1) {
 }
 
 // A term longer than an input field holds (32,767 characters) is taken whole by every run:
-// x+000...0001 is x+1, whose sums, integral and table the short term gives.
+// x+000...0001 is x+1, whose sums, integral and table the short term gives. Windows hands a
+// program at most 32,767 characters of command line in all: there the term is as long as that
+// leaves room for.
+#ifdef _WIN32
+constexpr int LongTermLength = 32000;
+#else
+constexpr int LongTermLength = 40000;
+#endif
 TEST(CommandLineTest, ATermOfFortyThousandCharactersIsTakenWhole) {
-  const QString longTerm = QStringLiteral("x+") + QString(39997, QLatin1Char('0')) + QStringLiteral("1");
-  ASSERT_EQ(longTerm.size(), 40000);
+  const QString longTerm = QStringLiteral("x+") + QString(LongTermLength - 3, QLatin1Char('0')) + QStringLiteral("1");
+  ASSERT_EQ(longTerm.size(), LongTermLength);
   QTemporaryDir folder;
   const struct {
     QStringList Arguments;

@@ -202,7 +202,6 @@ TEST_F(DebianPackageTest, FieldsAndLintian) {
       {"Section", "education", true},
       {"Maintainer", "Streifenflaeche-Projekt <", false},
       {"Depends", "libqt6widgets6 (>= ", false},  // from the shared libraries
-      {"Depends", "libqt6svg6 (>= ", false},      // the SVG pictures
       {"Depends", "libc6 (>= ", false},
       {"Depends", "qt6-qpa-plugins", false},
       {"Depends", "qt6-translations-l10n", false},  // Qt's German texts
@@ -217,6 +216,11 @@ TEST_F(DebianPackageTest, FieldsAndLintian) {
     else
       EXPECT_NE(field.Out.find(row.Expected), std::string::npos) << row.Field << ": " << field.Out;
   }
+
+  // The SVG pictures are written by the program itself: Qt's SVG module is no dependency, so
+  // a system without it (and the Windows build) runs the same program.
+  const TToolRun depends = RunTool("dpkg-deb", {"--field", Package, "Depends"});
+  EXPECT_EQ(depends.Out.find("svg"), std::string::npos) << depends.Out;
 
   const TToolRun lintian = RunTool("lintian", {Package});
   ASSERT_TRUE(lintian.Finished);

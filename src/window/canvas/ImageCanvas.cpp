@@ -15,6 +15,7 @@
 #include <QPen>
 
 #include "window/canvas/ClassicFace.h"
+#include "window/canvas/SegmentClip.h"
 
 namespace {
 
@@ -23,37 +24,6 @@ QRgb ToRgb(TColor color) { return 0xFF000000u | (color & 0xFFFFFFu); }
 void RequireGuiApplication() {
   if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
     throw std::logic_error("TImageCanvas: text needs a QGuiApplication");
-}
-
-// Cuts the segment to the rectangle [low; high] on both axes (Liang-Barsky); false when
-// nothing of it lies inside. Keeps QPainter within the coordinates its raster engine handles
-// without changing which pixels inside the image the line covers.
-bool ClipSegment(double& x0, double& y0, double& x1, double& y1, double lowX, double lowY, double highX,
-                 double highY) {
-  const double dx = x1 - x0;
-  const double dy = y1 - y0;
-  double enter = 0.0;
-  double leave = 1.0;
-  const double p[4] = {-dx, dx, -dy, dy};
-  const double q[4] = {x0 - lowX, highX - x0, y0 - lowY, highY - y0};
-  for (int i = 0; i < 4; ++i) {
-    if (p[i] == 0.0) {
-      if (q[i] < 0.0) return false;
-      continue;
-    }
-    const double t = q[i] / p[i];
-    if (p[i] < 0.0)
-      enter = std::max(enter, t);
-    else
-      leave = std::min(leave, t);
-    if (enter > leave) return false;
-  }
-  const double startX = x0 + enter * dx, startY = y0 + enter * dy;
-  x1 = x0 + leave * dx;
-  y1 = y0 + leave * dy;
-  x0 = startX;
-  y0 = startY;
-  return true;
 }
 
 } // namespace
@@ -166,6 +136,8 @@ void TImageCanvas::ThinLine(int x0, int y0, int x1, int y1) {
 
 void TImageCanvas::WideLine(int x0, int y0, int x1, int y1) {
   if (FImage.isNull()) return;
+  // Keeps QPainter within the coordinates its raster engine handles without changing which
+  // pixels inside the image the line covers.
   double ax = x0, ay = y0, bx = x1, by = y1;
   const double margin = FPenWidth + 2.0;
   if (!ClipSegment(ax, ay, bx, by, -margin, -margin, FImage.width() + margin, FImage.height() + margin)) return;

@@ -12,7 +12,7 @@
 
 TFileName FileNameOfPath(const QString& path) { return {QFile::encodeName(path), path}; }
 
-TFileName FileNameOfBytes(const QByteArray& bytes) { return {bytes, QFile::decodeName(bytes)}; }
+TFileName FileNameOfBytes(const QByteArray& bytes) { return {bytes, NameOfNativeBytes(bytes)}; }
 
 QString CannotWriteText(const QString& what, const QString& path, const QString& reason) {
   QString text = QString::fromUtf8(CannotWriteFileText).arg(what, QDir::toNativeSeparators(path));

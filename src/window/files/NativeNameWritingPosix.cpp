@@ -8,7 +8,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QFile>
+
 #include "window/scheduling/DialogTexts.h"
+
+QString NameOfNativeBytes(const QByteArray& bytes) { return QFile::decodeName(bytes); }
 
 namespace {
 

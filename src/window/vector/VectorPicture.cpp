@@ -7,14 +7,13 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QRegularExpression>
-#include <QSvgGenerator>
 
 #include "expression/ExprEngine.h"
 #include "platform/Dialogs.h"
 #include "plot/DrawPlot.h"
 #include "window/form/FormFonts.h"
 #include "window/form/Unit1.h"
+#include "window/canvas/SvgCanvas.h"
 #include "window/canvas/VectorCanvas.h"
 #include "window/vector/VectorTexts.h"
 
@@ -67,56 +66,74 @@ int PictureDocumentHeight(const TPictureRequest& request) {
   return request.Height + (request.Caption.isEmpty() ? 0 : CaptionBandHeight);
 }
 
-void PaintPicture(QPainter& painter, TExprEngine& engine, const TPictureRequest& request) {
+namespace {
+
+// The window's pass once more, on canvas; the caller keeps it inside the plot area.
+void DrawPass(TCanvas& canvas, TExprEngine& engine, const TPictureRequest& request) {
   TPictureRequest state = request;
   TAnsweredDialogs dialogs;
-  TVectorCanvas canvas(painter);
   TVectorTarget target(canvas, request.Width, request.Height);
   TPlotter plotter(engine, state.Task, state.View, state.Random, target, dialogs);
   if (request.RandomRecord) plotter.CopyRandomRecordFrom(*request.RandomRecord);
   plotter.PairedSums = request.PairedSums;
+  plotter.DrawPlot(request.Compute);
+}
+
+QFont CaptionFont() {
+  QFont font = BaseFont();
+  font.setPixelSize(13);
+  return font;
+}
+
+// The caption as it fits the band, four pixels from either side.
+QString FittedCaption(const TPictureRequest& request, const QFontMetrics& metrics) {
+  return metrics.elidedText(request.Caption, Qt::ElideRight, request.Width - 8);
+}
+
+QByteArray SvgPicture(TExprEngine& engine, const TPictureRequest& request) {
+  TSvgCanvas canvas;
+  canvas.BeginClip(request.Width, request.Height);
+  DrawPass(canvas, engine, request);
+  canvas.EndClip();
+  const int height = PictureDocumentHeight(request);
+  if (!request.Caption.isEmpty()) {
+    canvas.SetBrushColor(clWhite);
+    canvas.FillRect(0, request.Height, request.Width, height);
+    const QFont font = CaptionFont();
+    const QFontMetrics metrics(font);
+    // Centred in the band as the painter centres a line.
+    const int baseline = request.Height + (CaptionBandHeight - metrics.height()) / 2 + metrics.ascent();
+    canvas.WriteText(4, baseline, FittedCaption(request, metrics), font);
+  }
+  return canvas.Document(request.Width, height, QString::fromUtf8(PictureTitle), request.Caption);
+}
+
+} // namespace
+
+void PaintPicture(QPainter& painter, TExprEngine& engine, const TPictureRequest& request) {
+  TVectorCanvas canvas(painter);
   painter.save();
   painter.setClipRect(QRect(0, 0, request.Width, request.Height));
-  plotter.DrawPlot(request.Compute);
+  DrawPass(canvas, engine, request);
   painter.restore();
   if (request.Caption.isEmpty()) return;
   painter.save();
   painter.fillRect(QRect(0, request.Height, request.Width, CaptionBandHeight), Qt::white);
-  QFont font = BaseFont();
-  font.setPixelSize(13);
+  const QFont font = CaptionFont();
   painter.setFont(font);
   painter.setPen(Qt::black);
-  const QFontMetrics metrics(font);
-  const QString caption = metrics.elidedText(request.Caption, Qt::ElideRight, request.Width - 8);
   painter.drawText(QRect(4, request.Height, request.Width - 8, CaptionBandHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                   caption);
+                   FittedCaption(request, QFontMetrics(font)));
   painter.restore();
 }
 
 QByteArray VectorPictureBytes(TExprEngine& engine, const TPictureRequest& request, TVectorFormat format) {
+  if (format == TVectorFormat::Svg) return SvgPicture(engine, request);
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   const int height = PictureDocumentHeight(request);
-  if (format == TVectorFormat::Svg) {
-    QSvgGenerator svg;
-    svg.setOutputDevice(&buffer);
-    svg.setSize(QSize(request.Width, height));
-    svg.setViewBox(QRect(0, 0, request.Width, height));
-    svg.setResolution(static_cast<int>(InchPixels));
-    svg.setTitle(QString::fromUtf8(PictureTitle));
-    svg.setDescription(request.Caption);
-    {
-      QPainter painter(&svg);
-      PaintPicture(painter, engine, request);
-    }
-    // The generator gives the size in millimetres, which renderers round up to a pixel more;
-    // in pixels the picture has exactly the plot area's size.
-    const QByteArray size = QStringLiteral("width=\"%1\" height=\"%2\"").arg(request.Width).arg(height).toUtf8();
-    static const QRegularExpression millimetres(QStringLiteral("width=\"[0-9.]+mm\" height=\"[0-9.]+mm\""));
-    const QRegularExpressionMatch match = millimetres.match(QString::fromUtf8(bytes.left(400)));
-    if (match.hasMatch()) bytes.replace(match.capturedStart(), match.capturedLength(), size);
-  } else {
+  {
     QPdfWriter pdf(&buffer);
     pdf.setTitle(QString::fromUtf8(PictureTitle));
     pdf.setCreator(QString::fromUtf8(PictureTitle));

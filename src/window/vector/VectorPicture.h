@@ -1,8 +1,8 @@
 #pragma once
 // The plot area as a vector document, SVG or PDF: the drawing pass run once more for the
-// window's task and view, on a vector canvas (VectorCanvas.h) instead of the image, so the
-// bars, lines and digits are the pass's own and stay crisp at any size. Optionally a caption
-// line below the picture names the task, the kind and the value.
+// window's task and view, on a vector canvas (SvgCanvas.h, VectorCanvas.h) instead of the
+// image, so the bars, lines and digits are the pass's own and stay crisp at any size.
+// Optionally a caption line below the picture names the task, the kind and the value.
 
 #include <QByteArray>
 #include <QString>
