@@ -55,7 +55,8 @@ TEST_F(SmallScreenTest, KonvergenzOpensBesideTheMainWindow) {
   const QRect beside = window->frameGeometry();
   EXPECT_TRUE(screen.contains(main));
   EXPECT_TRUE(screen.contains(beside)) << beside.x() << "," << beside.y() << " " << beside.width() << "x" << beside.height();
-  EXPECT_FALSE(beside.intersects(main));
+  EXPECT_FALSE(beside.intersects(main)) << main.x() << "," << main.y() << " " << main.width() << "x" << main.height() << " smallest "
+                                        << window->minimumSizeHint().width();
   EXPECT_GE(window->width(), window->minimumSizeHint().width());
   EXPECT_GE(window->height(), window->minimumSizeHint().height());
   window->CancelComputation();
