@@ -17,13 +17,15 @@ start_wine_session() {
   export DISPLAY=:$(head -n1 "$display_file")
   rm -f "$display_file"
   trap stop_wine_session EXIT
+  # The server and Wine's own helper processes (services, explorer) start here, away from the
+  # pipes of CTest, which would otherwise wait for them to close their copies. The server
+  # comes first: one that a program started would end a moment after it.
+  mkdir -p "$WINEPREFIX"
+  wineserver -p </dev/null >/dev/null 2>&1 || true  # (one may run already)
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "windows: making the Wine prefix $WINEPREFIX"
-    wineboot -i >/dev/null 2>&1
+    wineboot -i </dev/null >/dev/null 2>&1
   fi
-  # The server and Wine's own helper processes (services, explorer) start here, away from the
-  # pipes of CTest, which would otherwise wait for them to close their copies.
-  wineserver -p </dev/null >/dev/null 2>&1
   wine cmd /c exit </dev/null >/dev/null 2>&1
   # Xvfb has no window manager: Wine would wait two seconds for one whenever a window hides
   # (a progress dialog closing, say). Windows it does not hand to a manager it hides at once.

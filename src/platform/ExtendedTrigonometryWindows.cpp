@@ -5,8 +5,9 @@
 #include <cstring>
 
 // MinGW-w64's sinl, cosl and tanl are the unit's instructions on the unreduced argument. Here
-// the argument is reduced exactly with 256 bits of 2/pi (Payne and Hanek's way, in integers) to
-// r in [-pi/4, pi/4] held as two 80-bit parts, and the unit's instructions, accurate there,
+// the argument is reduced exactly, below 2^28 by Cody and Waite's subtraction, above with
+// 256 bits of 2/pi (Payne and Hanek's way, in integers), to r in [-pi/4, pi/4] held as two
+// 80-bit parts, and the unit's instructions, accurate there,
 // take r's leading part, corrected by the first-order term of the trailing one.
 
 namespace {
@@ -51,8 +52,44 @@ void ExactProduct(long double a, long double b, long double& high, long double& 
   low = ((ah * bh - high) + ah * bl + al * bh) + al * bl;
 }
 
+// a + b = sum + error exactly.
+void ExactSum(long double a, long double b, long double& sum, long double& error) {
+  sum = a + b;
+  const long double bVirtual = sum - a;
+  error = (a - (sum - bVirtual)) + (b - bVirtual);
+}
+
+long double RoundToInteger(long double a) {
+  long double r;
+  asm("frndint" : "=t"(r) : "0"(a));
+  return r;
+}
+
+// pi/2 in four parts, the first three with 32 bits each: k times each is exact for k < 2^32.
+constexpr long double PiHalf1 = 0xc90fdaa2p-31L;
+constexpr long double PiHalf2 = 0x2168c234p-63L;
+constexpr long double PiHalf3 = 0xc4c6628bp-95L;
+constexpr long double PiHalf4 = 0x80dc1cd129024e08p-159L;
+constexpr long double TwoOverPiValue = 0xa2f9836e4e441529p-64L;
+constexpr long double CodyWaiteLimit = 0x1p28L;
+
+// For magnitudes below 2^28 (k below 2^28): Cody and Waite's subtraction of k * pi/2 in
+// exact parts, the 160 bits of pi/2 far more than the cancellation there takes.
+int ReduceModerate(long double magnitude, long double& high, long double& low) {
+  const long double k = RoundToInteger(magnitude * TwoOverPiValue);
+  const long double first = magnitude - k * PiHalf1; // exact: both within a factor 2
+  long double second, secondError, third, thirdError;
+  ExactSum(first, -(k * PiHalf2), second, secondError);
+  ExactSum(second, -(k * PiHalf3), third, thirdError);
+  const long double rest = secondError + thirdError - k * PiHalf4;
+  high = third + rest;
+  low = rest - (high - third);
+  return static_cast<int>(static_cast<std::int64_t>(k) & 3);
+}
+
 // |x| = k * pi/2 + (high + low) with |high + low| <= pi/4 (about); gives k mod 4.
 int Reduce(long double magnitude, long double& high, long double& low) {
+  if (magnitude < CodyWaiteLimit) return ReduceModerate(magnitude, high, low);
   int exponent = 0;
   const long double fraction = std::frexp(magnitude, &exponent); // magnitude = fraction * 2^exponent
   const u64 m = static_cast<u64>(std::ldexp(fraction, 64));       // magnitude = m * 2^(exponent - 64)
