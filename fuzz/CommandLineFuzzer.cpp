@@ -26,7 +26,7 @@ namespace {
 
 // The beginnings of every message of the parser, German as CommandLineTexts writes them.
 bool IsParserMessage(const std::string& text) {
-  for (const std::string start : {UnknownOptionText(""), UnexpectedArgumentText(""), std::string("Die Option "),
+  for (const std::string& start : {UnknownOptionText(""), UnexpectedArgumentText(""), std::string("Die Option "),
                                   UnknownSumText(""), BadSizeText(""), BadScaleText(""), std::string("Mit --scale wäre das Bild "),
                                   std::string(RunsExcludeEachOtherText), std::string(PictureOptionsOnlyText),
                                   std::string(WorksheetNeedsPdfText), std::string("Der Dateiname für ")}) {

@@ -42,14 +42,14 @@ struct TToleranceAnswer {
   // whose sum overflowed; Cancelled: 0.
   std::int64_t PartCount = 0;
   long double Difference = 0;                   // Obersumme - Untersumme at PartCount (Found, NotReached)
-  std::optional<long double> DifferenceBefore;  // the same at PartCount - 1 (Found above n = 2)
+  std::optional<long double> DifferenceBefore{};  // the same at PartCount - 1 (Found above n = 2)
   // |Obersumme - Untersumme| never grew from one tested n to the next larger tested one.
   bool Monotone = true;
   // TimedOut: PartCount reaches the tolerance (a smaller n may as well); the limit in seconds.
   bool Reached = false;
   double TimeLimitSeconds = 0;
   // Every n tested with Obersumme - Untersumme there, in the order tested.
-  std::vector<std::pair<std::int64_t, long double>> Tested;
+  std::vector<std::pair<std::int64_t, long double>> Tested{};
 };
 
 // Doubles n from 2 until |Obersumme - Untersumme| < Tolerance or n reaches Largest (the last

@@ -253,7 +253,8 @@ TEST(ConvergencePlot, TheLegendCoversNoLine) {
         }
         const int x = frame.Column(static_cast<double>(row.PartCount));
         const int y = frame.Row(*row.Distances[k]);
-        const auto [fromX, fromY] = previous.value_or(std::pair{x, y});
+        const std::pair<int, int> from = previous ? *previous : std::pair{x, y};
+        const auto [fromX, fromY] = from;
         const int steps = std::max({1, std::abs(x - fromX), std::abs(y - fromY)});
         for (int step = 0; step <= steps; ++step) {
           const int sx = fromX + (x - fromX) * step / steps;

@@ -21,7 +21,7 @@
 // its text), or another error with its message ("?" when it has none).
 struct TJobFailure {
   bool OutOfMemory = false;
-  std::string Message;
+  std::string Message{};
 };
 
 class TBackgroundJob {
