@@ -245,23 +245,26 @@ TEST(ConvergencePlot, TheLegendCoversNoLine) {
     EXPECT_EQ(canvas.PixelAt(legend.Right - 1, legend.Bottom - 1), clGray);
     for (std::size_t k = 0; k < 6; ++k) {
       SCOPED_TRACE(k);
-      std::optional<std::pair<int, int>> previous;
+      // The point drawn before, where the line goes on from it.
+      bool joined = false;
+      int previousX = 0, previousY = 0;
       for (const TConvergenceRow& row : table.Rows) {
         if (!row.Meaningful[k] || !row.Distances[k] || !(*row.Distances[k] > 0)) {
-          previous.reset();
+          joined = false;
           continue;
         }
         const int x = frame.Column(static_cast<double>(row.PartCount));
         const int y = frame.Row(*row.Distances[k]);
-        const std::pair<int, int> from = previous ? *previous : std::pair{x, y};
-        const auto [fromX, fromY] = from;
+        const int fromX = joined ? previousX : x, fromY = joined ? previousY : y;
         const int steps = std::max({1, std::abs(x - fromX), std::abs(y - fromY)});
         for (int step = 0; step <= steps; ++step) {
           const int sx = fromX + (x - fromX) * step / steps;
           const int sy = fromY + (y - fromY) * step / steps;
           ASSERT_FALSE(legend.Contains(sx, sy)) << "n = " << row.PartCount << " at " << sx << "," << sy;
         }
-        previous = std::pair{x, y};
+        joined = true;
+        previousX = x;
+        previousY = y;
       }
     }
   }
