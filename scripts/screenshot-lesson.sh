@@ -10,16 +10,6 @@ program=$1; out=$2
 source "$(dirname "$0")/xvfb-program.sh"
 start_in_xvfb "$program"
 
-wait_for() {
-  local name=$1 found=""
-  for _ in $(seq 1 100); do
-    found=$(xdotool search --onlyvisible --name "$name" 2>/dev/null | head -1 || true)
-    [ -n "$found" ] && break
-    sleep 0.1
-  done
-  [ -n "$found" ] || { echo "screenshot: no window \"$name\"" >&2; exit 1; }
-  echo "$found"
-}
 # The client area's top left corner and size of a window.
 origin() { xdotool getwindowgeometry "$1" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p'; }
 size() { xdotool getwindowgeometry "$1" | sed -n 's/.*Geometry: \([0-9]*x[0-9]*\).*/\1/p'; }

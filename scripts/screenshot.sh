@@ -7,13 +7,7 @@ program=$1; out=$2; scale=${3:-1}
 source "$(dirname "$0")/xvfb-program.sh"
 start_in_xvfb "$program" "$scale"
 
-window=""
-for _ in $(seq 1 100); do
-  window=$(xdotool search --onlyvisible --name Lindqvar 2>/dev/null | head -1 || true)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || { echo "screenshot: the window did not appear" >&2; exit 1; }
+window=$(wait_for Lindqvar)
 sleep 1
 geometry=$(xdotool getwindowgeometry "$window")
 read -r x y <<<"$(sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p' <<<"$geometry")"
