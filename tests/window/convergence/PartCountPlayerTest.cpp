@@ -99,7 +99,10 @@ TEST_F(PartCountPlayerTest, PlayingRunsTheMainWindowThroughEveryStepToTheEnd) {
 TEST_F(PartCountPlayerTest, EscAndAClickStopThePlay) {
   Player->Pace = [](std::int64_t) { return 5; };
   Player->Play();
-  QTest::qWait(60);
+  // A few steps, however slowly a loaded machine (or a sanitizer) runs them.
+  QElapsedTimer timer;
+  timer.start();
+  while (Form->Edit4->text().toInt() <= 4 && timer.elapsed() < 20000) QTest::qWait(5);
   ASSERT_TRUE(Player->Playing());
   QTest::keyClick(Window->PartCountSlider, Qt::Key_Escape);
   EXPECT_FALSE(Player->Playing());
