@@ -60,10 +60,10 @@ bool DrawComputedBars(const TPass& pass) {
       throw;
     }
   };
-  // Each chunk comes with its running totals, added up first, all at once.
+  // Each chunk comes with its running totals, added up first, all at once, or counted in
+  // steps by the thread that computed it.
   TPassTotals::TChunk chunk;
   while (next(chunk)) {
-    const double* const totals = chunk.Totals;
     const std::int64_t added = chunk.Added;
     // Only a few subintervals need more than their addition: where an overflow happens, a
     // bar reaches another column or a progress report is due. The ends only move on in the
@@ -84,11 +84,11 @@ bool DrawComputedBars(const TPass& pass) {
       const double right = rights[j];
       if (j == added) {
         // An overflow: the pass ends at this subinterval, its total as before the addition.
-        if (j > 0) total = totals[j - 1];
+        if (j > 0) total = chunk.Total(j - 1);
         stopAt(chunk.First + j + 1, chunk.Ends[j], right);
         RaiseFault(TFaultKind::Overflow);
       }
-      total = totals[j];
+      total = chunk.Total(j);
       if (walk.Leaves(right)) {
         walk.Advance(right);
         const std::int64_t column = walk.Column();
@@ -113,7 +113,7 @@ bool DrawComputedBars(const TPass& pass) {
       }
       ++j;
     }
-    total = totals[chunk.Count - 1];
+    total = chunk.Total(chunk.Count - 1);
     done = chunk.First + chunk.Count;
     lastLeft = chunk.Ends[chunk.Count - 1];
     lastRight = chunk.Ends[chunk.Count];

@@ -24,21 +24,27 @@ std::int32_t DefaultHeightThreads() { return std::clamp(UsableCores(), 1, 16); }
 // A chunk's place in the ring: the walk of ends and the generator at its start, its ends
 // and its heights, and how its computation ended.
 struct TParallelHeights::TSlot {
-  explicit TSlot(std::int64_t size) : Ends(static_cast<std::size_t>(size) + 1), Heights(static_cast<std::size_t>(size)) {}
+  TSlot(std::int64_t size, bool countSteps)
+      : Ends(static_cast<std::size_t>(size) + 1), Heights(static_cast<std::size_t>(size)),
+        Steps(countSteps ? static_cast<std::size_t>(size) : 0), Ties(countSteps ? static_cast<std::size_t>(size) : 0) {}
   TPartitionEnds Walk{0, 0};
   TRandomGenerator Random;
   std::vector<double> Ends;
   std::vector<double> Heights;
+  std::vector<std::int64_t> Steps;
+  std::vector<std::int32_t> Ties;
+  TBinadeSteps Counted;       // Counted only where the steps were counted
   bool Done = false;          // computed, given up at a stop, or failed
   bool Complete = false;      // every height is in
   std::exception_ptr Error;   // what computing it threw
 };
 
 TParallelHeights::TParallelHeights(const THeightRule& rule, TPartitionEnds& ends, std::int64_t n,
-                                   TRandomGenerator& random, std::int32_t threads, THeightControl control)
+                                   TRandomGenerator& random, std::int32_t threads, THeightControl control,
+                                   std::optional<double> totalFrom)
     : FRule(rule), FCount(std::max<std::int64_t>(n, 0)), FChunks((FCount + ChunkSize - 1) / ChunkSize), FEnds(ends),
-      FRandom(random), FStartSeed(random.Seed), FControl(std::move(control)),
-      FNextPoll(TClock::now() + PollInterval) {
+      FRandom(random), FStartSeed(random.Seed), FControl(std::move(control)), FCountSteps(totalFrom.has_value()),
+      FTotalFrom(totalFrom.value_or(0)), FNextPoll(TClock::now() + PollInterval), FExpectedTotal(FTotalFrom) {
   const std::int64_t used = std::clamp<std::int64_t>(threads, 1, std::max<std::int64_t>(FChunks, 1));
   // Enough chunks in flight that no thread waits for the ends while another one is consumed.
   const std::int64_t slots = std::min<std::int64_t>(FChunks, 2 * used + 2);
@@ -46,7 +52,7 @@ TParallelHeights::TParallelHeights(const THeightRule& rule, TPartitionEnds& ends
   // worker starts: a failed allocation ends the construction with no thread to stop, and
   // workers never allocate.
   FSlots.reserve(static_cast<std::size_t>(slots));
-  for (std::int64_t i = 0; i < slots; ++i) FSlots.push_back(std::make_unique<TSlot>(std::min(ChunkSize, FCount)));
+  for (std::int64_t i = 0; i < slots; ++i) FSlots.push_back(std::make_unique<TSlot>(std::min(ChunkSize, FCount), FCountSteps));
   FThreads.resize(static_cast<std::size_t>(used));
   for (TThreadState& state : FThreads) {
     if (rule.Program) state.Scratch = std::make_unique<TBlockScratch>(*rule.Program);
@@ -111,6 +117,7 @@ void TParallelHeights::Produce() {
     if (FRule.SumKind == skRandom) slot.Random.Skip(static_cast<std::uint64_t>(c * ChunkSize));
     slot.Done = false;
     slot.Complete = false;
+    slot.Counted = {};
     slot.Error = nullptr;
   }
   {
@@ -170,6 +177,7 @@ void TParallelHeights::Compute(std::int64_t chunk, TThreadState& state, bool cal
       state.Piece = std::min(2 * state.Piece, ChunkSize);
     start = end;
   }
+  if (!error && from == count && FCountSteps) CountSteps(chunk, slot, count);
   {
     std::lock_guard<std::mutex> guard(FLock);
     slot.Done = true;
@@ -177,6 +185,36 @@ void TParallelHeights::Compute(std::int64_t chunk, TThreadState& state, bool cal
     slot.Error = error;
   }
   FChunkDone.notify_one();
+}
+
+void TParallelHeights::ExpectTotal(std::int64_t done, double total) {
+  std::lock_guard<std::mutex> guard(FLock);
+  FExpectedDone = done;
+  FExpectedTotal = total;
+}
+
+void TParallelHeights::CountSteps(std::int64_t chunk, TSlot& slot, std::int64_t count) {
+  std::int64_t done;
+  double total;
+  {
+    std::lock_guard<std::mutex> guard(FLock);
+    done = FExpectedDone;
+    total = FExpectedTotal;
+  }
+  // The total at the chunk's start, extrapolated with the mean height so far, or before any
+  // total is known with the mean of this chunk's heights.
+  const std::int64_t first = chunk * ChunkSize;
+  double mean;
+  if (done > 0) {
+    mean = (total - FTotalFrom) / static_cast<double>(done);
+  } else {
+    double sum = 0;
+    for (std::int64_t k = 0; k < count; ++k) sum += slot.Heights[static_cast<std::size_t>(k)];
+    mean = sum / static_cast<double>(count);
+  }
+  std::int32_t exponent;
+  if (!BinadeOf(total + mean * static_cast<double>(first - done), exponent)) return;
+  slot.Counted = CountBinadeSteps(slot.Heights.data(), count, exponent, slot.Steps.data(), slot.Ties.data());
 }
 
 void TParallelHeights::Work(std::size_t worker) {
@@ -237,5 +275,8 @@ bool TParallelHeights::Next(TChunk& chunk) {
   chunk.Count = std::min(ChunkSize, FCount - chunk.First);
   chunk.Ends = slot.Ends.data();
   chunk.Heights = slot.Heights.data();
+  chunk.Steps = FCountSteps ? slot.Steps.data() : nullptr;
+  chunk.Ties = FCountSteps ? slot.Ties.data() : nullptr;
+  chunk.Counted = slot.Counted;
   return true;
 }

@@ -25,9 +25,11 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
+#include "sums/BinadeSteps.h"
 #include "sums/PartitionEnds.h"
 #include "sums/Sampler.h"
 
@@ -58,20 +60,27 @@ public:
   static constexpr std::chrono::milliseconds PollInterval{20};
 
   // One chunk as the pass's thread receives it: subintervals First + 1 ... First + Count with
-  // the ends Ends[0] ... Ends[Count] and the heights Heights[0] ... Heights[Count - 1].
+  // the ends Ends[0] ... Ends[Count] and the heights Heights[0] ... Heights[Count - 1]; where
+  // steps were asked for and Counted.Counted holds, Steps and Ties are the heights counted in
+  // the binade of Counted.Exponent (CountBinadeSteps).
   struct TChunk {
     std::int64_t First = 0;
     std::int64_t Count = 0;
     const double* Ends = nullptr;
     const double* Heights = nullptr;
+    const std::int64_t* Steps = nullptr;
+    const std::int32_t* Ties = nullptr;
+    TBinadeSteps Counted;
   };
 
   // Starts on the n subintervals whose ends ends gives from its current one on, with threads
   // threads counting the caller's (at most one per chunk; below 1 means 1); ends is left
   // past all n of them. random stands where the first draw starts; it is left where the
-  // sequential pass would leave it once Finish is called.
+  // sequential pass would leave it once Finish is called. With totalFrom, the thread that
+  // computes a chunk also counts its heights in steps of the binade that the running total,
+  // starting at *totalFrom, is expected in at the chunk's start (from what ExpectTotal told).
   TParallelHeights(const THeightRule& rule, TPartitionEnds& ends, std::int64_t n, TRandomGenerator& random,
-                   std::int32_t threads, THeightControl control = {});
+                   std::int32_t threads, THeightControl control = {}, std::optional<double> totalFrom = std::nullopt);
   // Stops the workers (within a piece) and waits for them.
   ~TParallelHeights();
   TParallelHeights(const TParallelHeights&) = delete;
@@ -84,6 +93,9 @@ public:
   // Ends the computation after the first done subintervals were used: the generator then
   // stands where the sequential pass leaves it after those, and the workers stop.
   void Finish(std::int64_t done);
+  // The running total after the first done subintervals, from which the binades of the
+  // chunks still to count are guessed; a wrong guess costs only the steps.
+  void ExpectTotal(std::int64_t done, double total);
 
 private:
   struct TSlot;
@@ -100,6 +112,8 @@ private:
   // Computes the chunk piece by piece, or stops within it or fails, and marks it done; on
   // the caller's thread (caller true) it polls between the pieces.
   void Compute(std::int64_t chunk, TThreadState& state, bool caller);
+  // The steps of the chunk's heights in the binade its first total is expected in.
+  void CountSteps(std::int64_t chunk, TSlot& slot, std::int64_t count);
   bool StopRequested() const;
   // The caller's poll, when it is due; false once the computation is to stop.
   bool PollWhenDue();
@@ -112,6 +126,8 @@ private:
   TRandomGenerator& FRandom;
   std::uint32_t FStartSeed;
   THeightControl FControl;
+  bool FCountSteps;
+  double FTotalFrom;
 
   std::vector<std::unique_ptr<TSlot>> FSlots;  // chunk c lives in slot c mod FSlots.size()
   std::vector<TThreadState> FThreads;          // one per thread, the caller's first
@@ -127,4 +143,6 @@ private:
   std::int64_t FConsumed = 0;      // chunks handed out by Next
   bool FHolding = false;           // chunk FConsumed is handed out and in use
   bool FStopping = false;          // Stop was called: workers leave
+  std::int64_t FExpectedDone = 0;  // ExpectTotal's last word
+  double FExpectedTotal = 0;
 };

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "sums/BinadeSteps.h"
 #include "sums/ParallelHeights.h"
 #include "sums/PartitionEnds.h"
 #include "sums/Sampler.h"
@@ -13,7 +14,7 @@
 class TPassTotals {
 public:
   // One chunk with its running totals: subintervals First + 1 ... First + Count with the ends
-  // Ends[0] ... Ends[Count] and the heights Heights[0] ... Heights[Count - 1]; Totals[j] is the
+  // Ends[0] ... Ends[Count] and the heights Heights[0] ... Heights[Count - 1]; Total(j) is the
   // total after subinterval First + j + 1 for j < Added. Added is Count, or the j whose height
   // carries the total beyond the double range (the pass ends there with an overflow).
   struct TChunk {
@@ -21,8 +22,14 @@ public:
     std::int64_t Count = 0;
     const double* Ends = nullptr;
     const double* Heights = nullptr;
-    const double* Totals = nullptr;
     std::int64_t Added = 0;
+
+    double Total(std::int64_t j) const { return Totals != nullptr ? Totals[j] : InSteps.At(j); }
+
+    // Either every total added up, or (Totals null) the worker's steps, where the whole chunk
+    // stays in the binade of the total at its start.
+    const double* Totals = nullptr;
+    TStepTotals InSteps;
   };
 
   // The n subintervals from x_0 = a in steps of width ((b - a)/n in 80 bits), added to total;
@@ -46,5 +53,6 @@ private:
   TPartitionEnds FEnds;  // the walk TParallelHeights moves on; declared first, it outlives it
   TParallelHeights FHeights;
   std::vector<double> FTotals;
+  std::vector<std::int64_t> FCorrections;  // one for each tie of a chunk in steps
   double FTotal;
 };

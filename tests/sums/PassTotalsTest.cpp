@@ -72,7 +72,7 @@ TEST_F(PassTotalsTest, EveryTotalIsTheSequentialOneInOrder) {
       ASSERT_EQ(chunk.First, next);
       ASSERT_EQ(chunk.Added, chunk.Count);
       for (std::int64_t j = 0; j < chunk.Added; ++j)
-        ASSERT_EQ(chunk.Totals[j], expected[static_cast<std::size_t>(chunk.First + j)]) << "subinterval " << chunk.First + j + 1;
+        ASSERT_EQ(chunk.Total(j), expected[static_cast<std::size_t>(chunk.First + j)]) << "subinterval " << chunk.First + j + 1;
       next += chunk.Count;
     }
     EXPECT_EQ(next, c.N);
@@ -89,7 +89,7 @@ TEST_F(PassTotalsTest, AnOverflowEndsTheChunkWithTheTotalBeforeIt) {
   ASSERT_TRUE(totals.Next(chunk));
   EXPECT_EQ(chunk.Count, 3);
   EXPECT_EQ(chunk.Added, 1);
-  EXPECT_EQ(chunk.Totals[0], 1e308);
+  EXPECT_EQ(chunk.Total(0), 1e308);
   EXPECT_EQ(totals.Total(), 1e308);
 }
 
