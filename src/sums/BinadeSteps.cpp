@@ -44,6 +44,10 @@ TBinadeSteps CountBinadeSteps(const double* heights, std::int64_t count, std::in
   const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFF));
   const __m128i shiftBits = _mm_castpd_si128(shift);
   __m128d counts = _mm_castsi128_pd(_mm_set1_epi64x(-1));
+  // Whether some step is negative, some positive: where all have one sign, the running sums
+  // run one way and their first and last bound them.
+  __m128d negative = _mm_setzero_pd(), positive = _mm_setzero_pd();
+  const __m128d zero = _mm_setzero_pd();
   auto count2 = [&](__m128d two, std::int64_t* into) {
     const __m128d fine = _mm_mul_pd(two, scale);
     // The 80-bit rounding of the sum: fine to the nearest whole number, ties to even.
@@ -54,6 +58,8 @@ TBinadeSteps CountBinadeSteps(const double* heights, std::int64_t count, std::in
     const __m128d tie = _mm_and_pd(_mm_cmpeq_pd(_mm_sub_pd(_mm_mul_pd(rounded, toSteps), step), half), one);
     // NaN fails the comparison.
     counts = _mm_and_pd(counts, _mm_cmplt_pd(_mm_and_pd(fine, magnitude), largest));
+    negative = _mm_or_pd(negative, _mm_cmplt_pd(step, zero));
+    positive = _mm_or_pd(positive, _mm_cmpgt_pd(step, zero));
     // The bits of a height that does not count (infinite, say) wrap harmlessly in the integers.
     const __m128d doubled = _mm_add_pd(_mm_add_pd(_mm_add_pd(step, step), tie), shift);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(into), _mm_sub_epi64(_mm_castpd_si128(doubled), shiftBits));
@@ -71,18 +77,29 @@ TBinadeSteps CountBinadeSteps(const double* heights, std::int64_t count, std::in
   if (!counted.Counted) return counted;
   // The running sums, a chain of integer additions, one cycle each; ties are rare.
   std::int64_t sum = 0, tieCount = 0;
-  std::int64_t lowest = std::numeric_limits<std::int64_t>::max(), highest = std::numeric_limits<std::int64_t>::min();
-  for (std::int64_t j = 0; j < count; ++j) {
-    const std::int64_t doubled = steps[j];
-    sum += doubled >> 1;
-    steps[j] = sum;
-    lowest = std::min(lowest, sum);
-    highest = std::max(highest, sum);
-    if ((doubled & 1) != 0) [[unlikely]]
-      ties[tieCount++] = static_cast<std::int32_t>(j);
+  auto runningSums = [&](auto&& bound) {
+    for (std::int64_t j = 0; j < count; ++j) {
+      const std::int64_t doubled = steps[j];
+      sum += doubled >> 1;
+      steps[j] = sum;
+      bound(sum);
+      if ((doubled & 1) != 0) [[unlikely]]
+        ties[tieCount++] = static_cast<std::int32_t>(j);
+    }
+  };
+  if (_mm_movemask_pd(negative) == 0 || _mm_movemask_pd(positive) == 0) {
+    runningSums([](std::int64_t) {});
+    counted.Lowest = std::min(steps[0], sum);
+    counted.Highest = std::max(steps[0], sum);
+  } else {
+    std::int64_t lowest = std::numeric_limits<std::int64_t>::max(), highest = std::numeric_limits<std::int64_t>::min();
+    runningSums([&](std::int64_t running) {
+      lowest = std::min(lowest, running);
+      highest = std::max(highest, running);
+    });
+    counted.Lowest = lowest;
+    counted.Highest = highest;
   }
-  counted.Lowest = lowest;
-  counted.Highest = highest;
   counted.Ties = tieCount;
   return counted;
 }
