@@ -26,12 +26,13 @@ std::int32_t DefaultHeightThreads() { return std::clamp(UsableCores(), 1, 16); }
 struct TParallelHeights::TSlot {
   TSlot(std::int64_t size, bool countSteps)
       : Ends(static_cast<std::size_t>(size) + 1), Heights(static_cast<std::size_t>(size)),
-        Steps(countSteps ? static_cast<std::size_t>(size) : 0), Ties(countSteps ? static_cast<std::size_t>(size) : 0) {}
+        Groups(countSteps ? static_cast<std::size_t>(size / TBinadeSteps::GroupSize + 1) : 0),
+        Ties(countSteps ? static_cast<std::size_t>(size) : 0) {}
   TPartitionEnds Walk{0, 0};
   TRandomGenerator Random;
   std::vector<double> Ends;
   std::vector<double> Heights;
-  std::vector<std::int64_t> Steps;
+  std::vector<std::int64_t> Groups;
   std::vector<std::int32_t> Ties;
   TBinadeSteps Counted;       // Counted only where the steps were counted
   bool Done = false;          // computed, given up at a stop, or failed
@@ -214,7 +215,7 @@ void TParallelHeights::CountSteps(std::int64_t chunk, TSlot& slot, std::int64_t 
   }
   std::int32_t exponent;
   if (!BinadeOf(total + mean * static_cast<double>(first - done), exponent)) return;
-  slot.Counted = CountBinadeSteps(slot.Heights.data(), count, exponent, slot.Steps.data(), slot.Ties.data());
+  slot.Counted = CountBinadeSteps(slot.Heights.data(), count, exponent, slot.Groups.data(), slot.Ties.data());
 }
 
 void TParallelHeights::Work(std::size_t worker) {
@@ -275,7 +276,7 @@ bool TParallelHeights::Next(TChunk& chunk) {
   chunk.Count = std::min(ChunkSize, FCount - chunk.First);
   chunk.Ends = slot.Ends.data();
   chunk.Heights = slot.Heights.data();
-  chunk.Steps = FCountSteps ? slot.Steps.data() : nullptr;
+  chunk.Groups = FCountSteps ? slot.Groups.data() : nullptr;
   chunk.Ties = FCountSteps ? slot.Ties.data() : nullptr;
   chunk.Counted = slot.Counted;
   return true;

@@ -61,14 +61,14 @@ public:
 
   // One chunk as the pass's thread receives it: subintervals First + 1 ... First + Count with
   // the ends Ends[0] ... Ends[Count] and the heights Heights[0] ... Heights[Count - 1]; where
-  // steps were asked for and Counted.Counted holds, Steps and Ties are the heights counted in
+  // steps were asked for and Counted.Counted holds, Groups and Ties are the heights counted in
   // the binade of Counted.Exponent (CountBinadeSteps).
   struct TChunk {
     std::int64_t First = 0;
     std::int64_t Count = 0;
     const double* Ends = nullptr;
     const double* Heights = nullptr;
-    const std::int64_t* Steps = nullptr;
+    const std::int64_t* Groups = nullptr;
     const std::int32_t* Ties = nullptr;
     TBinadeSteps Counted;
   };

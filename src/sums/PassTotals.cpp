@@ -18,8 +18,8 @@ bool TPassTotals::Next(TChunk& chunk) {
   chunk.Count = heights.Count;
   chunk.Ends = heights.Ends;
   chunk.Heights = heights.Heights;
-  if (heights.Steps != nullptr && TotalsFollowSteps(FTotal, heights.Counted, heights.Steps, heights.Ties,
-                                                    FCorrections.data(), chunk.InSteps)) {
+  if (heights.Groups != nullptr && TotalsFollowSteps(FTotal, heights.Heights, heights.Counted, heights.Groups,
+                                                     heights.Ties, FCorrections.data(), chunk.InSteps)) {
     // The worker counted the steps, and the whole chunk stays in the total's binade: nothing
     // to add here, which keeps this thread free for heights.
     chunk.Totals = nullptr;

@@ -24,12 +24,13 @@ double OnTheUnit(double total, double height) {
 std::vector<double> TotalsInSteps(double total, const std::vector<double>& heights) {
   std::int32_t exponent;
   if (!BinadeOf(total, exponent)) return {};
-  std::vector<std::int64_t> steps(heights.size()), corrections(heights.size());
+  std::vector<std::int64_t> groups(heights.size() / TBinadeSteps::GroupSize + 1), corrections(heights.size());
   std::vector<std::int32_t> ties(heights.size());
   const TBinadeSteps counted =
-      CountBinadeSteps(heights.data(), static_cast<std::int64_t>(heights.size()), exponent, steps.data(), ties.data());
+      CountBinadeSteps(heights.data(), static_cast<std::int64_t>(heights.size()), exponent, groups.data(), ties.data());
   TStepTotals inSteps;
-  if (!TotalsFollowSteps(total, counted, steps.data(), ties.data(), corrections.data(), inSteps)) return {};
+  if (!TotalsFollowSteps(total, heights.data(), counted, groups.data(), ties.data(), corrections.data(), inSteps))
+    return {};
   std::vector<double> totals;
   for (std::size_t k = 0; k < heights.size(); ++k) totals.push_back(inSteps.At(static_cast<std::int64_t>(k)));
   return totals;
@@ -129,15 +130,15 @@ TEST(BinadeStepsTest, RefusedWhereTheTotalCouldLeaveTheBinadeOrAHeightDoesNotCou
 // Steps counted in one binade say nothing about a total in another.
 TEST(BinadeStepsTest, StepsOfAnotherBinadeAreRefused) {
   const std::vector<double> heights = {1.5, 2.5};
-  std::vector<std::int64_t> steps(heights.size());
+  std::vector<std::int64_t> groups(1);
   std::vector<std::int32_t> ties(heights.size());
   std::vector<std::int64_t> corrections(heights.size());
-  const TBinadeSteps counted = CountBinadeSteps(heights.data(), 2, 20, steps.data(), ties.data());
+  const TBinadeSteps counted = CountBinadeSteps(heights.data(), 2, 20, groups.data(), ties.data());
   TStepTotals inSteps;
-  EXPECT_TRUE(TotalsFollowSteps(1500000, counted, steps.data(), ties.data(), corrections.data(), inSteps));
+  EXPECT_TRUE(TotalsFollowSteps(1500000, heights.data(), counted, groups.data(), ties.data(), corrections.data(), inSteps));
   EXPECT_EQ(inSteps.At(1), 1500004);
-  EXPECT_FALSE(TotalsFollowSteps(3000000, counted, steps.data(), ties.data(), corrections.data(), inSteps));
-  EXPECT_FALSE(TotalsFollowSteps(700000, counted, steps.data(), ties.data(), corrections.data(), inSteps));
+  EXPECT_FALSE(TotalsFollowSteps(3000000, heights.data(), counted, groups.data(), ties.data(), corrections.data(), inSteps));
+  EXPECT_FALSE(TotalsFollowSteps(700000, heights.data(), counted, groups.data(), ties.data(), corrections.data(), inSteps));
 }
 
 } // namespace
