@@ -44,6 +44,35 @@ std::vector<double> SequentialTotals(const THeightRule& rule, double a, long dou
   return totals;
 }
 
+// Runs the pass and compares every total with the sequential one; gives how many chunks came
+// with their totals in steps of one binade.
+std::int64_t ExpectSequentialTotals(const THeightRule& rule, double a, double b, std::int64_t n, double start,
+                                    std::int32_t threads) {
+  const long double width = (static_cast<long double>(b) - a) / n;
+  const std::vector<double> expected = SequentialTotals(rule, a, width, n, start);
+  EXPECT_EQ(expected.size(), static_cast<std::size_t>(n));
+  if (expected.size() != static_cast<std::size_t>(n)) return 0;
+  TRandomGenerator random;
+  TPassTotals totals(rule, a, width, n, random, threads, start);
+  TPassTotals::TChunk chunk;
+  std::int64_t next = 0, inSteps = 0;
+  while (totals.Next(chunk)) {
+    EXPECT_EQ(chunk.First, next);
+    EXPECT_EQ(chunk.Added, chunk.Count);
+    if (chunk.Totals == nullptr) ++inSteps;
+    for (std::int64_t j = 0; j < chunk.Added; ++j)
+      if (chunk.Total(j) != expected[static_cast<std::size_t>(chunk.First + j)]) {
+        ADD_FAILURE() << "subinterval " << chunk.First + j + 1 << ": " << chunk.Total(j) << " instead of "
+                      << expected[static_cast<std::size_t>(chunk.First + j)];
+        return inSteps;
+      }
+    next += chunk.Count;
+  }
+  EXPECT_EQ(next, n);
+  EXPECT_EQ(totals.Total(), expected.back());
+  return inSteps;
+}
+
 TEST_F(PassTotalsTest, EveryTotalIsTheSequentialOneInOrder) {
   const struct {
     const char* Term;
@@ -60,23 +89,31 @@ TEST_F(PassTotalsTest, EveryTotalIsTheSequentialOneInOrder) {
   };
   for (const auto& c : Cases) {
     SCOPED_TRACE(c.Term);
-    const THeightRule rule = Rule(c.Term, c.Kind);
-    const long double width = (static_cast<long double>(c.B) - c.A) / c.N;
-    const std::vector<double> expected = SequentialTotals(rule, c.A, width, c.N, c.Start);
-    ASSERT_EQ(expected.size(), static_cast<std::size_t>(c.N));
-    TRandomGenerator random;
-    TPassTotals totals(rule, c.A, width, c.N, random, c.Threads, c.Start);
-    TPassTotals::TChunk chunk;
-    std::int64_t next = 0;
-    while (totals.Next(chunk)) {
-      ASSERT_EQ(chunk.First, next);
-      ASSERT_EQ(chunk.Added, chunk.Count);
-      for (std::int64_t j = 0; j < chunk.Added; ++j)
-        ASSERT_EQ(chunk.Total(j), expected[static_cast<std::size_t>(chunk.First + j)]) << "subinterval " << chunk.First + j + 1;
-      next += chunk.Count;
-    }
-    EXPECT_EQ(next, c.N);
-    EXPECT_EQ(totals.Total(), expected.back());
+    ExpectSequentialTotals(Rule(c.Term, c.Kind), c.A, c.B, c.N, c.Start, c.Threads);
+  }
+}
+
+// Long passes, where most chunks stay inside one binade of the total and the workers' steps
+// give their totals: heights of one sign, heights of both signs around a negative total, and a
+// total that crosses binades on the way.
+TEST_F(PassTotalsTest, TotalsInStepsAreTheSequentialOnes) {
+  const struct {
+    const char* Term;
+    TSumKind Kind;
+    double A, B;
+    std::int64_t N;
+    double Start;
+    std::int32_t Threads;
+  } Cases[] = {
+      {"1/(1+x^2)", skLower, 0, 2, 400000, 0, 2},
+      {"x^5-3*x^3+x", skUpper, 0.3, 2.1, 300000, -1e6, 3},  // heights of both signs, a negative total
+      {"sin(x)", skMidpoint, -3, 9, 300000, -1e5, 2},
+      {"4-x^2", skRandom, 0, 2, 200000, 0, 1},
+  };
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(c.Term);
+    const std::int64_t chunks = (c.N + TParallelHeights::ChunkSize - 1) / TParallelHeights::ChunkSize;
+    EXPECT_GT(ExpectSequentialTotals(Rule(c.Term, c.Kind), c.A, c.B, c.N, c.Start, c.Threads), chunks / 2);
   }
 }
 
