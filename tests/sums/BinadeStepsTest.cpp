@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/RandomTotals.h"
+
 namespace {
 
 double OnTheUnit(double total, double height) {
@@ -47,16 +49,12 @@ std::vector<double> TotalsOnTheUnit(double total, const std::vector<double>& hei
 // midpoint (where the total's parity decides) or one 80-bit step beside it.
 TEST(BinadeStepsTest, TakenStepsGiveTheUnitsTotalsBitForBit) {
   std::mt19937_64 generator(270103);
-  std::uniform_real_distribution<double> unit(1.0, 2.0), signedUnit(-1.0, 1.0), offset(-0.49, 0.49);
+  std::uniform_real_distribution<double> signedUnit(-1.0, 1.0), offset(-0.49, 0.49);
   std::uniform_int_distribution<int> exponent(-960, 1020), ratio(1, 60), length(1, 2000), steps(-30000, 30000);
   int taken = 0, takenWithMidpoints = 0;
   const int runs = 4000;
   for (int i = 0; i < runs; ++i) {
-    const int e = exponent(generator);
-    const double sign = i % 3 == 0 ? -1.0 : 1.0;
-    double total = sign * std::ldexp(i % 5 == 0 ? 1.0 + 0x1p-40 * unit(generator) : unit(generator), e);
-    if (i % 7 == 0) total = sign * std::ldexp(2.0 - 0x1p-45 * unit(generator), e);
-    const double u = std::ldexp(1.0, e - 52);
+    const auto [e, total, sign, u] = RandomStartNearBinadeEdges(generator, i, exponent);
     const int r = ratio(generator);
     std::vector<double> heights(static_cast<std::size_t>(length(generator)));
     // Every other run has heights on a midpoint or an 80-bit step beside it here and there.

@@ -44,6 +44,15 @@ std::vector<double> SequentialTotals(const THeightRule& rule, double a, long dou
   return totals;
 }
 
+struct TPassCase {
+  const char* Term;
+  TSumKind Kind;
+  double A, B;
+  std::int64_t N;
+  double Start;
+  std::int32_t Threads;
+};
+
 // Runs the pass and compares every total with the sequential one; gives how many chunks came
 // with their totals in steps of one binade.
 std::int64_t ExpectSequentialTotals(const THeightRule& rule, double a, double b, std::int64_t n, double start,
@@ -74,14 +83,7 @@ std::int64_t ExpectSequentialTotals(const THeightRule& rule, double a, double b,
 }
 
 TEST_F(PassTotalsTest, EveryTotalIsTheSequentialOneInOrder) {
-  const struct {
-    const char* Term;
-    TSumKind Kind;
-    double A, B;
-    std::int64_t N;
-    double Start;
-    std::int32_t Threads;
-  } Cases[] = {
+  const TPassCase Cases[] = {
       {"4-x^2", skUpper, 0, 2, 40000, 0, 3},
       {"4-x^2", skRandom, 0, 2, 40000, 0.5, 2},
       {"sin(x)*1e10", skLower, -7, 3, 16385, -3, 4},  // one subinterval into the second chunk
@@ -97,14 +99,7 @@ TEST_F(PassTotalsTest, EveryTotalIsTheSequentialOneInOrder) {
 // give their totals: heights of one sign, heights of both signs around a negative total, and a
 // total that crosses binades on the way.
 TEST_F(PassTotalsTest, TotalsInStepsAreTheSequentialOnes) {
-  const struct {
-    const char* Term;
-    TSumKind Kind;
-    double A, B;
-    std::int64_t N;
-    double Start;
-    std::int32_t Threads;
-  } Cases[] = {
+  const TPassCase Cases[] = {
       {"1/(1+x^2)", skLower, 0, 2, 400000, 0, 2},
       {"x^5-3*x^3+x", skUpper, 0.3, 2.1, 300000, -1e6, 3},  // heights of both signs, a negative total
       {"sin(x)", skMidpoint, -3, 9, 300000, -1e5, 2},

@@ -10,6 +10,7 @@
 
 #include "platform/FloatFault.h"
 #include "support/SequentialSum.h"
+#include "support/RandomTotals.h"
 
 namespace {
 
@@ -86,15 +87,10 @@ TEST(TotalAdditionTest, BeyondTheDoubleRangeIsAnOverflow) {
 // two doubles (where the parity of the total decides) or one 80-bit step beside it.
 TEST(TotalAdditionTest, RunsOfHeightsAgreeWithTheUnitOneAfterAnother) {
   std::mt19937_64 generator(250103);
-  std::uniform_real_distribution<double> unit(1.0, 2.0), signedUnit(-1.0, 1.0);
+  std::uniform_real_distribution<double> signedUnit(-1.0, 1.0);
   std::uniform_int_distribution<int> exponent(-880, 880), ratio(14, 60), length(1, 1200), steps(-3000, 3000);
   for (int i = 0; i < 3000; ++i) {
-    const int e = exponent(generator);
-    const double sign = i % 3 == 0 ? -1.0 : 1.0;
-    // Next to an edge of the binade, or anywhere in it.
-    double total = sign * std::ldexp(i % 5 == 0 ? 1.0 + 0x1p-40 * unit(generator) : unit(generator), e);
-    if (i % 7 == 0) total = sign * std::ldexp(2.0 - 0x1p-45 * unit(generator), e);
-    const double u = std::ldexp(1.0, e - 52);
+    const auto [e, total, sign, u] = RandomStartNearBinadeEdges(generator, i, exponent);
     const int r = ratio(generator);
     std::vector<double> heights(static_cast<std::size_t>(length(generator)));
     // Every fourth run has large heights too, which move the total across binades.
