@@ -152,8 +152,10 @@ void BM_Table(benchmark::State& state) {
   for (auto _ : state) table = ComputeConvergenceTable(TableTask(term), {}, nullptr, DefaultHeightThreads());
   std::vector<double>& totals = TableTotals[std::string("table ") + term.Name];
   totals.clear();
+  // The four kinds a compute pass has, which the row keeps first; the trapezoid sum and
+  // Simpson's rule after them have no compute pass to compare with.
   for (const TConvergenceRow& row : table.Rows)
-    for (const TPartitionSum& sum : row.Sums) totals.push_back(sum.SumTotal);
+    for (std::size_t kind = 0; kind < std::size(SumKinds); ++kind) totals.push_back(row.Sums[kind].SumTotal);
 }
 
 // What the table computes, as the sum buttons of the main window would: one compute pass per n
