@@ -1,5 +1,6 @@
 #include "integral/GaussCell.h"
 
+#include <cfloat>
 #include <cmath>
 
 #include <boost/math/quadrature/gauss.hpp>
@@ -33,6 +34,35 @@ TRange Halved(long double a, long double b, TNotes& s) {
   return Div(Add({a, a}, {b, b}, s), {2, 2}, s);
 }
 
+// A node c + h a of the rule as an 80-bit point x with a bound of its distance to the exact
+// node, for a cell whose center c and half-width h are points. The product h a is split
+// exactly (Dekker, halves of 32 bits) and the sum's rounding error found by TwoSum, so the
+// distance is the rounding of the sum plus the tabled abscissa's unit, about half a unit of x
+// instead of the two units an interval node takes. False where the pieces leave the range
+// in which the splitting is exact.
+bool PointNode(long double c, long double h, long double abscissa, long double& x, long double& distance) {
+  constexpr long double Split = 0x1p32L + 1;
+  const long double product = h * abscissa;
+  if (!IsFinite(product) || std::fabs(h) < 0x1p-16000L || std::fabs(h) > 0x1p16000L || std::fabs(abscissa) < 0x1p-16000L)
+    return false;
+  const auto halves = [](long double v, long double& high, long double& low) {
+    const long double t = Split * v;
+    high = t - (t - v);
+    low = v - high;
+  };
+  long double hHigh, hLow, aHigh, aLow;
+  halves(h, hHigh, hLow);
+  halves(abscissa, aHigh, aLow);
+  const long double productError = ((hHigh * aHigh - product) + hHigh * aLow + hLow * aHigh) + hLow * aLow;
+  x = c + product;
+  const long double back = x - c;
+  const long double sumError = (c - (x - back)) + (product - back);
+  if (!IsFinite(x) || !IsFinite(sumError)) return false;
+  // The two errors are exact; their sum and the abscissa's unit are rounded up by a margin.
+  distance = (std::fabs(sumError + productError) + std::fabs(product) * Unit) * (1 + 8 * Unit) + LDBL_TRUE_MIN;
+  return true;
+}
+
 } // namespace
 
 bool GaussCell(TTermPoints& points, long double lo, long double hi, TGaussCell& cell) {
@@ -44,16 +74,28 @@ bool GaussCell(TTermPoints& points, long double lo, long double hi, TGaussCell& 
   long double magnitudes = 0;
   const auto& abscissas = TRule::abscissa();
   const auto& weights = TRule::weights();
+  const bool pointCell = center.Lo == center.Hi && half.Lo == half.Hi && IsFinite(series[1].Lo) && IsFinite(series[1].Hi);
   for (std::size_t i = 0; i < abscissas.size(); ++i) {
     const TRange weight = Tabled(weights[i]);
     for (int side = abscissas[i] == 0 ? 1 : -1; side <= 1; side += 2) {
-      const TRange node = Add(center, Mul(half, Tabled(side * abscissas[i]), s), s);
-      const TEnclosure value = points.Enclose(node.Lo, node.Hi);
-      if (value.MayFail) return false;
+      long double x, distance;
+      TRange values;
+      if (pointCell && PointNode(center.Lo, half.Lo, side * abscissas[i], x, distance)) {
+        // The exact node lies within distance of x: f there differs from f(x) by f' times
+        // at most that, f' enclosed over the cell.
+        const TEnclosure value = points.Enclose(x, x);
+        if (value.MayFail) return false;
+        values = Add(value.Values, Mul(series[1], {-distance, distance}, s), s);
+      } else {
+        const TRange node = Add(center, Mul(half, Tabled(side * abscissas[i]), s), s);
+        const TEnclosure value = points.Enclose(node.Lo, node.Hi);
+        if (value.MayFail) return false;
+        x = node.Lo + (node.Hi - node.Lo) / 2;
+        values = value.Values;
+      }
       long double computed;
-      const long double x = node.Lo + (node.Hi - node.Lo) / 2;
-      if (!points.Value(x, computed) || !Contains(value.Values, computed)) return false;
-      sum = Add(sum, Mul(weight, value.Values, s), s);
+      if (!points.Value(x, computed) || !Contains(values, computed)) return false;
+      sum = Add(sum, Mul(weight, values, s), s);
       magnitudes += weights[i] * std::fabs(computed);
     }
   }

@@ -24,7 +24,7 @@ namespace {
 constexpr long double Epsilon = 0x1p-63L;
 // A piece is halved into cells until the proven error of each is below this part of the
 // integral of |f| (its share of it), or the cell is 2^-50 of the piece.
-constexpr long double CellTolerance = 0x1p-58L;
+constexpr long double CellTolerance = 0x1p-62L;
 constexpr int CellHalvings = 50;
 // Cells at an end narrower than 2^-16 of the piece which the enclosure cannot vouch for (next
 // to a rough end, or where the term varies over too many scales, as 1/x near 10^-300) are
@@ -400,7 +400,9 @@ TIntegralReport Integrate(TTermPoints& points, long double lo, long double hi, c
     signs.Negative |= piece.Signs.Negative;
     ++i;
   }
-  const long double demand = options.RelativeDemand * l1;
+  // Where every value the evaluator computed is 0 (x - x), no share of the integral of |f|
+  // can be asked: the value 0 with its proven bound is the answer.
+  const long double demand = l1 > 0 ? options.RelativeDemand * l1 : Interval::Infinity;
   report.Integral = undetermined ? Verdict(TIntegralOutcome::NotDeterminable) : integral.Result(demand);
   if (options.WithArea) {
     report.Area = undetermined ? Verdict(TIntegralOutcome::NotDeterminable) : area.Result(demand);
@@ -429,10 +431,25 @@ bool GapOf(TTermPoints& points, const TTypedBound& bound, TGap& gap) {
   const TRange width{difference - bound.Residue, difference + bound.Residue};
   const long double lo = std::min<long double>(bound.Stored, bound.Typed - bound.Residue);
   const long double hi = std::max<long double>(bound.Stored, bound.Typed + bound.Residue);
-  const TRange values = points.Enclose(lo, hi).Values;
+  const TEnclosure enclosure = points.Enclose(lo, hi);
+  const TRange values = enclosure.Values;
   if (!IsFinite(values.Lo) || !IsFinite(values.Hi)) return false;
   gap.Integral = Mul(width, values, s);
   gap.Area = Mul(width, Abs(values, s), s);
+  // Where f is smooth on the gap, (t - s) f(s) + (t - s)^2 / 2 f'(xi) is far narrower than
+  // the range of f over the gap, which interval arithmetic widens by the operands' size
+  // (x - x over a gap at 1e300).
+  TTaylorSeries series;
+  const TEnclosure start = points.Enclose(bound.Stored, bound.Stored);
+  if (enclosure.Smooth() && !start.MayFail && points.Taylor(lo, hi, series)) {
+    const TRange linear = Add(Mul(width, start.Values, s), Mul(Div(Square(width, s), {2, 2}, s), series[1], s), s);
+    if (IsFinite(linear.Lo) && IsFinite(linear.Hi) && !s.MayFail) {
+      gap.Integral = {std::max(gap.Integral.Lo, linear.Lo), std::min(gap.Integral.Hi, linear.Hi)};
+      // With one sign on the gap, the area's part is the integral's, or its negative.
+      if (values.Lo >= 0) gap.Area = gap.Integral;
+      else if (values.Hi <= 0) gap.Area = Negated(gap.Integral);
+    }
+  }
   return IsFinite(gap.Integral.Lo) && IsFinite(gap.Integral.Hi);
 }
 
