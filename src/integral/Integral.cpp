@@ -25,6 +25,9 @@ constexpr long double Epsilon = 0x1p-63L;
 // A piece is halved into cells until the proven error of each is below this part of the
 // integral of |f| (its share of it), or the cell is 2^-50 of the piece.
 constexpr long double CellTolerance = 0x1p-62L;
+// The part of a cell's integral that may have the other sign, for the area, is asked down to
+// this share only: near a zero the term touches, a finer one costs many more cells.
+constexpr long double OtherSignTolerance = 0x1p-58L;
 constexpr int CellHalvings = 50;
 // Cells at an end narrower than 2^-16 of the piece which the enclosure cannot vouch for (next
 // to a rough end, or where the term varies over too many scales, as 1/x near 10^-300) are
@@ -116,7 +119,7 @@ TCellOutcome LookAtCell(TTermPoints& points, const TPieceFrame& frame, long doub
     const long double target = CellTolerance * size;
     const long double other =
         frame.WithArea ? OtherSign(points, lo, hi, points.Centered(lo, hi, e.Values, gauss.Slope), gauss.Slope) : 0;
-    if ((truncation <= target && other <= target) || !halvable) {
+    if ((truncation <= target && other <= OtherSignTolerance * size) || !halvable) {
       const long double radius = std::max(gauss.Integral.Hi - sum, sum - gauss.Integral.Lo);
       out.Value = sum;
       out.Bound = radius + std::fabs(sum) * Epsilon;
