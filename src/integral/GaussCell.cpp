@@ -34,13 +34,12 @@ TRange Halved(long double a, long double b, TNotes& s) {
   return Div(Add({a, a}, {b, b}, s), {2, 2}, s);
 }
 
-// A node c + h a of the rule as an 80-bit point x with a bound of its distance to the exact
-// node, for a cell whose center c and half-width h are points. The product h a is split
-// exactly (Dekker, halves of 32 bits) and the sum's rounding error found by TwoSum, so the
-// distance is the rounding of the sum plus the tabled abscissa's unit, about half a unit of x
-// instead of the two units an interval node takes. False where the pieces leave the range
-// in which the splitting is exact.
-bool PointNode(long double c, long double h, long double abscissa, long double& x, long double& distance) {
+// A node c + h a of the rule as an 80-bit point x and the range of the exact node less x,
+// for a cell whose center c and half-width h are points. The product h a is split exactly
+// (Dekker, halves of 32 bits) and the sum's rounding error found by TwoSum: the offset is
+// known but for the tabled abscissa's unit, far narrower than the two units of x an interval
+// node takes. False where the pieces leave the range in which the splitting is exact.
+bool PointNode(long double c, long double h, long double abscissa, long double& x, TRange& offset) {
   constexpr long double Split = 0x1p32L + 1;
   const long double product = h * abscissa;
   if (!IsFinite(product) || std::fabs(h) < 0x1p-16000L || std::fabs(h) > 0x1p16000L || std::fabs(abscissa) < 0x1p-16000L)
@@ -58,8 +57,11 @@ bool PointNode(long double c, long double h, long double abscissa, long double& 
   const long double back = x - c;
   const long double sumError = (c - (x - back)) + (product - back);
   if (!IsFinite(x) || !IsFinite(sumError)) return false;
-  // The two errors are exact; their sum and the abscissa's unit are rounded up by a margin.
-  distance = (std::fabs(sumError + productError) + std::fabs(product) * Unit) * (1 + 8 * Unit) + LDBL_TRUE_MIN;
+  // The two errors are exact; their sum's rounding and the abscissa's unit are added with a
+  // margin.
+  const long double known = sumError + productError;
+  const long double spread = (std::fabs(known) + std::fabs(product)) * Unit * (1 + 8 * Unit) + LDBL_TRUE_MIN;
+  offset = {known - spread, known + spread};
   return true;
 }
 
@@ -78,23 +80,23 @@ bool GaussCell(TTermPoints& points, long double lo, long double hi, TGaussCell& 
   for (std::size_t i = 0; i < abscissas.size(); ++i) {
     const TRange weight = Tabled(weights[i]);
     for (int side = abscissas[i] == 0 ? 1 : -1; side <= 1; side += 2) {
-      long double x, distance;
-      TRange values;
-      if (pointCell && PointNode(center.Lo, half.Lo, side * abscissas[i], x, distance)) {
-        // The exact node lies within distance of x: f there differs from f(x) by f' times
-        // at most that, f' enclosed over the cell.
+      long double x;
+      TRange offset, at, values;
+      if (pointCell && PointNode(center.Lo, half.Lo, side * abscissas[i], x, offset)) {
         const TEnclosure value = points.Enclose(x, x);
         if (value.MayFail) return false;
-        values = Add(value.Values, Mul(series[1], {-distance, distance}, s), s);
+        at = value.Values;
+        // f at the exact node is f(x) plus f' times the offset, f' enclosed over the cell.
+        values = Add(at, Mul(series[1], offset, s), s);
       } else {
         const TRange node = Add(center, Mul(half, Tabled(side * abscissas[i]), s), s);
         const TEnclosure value = points.Enclose(node.Lo, node.Hi);
         if (value.MayFail) return false;
         x = node.Lo + (node.Hi - node.Lo) / 2;
-        values = value.Values;
+        at = values = value.Values;
       }
       long double computed;
-      if (!points.Value(x, computed) || !Contains(values, computed)) return false;
+      if (!points.Value(x, computed) || !Contains(at, computed)) return false;
       sum = Add(sum, Mul(weight, values, s), s);
       magnitudes += weights[i] * std::fabs(computed);
     }
