@@ -111,7 +111,7 @@ TCellOutcome LookAtCell(TTermPoints& points, const TPieceFrame& frame, long doub
   halvable = halvable && lo < half && half < hi && width > frame.Smallest;
   TGaussCell gauss;
   if (e.Smooth() && GaussCell(points, lo, hi, gauss)) {
-    const long double sum = gauss.Integral.Lo + (gauss.Integral.Hi - gauss.Integral.Lo) / 2;
+    const long double sum = gauss.Center;
     const long double truncation = std::max(-gauss.Truncation.Lo, gauss.Truncation.Hi);
     // The size of the cell's integral from the evaluator's values: the enclosure's midpoint
     // says nothing where the enclosure is wide (e^x against e^-x in th(x) far out).
