@@ -23,8 +23,13 @@ namespace {
 // One unit in the last place of a value v is at most |v| * Epsilon.
 constexpr long double Epsilon = 0x1p-63L;
 // A piece is halved into cells until the proven error of each is below this part of the
-// integral of |f| (its share of it), or the cell is 2^-50 of the piece.
+// integral of |f| (its share of it), or the cell is 2^-50 of the piece: a few units of the
+// value in all, which leaves the rounding of the values to set the bound. In a piece with an
+// end where the term is not clean (a pole, a root's end, a border of its domain), where the
+// cells crowd towards the end and the tanh-sinh cell's bound is the larger anyway, the coarser
+// share saves a level of them.
 constexpr long double CellTolerance = 0x1p-62L;
+constexpr long double RoughPieceTolerance = 0x1p-58L;
 // The part of a cell's integral that may have the other sign, for the area, is asked down to
 // this share only: near a zero the term touches, a finer one costs many more cells.
 constexpr long double OtherSignTolerance = 0x1p-58L;
@@ -92,6 +97,7 @@ struct TPieceFrame {
   TBreak Left, Right;
   long double Length = 0, Scale = 0, EndWidth = 0, Smallest = 0;
   bool WithArea = false;
+  bool RoughEnd = false;  // an end of the piece where the term is not clean, not just a zero
 };
 
 // One cell: where the enclosure vouches for the term, the proven Gauss-Legendre rule; at an
@@ -116,7 +122,7 @@ TCellOutcome LookAtCell(TTermPoints& points, const TPieceFrame& frame, long doub
     // The size of the cell's integral from the evaluator's values: the enclosure's midpoint
     // says nothing where the enclosure is wide (e^x against e^-x in th(x) far out).
     const long double size = std::min(std::fabs(sum), gauss.L1) + frame.Scale * width / frame.Length;
-    const long double target = CellTolerance * size;
+    const long double target = (frame.RoughEnd ? RoughPieceTolerance : CellTolerance) * size;
     const long double other =
         frame.WithArea ? OtherSign(points, lo, hi, points.Centered(lo, hi, e.Values, gauss.Slope), gauss.Slope) : 0;
     if ((truncation <= target && other <= OtherSignTolerance * size) || !halvable) {
@@ -272,6 +278,7 @@ TPiece IntegratePiece(TTermPoints& points, TBreak left, TBreak right, bool withA
     return piece;
   }
   TPieceFrame frame{left, right, length, 0, std::ldexp(length, -EndHalvings), std::ldexp(length, -CellHalvings), withArea};
+  frame.RoughEnd = (left.Rough && !points.Enclose(left.X, left.X).Clean()) || (right.Rough && !points.Enclose(right.X, right.X).Clean());
   // The size of the integral, for the cells' share of the tolerance.
   for (int i = 1; i < 16; ++i)
     if (points.Value(left.X + length * i / 16, value)) {
