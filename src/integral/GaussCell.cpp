@@ -148,6 +148,9 @@ bool GaussCell(TTermPoints& points, long double lo, long double hi, TGaussCell& 
   value.AddProduct(rule.Sum, half.Lo + (half.Hi - half.Lo) / 2);
   value.AddProduct(rule.Carry, half.Lo + (half.Hi - half.Lo) / 2);
   value.AddProduct(1, cell.Truncation.Lo + (cell.Truncation.Hi - cell.Truncation.Lo) / 2);
-  cell.Center = std::clamp(value.Value(), cell.Integral.Lo, cell.Integral.Hi);
+  // Near the top of the 80-bit range the splitting of a product overflows: the midpoint then.
+  const long double compensated = value.Value();
+  cell.Center = IsFinite(compensated) ? std::clamp(compensated, cell.Integral.Lo, cell.Integral.Hi)
+                                      : cell.Integral.Lo + (cell.Integral.Hi - cell.Integral.Lo) / 2;
   return !s.MayFail && !s.MustFail;
 }

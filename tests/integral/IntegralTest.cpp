@@ -180,6 +180,9 @@ TEST_F(IntegralTest, IntegralsAboveTheDoubleRangeGetTheirValue) {
       {"exp(x)", 700, 710, 2.23389334295623753080269892516e308L},
       {"exp(x)", 10000, 10001, 1.5132595723698529361955050014e4343L},
       {"x", 0, 0x1p1000, 0x1p1999L},
+      // Fault pinned: near the top of the 80-bit range the exact splitting of the rule's
+      // products overflowed, and the cells' value became NaN.
+      {"1e4930*x", 0, 1, 5e4929L},
   };
   for (const TCase& c : Cases) {
     const TIntegralResult result = Compute(c.Term, c.A, c.B, true).Integral;
