@@ -446,6 +446,9 @@ TEST(IntegralTextTest, OnlyTheDigitsTheBoundJustifies) {
       {0, 0, "0", "0"},
       {96, 95, "1E2", "1E2"},  // a bound near the value leaves one digit
       {0.000333333333333333333L, 1.6e-21L, "0,000333333333333333333", "1,7E-21"},
+      // Fault pinned: 1/x on [1; 2] printed 0,6931471805599453094 with 1,1E-18, the rounding
+      // having lifted the bound above ten units of the last digit; one digit fewer.
+      {0.693147180559945309417232121458176568L, 0.99e-18L, "0,693147180559945309", "1,5E-18"},
   };
   for (const auto& c : Cases) {
     const TIntegralTexts texts = IntegralTexts(c.Value, c.Bound);
@@ -459,7 +462,7 @@ TEST(IntegralTextTest, OnlyTheDigitsTheBoundJustifies) {
 // tenth of the bound.
 TEST(IntegralTextTest, ThePrintedBoundCoversThePrintedValue) {
   for (const long double value : {16.0L / 3, -0.78539816339744830963L, 1234567.891L, 1.5e-10L, 9.99999999999999L}) {
-    for (const long double bound : {1e-19L, 3e-17L, 4.9e-9L, 0.5e-3L, 0.07L}) {
+    for (const long double bound : {1e-19L, 3e-17L, 4.9e-9L, 0.5e-3L, 0.07L, 0.99e-18L, 9.7e-6L}) {
       const TIntegralTexts texts = IntegralTexts(value, bound);
       std::string point = texts.Value, boundPoint = texts.Bound;
       std::replace(point.begin(), point.end(), ',', '.');
@@ -481,6 +484,9 @@ TEST(IntegralTextTest, ThePrintedBoundCoversThePrintedValue) {
       ASSERT_TRUE(TryStrToExtended(unit + exponent, unitValue)) << unit;
       if (texts.Value != "0" && point.size() - (point.front() == '-') < 22) {
         EXPECT_GE(unitValue, bound / 10) << texts.Value << " " << bound;
+        // Also of the bound as printed, the value's rounding included (a power of ten read
+        // back may be a unit off).
+        EXPECT_GE(unitValue * 10 * (1 + 1e-15L), printedBound) << texts.Value << " " << texts.Bound;
       }
     }
   }
