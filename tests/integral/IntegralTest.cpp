@@ -279,6 +279,21 @@ TEST_F(IntegralTest, AGapToATypedBoundTakesFAtTheStoredOne) {
   EXPECT_EQ(IntegralLine(report.Integral), "0\t0");
 }
 
+// Fault pinned: near the zero at 0 that ln(1 + x^4) touches, the rounding blurs the sign over
+// millions of the smallest parts, and looking at each of them used up the evaluations of the
+// computation with the area: "nicht bestimmbar" for the area. A part next to a cluster too
+// wide for a break point now joins it whole.
+TEST_F(IntegralTest, AZeroTheRoundingBlursLeavesTheAreaItsValue) {
+  const long double truth = 1.23617935627155234832055800097346143L;
+  const TIntegralReport report = Compute("ln(1+x^4)/(1+x^2)", -2, 2, true);
+  ASSERT_EQ(report.Integral.Outcome, TIntegralOutcome::Value);
+  ASSERT_EQ(report.Area.Outcome, TIntegralOutcome::Value);
+  EXPECT_LE(std::fabs(report.Integral.Value - truth), report.Integral.Bound) << Shown(report.Integral);
+  EXPECT_LE(std::fabs(report.Area.Value - truth), report.Area.Bound) << Shown(report.Area);
+  EXPECT_LE(report.Area.Bound, 1e-17L * truth) << Shown(report.Area);
+  EXPECT_FALSE(report.ChangesSign);
+}
+
 TEST_F(IntegralTest, EqualBoundsGiveZeroWhateverTheTerm) {
   for (const char* term : {"4-x^2", "ln(x)", "1/x"}) {
     const TIntegralResult result = Compute(term, 0, 0).Integral;
