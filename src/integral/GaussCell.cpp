@@ -1,5 +1,6 @@
 #include "integral/GaussCell.h"
 
+#include <cfloat>
 #include <cmath>
 
 #include <boost/math/quadrature/gauss.hpp>
@@ -33,6 +34,70 @@ TRange Halved(long double a, long double b, TNotes& s) {
   return Div(Add({a, a}, {b, b}, s), {2, 2}, s);
 }
 
+// The exact sum of two numbers as the rounded sum and its error (TwoSum).
+long double SumError(long double a, long double b, long double sum) {
+  const long double back = sum - a;
+  return (a - (sum - back)) + (b - back);
+}
+
+// The exact product of two numbers as the rounded product and its error (Dekker, halves of
+// 32 bits), exact while neither product nor error leaves the normal range.
+long double ProductError(long double a, long double b, long double product) {
+  constexpr long double Split = 0x1p32L + 1;
+  const auto halves = [](long double v, long double& high, long double& low) {
+    const long double t = Split * v;
+    high = t - (t - v);
+    low = v - high;
+  };
+  long double aHigh, aLow, bHigh, bLow;
+  halves(a, aHigh, aLow);
+  halves(b, bHigh, bLow);
+  return ((aHigh * bHigh - product) + aHigh * bLow + aLow * bHigh) + aLow * bLow;
+}
+
+// A sum of products carried with the errors of its steps, for a value closer than its
+// 80-bit rounding; only the value is taken from it, not a bound.
+struct TCompensated {
+  long double Sum = 0, Carry = 0;
+  void AddProduct(long double a, long double b) {
+    const long double product = a * b;
+    const long double sum = Sum + product;
+    Carry += SumError(Sum, product, sum) + ProductError(a, b, product);
+    Sum = sum;
+  }
+  long double Value() const { return Sum + Carry; }
+};
+
+// A node c + h a of the rule on [lo; hi] (c the center, h the half-width) as an 80-bit point
+// x and the range of the exact node less x. The center and the half-width are known exactly
+// as a rounded half and its error (TwoSum), the product h a is split exactly (Dekker, halves
+// of 32 bits) and the node's sum rounded with its error known: the offset is known but for
+// the tabled abscissa's unit, far narrower than the two units of x an interval node takes.
+// False where the numbers leave the range in which these steps are exact.
+bool PointNode(long double lo, long double hi, long double abscissa, long double& x, TRange& offset) {
+  constexpr long double Tiny = 0x1p-16000L, Huge = 0x1p16000L;
+  const long double sum = lo + hi, difference = hi - lo;
+  if (!IsFinite(sum) || !IsFinite(difference) || (sum != 0 && std::fabs(sum) < Tiny) || difference < Tiny ||
+      difference > Huge || (abscissa != 0 && std::fabs(abscissa) < Tiny))
+    return false;
+  // Halving is exact above the subnormal range.
+  const long double center = sum / 2, centerError = SumError(lo, hi, sum) / 2;
+  const long double half = difference / 2, halfError = SumError(hi, -lo, difference) / 2;
+  const long double product = half * abscissa;
+  const long double productError = ProductError(half, abscissa, product);
+  x = center + product;
+  const long double nodeError = SumError(center, product, x);
+  const long double tail = halfError * abscissa;
+  if (!IsFinite(x) || !IsFinite(nodeError) || !IsFinite(tail)) return false;
+  const long double known = ((nodeError + productError) + centerError) + tail;
+  // The rounding of the known part's three sums and one product, the abscissa's unit (of the
+  // product and of the tail), and the halved errors' last bit where they were subnormal.
+  const long double parts = std::fabs(nodeError) + std::fabs(productError) + std::fabs(centerError) + std::fabs(tail);
+  const long double spread = (4 * parts + std::fabs(product)) * Unit * (1 + 8 * Unit) + 4 * LDBL_TRUE_MIN;
+  offset = {known - spread, known + spread};
+  return true;
+}
+
 } // namespace
 
 bool GaussCell(TTermPoints& points, long double lo, long double hi, TGaussCell& cell) {
@@ -42,18 +107,32 @@ bool GaussCell(TTermPoints& points, long double lo, long double hi, TGaussCell& 
   const TRange center = Halved(lo, hi, s), half = Halved(hi, -lo, s);
   TRange sum{0, 0};
   long double magnitudes = 0;
+  TCompensated rule;
   const auto& abscissas = TRule::abscissa();
   const auto& weights = TRule::weights();
+  const bool pointCell = IsFinite(series[1].Lo) && IsFinite(series[1].Hi);
   for (std::size_t i = 0; i < abscissas.size(); ++i) {
     const TRange weight = Tabled(weights[i]);
     for (int side = abscissas[i] == 0 ? 1 : -1; side <= 1; side += 2) {
-      const TRange node = Add(center, Mul(half, Tabled(side * abscissas[i]), s), s);
-      const TEnclosure value = points.Enclose(node.Lo, node.Hi);
-      if (value.MayFail) return false;
+      long double x;
+      TRange offset{0, 0}, at, values;
+      if (pointCell && PointNode(lo, hi, side * abscissas[i], x, offset)) {
+        const TEnclosure value = points.Enclose(x, x);
+        if (value.MayFail) return false;
+        at = value.Values;
+        // f at the exact node is f(x) plus f' times the offset, f' enclosed over the cell.
+        values = Add(at, Mul(series[1], offset, s), s);
+      } else {
+        const TRange node = Add(center, Mul(half, Tabled(side * abscissas[i]), s), s);
+        const TEnclosure value = points.Enclose(node.Lo, node.Hi);
+        if (value.MayFail) return false;
+        x = node.Lo + (node.Hi - node.Lo) / 2;
+        at = values = value.Values;
+      }
       long double computed;
-      const long double x = node.Lo + (node.Hi - node.Lo) / 2;
-      if (!points.Value(x, computed) || !Contains(value.Values, computed)) return false;
-      sum = Add(sum, Mul(weight, value.Values, s), s);
+      if (!points.Value(x, computed) || !Contains(at, computed)) return false;
+      sum = Add(sum, Mul(weight, values, s), s);
+      rule.AddProduct(weights[i], at.Lo + (at.Hi - at.Lo) / 2);
       magnitudes += weights[i] * std::fabs(computed);
     }
   }
@@ -65,5 +144,13 @@ bool GaussCell(TTermPoints& points, long double lo, long double hi, TGaussCell& 
   cell.Integral = Add(Mul(half, sum, s), cell.Truncation, s);
   cell.L1 = magnitudes * (hi - lo) / 2;
   cell.Slope = series[1];
+  TCompensated value;
+  value.AddProduct(rule.Sum, half.Lo + (half.Hi - half.Lo) / 2);
+  value.AddProduct(rule.Carry, half.Lo + (half.Hi - half.Lo) / 2);
+  value.AddProduct(1, cell.Truncation.Lo + (cell.Truncation.Hi - cell.Truncation.Lo) / 2);
+  // Near the top of the 80-bit range the splitting of a product overflows: the midpoint then.
+  const long double compensated = value.Value();
+  cell.Center = IsFinite(compensated) ? std::clamp(compensated, cell.Integral.Lo, cell.Integral.Hi)
+                                      : cell.Integral.Lo + (cell.Integral.Hi - cell.Integral.Lo) / 2;
   return !s.MayFail && !s.MustFail;
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The integral over a cell where the term is smooth and defined, with a proven enclosure:
 // the seven-point Gauss-Legendre rule of Boost.Math, each value taken as the enclosure of the
-// term over its node, plus the rule's error (b - a)^15 (7!)^4 / (15 (14!)^2) f^(14)(t) / 14!
-// with f^(14)(t) / 14! enclosed over the cell (TaylorEnclosure.h). The evaluator's own value
-// at every node must lie in the node's enclosure, a check on both.
+// term at its node as an 80-bit point plus f' over the cell times the point's known offset to
+// the exact node (or over the node as a range where that offset cannot be had), plus the
+// rule's error (b - a)^15 (7!)^4 / (15 (14!)^2) f^(14)(t) / 14! with f^(14)(t) / 14! enclosed
+// over the cell (TaylorEnclosure.h). The evaluator's own value at every node must lie in the
+// enclosure of its point, a check on both.
 
 #include "integral/IntervalArithmetic.h"
 
@@ -14,6 +16,10 @@ struct TGaussCell {
   TRange Truncation;    // the rule's error term, part of Integral
   long double L1 = 0;   // the rule's value for |f|, a measure of the integral's size
   TRange Slope;         // holds f' on the cell
+  // The value taken for the integral, inside Integral: the rule on the midpoints of the
+  // points' enclosures with the errors of its sums kept, closer to the integral than the
+  // enclosure's midpoint where large operands cancel (x^5 - 3x^3 + x).
+  long double Center = 0;
 };
 
 // False where the term is not smooth and defined on [lo; hi] or a check fails.

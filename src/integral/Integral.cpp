@@ -23,8 +23,16 @@ namespace {
 // One unit in the last place of a value v is at most |v| * Epsilon.
 constexpr long double Epsilon = 0x1p-63L;
 // A piece is halved into cells until the proven error of each is below this part of the
-// integral of |f| (its share of it), or the cell is 2^-50 of the piece.
-constexpr long double CellTolerance = 0x1p-58L;
+// integral of |f| (its share of it), or the cell is 2^-50 of the piece: a few units of the
+// value in all, which leaves the rounding of the values to set the bound. In a piece with an
+// end where the term is not clean (a pole, a root's end, a border of its domain), where the
+// cells crowd towards the end and the tanh-sinh cell's bound is the larger anyway, the coarser
+// share saves a level of them.
+constexpr long double CellTolerance = 0x1p-62L;
+constexpr long double RoughPieceTolerance = 0x1p-58L;
+// The part of a cell's integral that may have the other sign, for the area, is asked down to
+// this share only: near a zero the term touches, a finer one costs many more cells.
+constexpr long double OtherSignTolerance = 0x1p-58L;
 constexpr int CellHalvings = 50;
 // Cells at an end narrower than 2^-16 of the piece which the enclosure cannot vouch for (next
 // to a rough end, or where the term varies over too many scales, as 1/x near 10^-300) are
@@ -89,6 +97,7 @@ struct TPieceFrame {
   TBreak Left, Right;
   long double Length = 0, Scale = 0, EndWidth = 0, Smallest = 0;
   bool WithArea = false;
+  bool RoughEnd = false;  // an end of the piece where the term is not clean, not just a zero
 };
 
 // One cell: where the enclosure vouches for the term, the proven Gauss-Legendre rule; at an
@@ -108,15 +117,15 @@ TCellOutcome LookAtCell(TTermPoints& points, const TPieceFrame& frame, long doub
   halvable = halvable && lo < half && half < hi && width > frame.Smallest;
   TGaussCell gauss;
   if (e.Smooth() && GaussCell(points, lo, hi, gauss)) {
-    const long double sum = gauss.Integral.Lo + (gauss.Integral.Hi - gauss.Integral.Lo) / 2;
+    const long double sum = gauss.Center;
     const long double truncation = std::max(-gauss.Truncation.Lo, gauss.Truncation.Hi);
     // The size of the cell's integral from the evaluator's values: the enclosure's midpoint
     // says nothing where the enclosure is wide (e^x against e^-x in th(x) far out).
     const long double size = std::min(std::fabs(sum), gauss.L1) + frame.Scale * width / frame.Length;
-    const long double target = CellTolerance * size;
+    const long double target = (frame.RoughEnd ? RoughPieceTolerance : CellTolerance) * size;
     const long double other =
         frame.WithArea ? OtherSign(points, lo, hi, points.Centered(lo, hi, e.Values, gauss.Slope), gauss.Slope) : 0;
-    if ((truncation <= target && other <= target) || !halvable) {
+    if ((truncation <= target && other <= OtherSignTolerance * size) || !halvable) {
       const long double radius = std::max(gauss.Integral.Hi - sum, sum - gauss.Integral.Lo);
       out.Value = sum;
       out.Bound = radius + std::fabs(sum) * Epsilon;
@@ -269,6 +278,7 @@ TPiece IntegratePiece(TTermPoints& points, TBreak left, TBreak right, bool withA
     return piece;
   }
   TPieceFrame frame{left, right, length, 0, std::ldexp(length, -EndHalvings), std::ldexp(length, -CellHalvings), withArea};
+  frame.RoughEnd = (left.Rough && !points.Enclose(left.X, left.X).Clean()) || (right.Rough && !points.Enclose(right.X, right.X).Clean());
   // The size of the integral, for the cells' share of the tolerance.
   for (int i = 1; i < 16; ++i)
     if (points.Value(left.X + length * i / 16, value)) {
@@ -400,7 +410,9 @@ TIntegralReport Integrate(TTermPoints& points, long double lo, long double hi, c
     signs.Negative |= piece.Signs.Negative;
     ++i;
   }
-  const long double demand = options.RelativeDemand * l1;
+  // Where every value the evaluator computed is 0 (x - x), no share of the integral of |f|
+  // can be asked: the value 0 with its proven bound is the answer.
+  const long double demand = l1 > 0 ? options.RelativeDemand * l1 : Interval::Infinity;
   report.Integral = undetermined ? Verdict(TIntegralOutcome::NotDeterminable) : integral.Result(demand);
   if (options.WithArea) {
     report.Area = undetermined ? Verdict(TIntegralOutcome::NotDeterminable) : area.Result(demand);
@@ -429,10 +441,25 @@ bool GapOf(TTermPoints& points, const TTypedBound& bound, TGap& gap) {
   const TRange width{difference - bound.Residue, difference + bound.Residue};
   const long double lo = std::min<long double>(bound.Stored, bound.Typed - bound.Residue);
   const long double hi = std::max<long double>(bound.Stored, bound.Typed + bound.Residue);
-  const TRange values = points.Enclose(lo, hi).Values;
+  const TEnclosure enclosure = points.Enclose(lo, hi);
+  const TRange values = enclosure.Values;
   if (!IsFinite(values.Lo) || !IsFinite(values.Hi)) return false;
   gap.Integral = Mul(width, values, s);
   gap.Area = Mul(width, Abs(values, s), s);
+  // Where f is smooth on the gap, (t - s) f(s) + (t - s)^2 / 2 f'(xi) is far narrower than
+  // the range of f over the gap, which interval arithmetic widens by the operands' size
+  // (x - x over a gap at 1e300).
+  TTaylorSeries series;
+  const TEnclosure start = points.Enclose(bound.Stored, bound.Stored);
+  if (enclosure.Smooth() && !start.MayFail && points.Taylor(lo, hi, series)) {
+    const TRange linear = Add(Mul(width, start.Values, s), Mul(Div(Square(width, s), {2, 2}, s), series[1], s), s);
+    if (IsFinite(linear.Lo) && IsFinite(linear.Hi) && !s.MayFail) {
+      gap.Integral = {std::max(gap.Integral.Lo, linear.Lo), std::min(gap.Integral.Hi, linear.Hi)};
+      // With one sign on the gap, the area's part is the integral's, or its negative.
+      if (values.Lo >= 0) gap.Area = gap.Integral;
+      else if (values.Hi <= 0) gap.Area = Negated(gap.Integral);
+    }
+  }
   return IsFinite(gap.Integral.Lo) && IsFinite(gap.Integral.Hi);
 }
 

@@ -153,6 +153,14 @@ TPieces FindPieces(TTermPoints& points, long double a, long double b, bool atZer
       }
     }
     if (e.Clean() && !signMayChange) continue;
+    // A part next to a cluster already too wide for a break point, where only the sign is in
+    // doubt, joins it whole: halving it down to the smallest parts would only widen that
+    // cluster, at a cost of millions of enclosures where the blur is wide ((x-1)^4 expanded).
+    if (e.Clean() && !clusters.empty() && clusters.back().Loose && clusters.back().Hi == part.Lo &&
+        part.Hi - part.Lo <= std::ldexp(b - a, -CenteredHalvings)) {
+      clusters.back().Hi = part.Hi;
+      continue;
+    }
     const long double middle = Midpoint(part.Lo, part.Hi);
     if (part.Hi - part.Lo > smallest && part.Lo < middle && middle < part.Hi) {
       pending.push_back({middle, part.Hi});

@@ -51,17 +51,24 @@ TIntegralTexts IntegralTexts(long double value, long double bound) {
   int leading = static_cast<int>(std::floor(std::log10(magnitude)));
   while (std::pow(10.0L, leading) > magnitude) --leading;
   while (std::pow(10.0L, leading + 1) <= magnitude) ++leading;
-  const int digits = std::clamp(leading - LastDigitExponent(bound) + 1, 1, MostDigits);
-  const std::string printed = FloatToStrDigits(value, digits);
-  // Rounded to digits places: within half a unit of the last of them, counted from the
-  // printed leading digit (one place higher where 9,99 became 10,0). Often much closer: the
-  // printed decimal read back in 80 bits lies within half a unit of that reading (from_chars
-  // rounds to nearest), and the reading less the value is exact (the two are close).
-  const long double halfUnit = std::pow(10.0L, LeadingExponent(printed) - digits + 1) / 2;
-  long double read = value;
-  const bool readBack = TryStrToExtended(printed, read) && std::isfinite(read);
-  const long double rounding = readBack ? std::min(halfUnit, std::fabs(read - value) + std::fabs(read) * 0x1p-64L) : halfUnit;
-  return {PointToComma(printed), BoundText((bound + rounding) * (1 + 0x1p-58L))};
+  // The printed bound adds the rounding of the printed value: where that lifts it above ten
+  // units of the last digit (a bound just below a power of ten), one digit fewer.
+  for (int digits = std::clamp(leading - LastDigitExponent(bound) + 1, 1, MostDigits);; --digits) {
+    const std::string printed = FloatToStrDigits(value, digits);
+    // Rounded to digits places: within half a unit of the last of them, counted from the
+    // printed leading digit (one place higher where 9,99 became 10,0). Often much closer: the
+    // printed decimal read back in 80 bits lies within half a unit of that reading (from_chars
+    // rounds to nearest), and the reading less the value is exact (the two are close).
+    const long double unit = std::pow(10.0L, LeadingExponent(printed) - digits + 1);
+    long double read = value;
+    const bool readBack = TryStrToExtended(printed, read) && std::isfinite(read);
+    const long double rounding = readBack ? std::min(unit / 2, std::fabs(read - value) + std::fabs(read) * 0x1p-64L) : unit / 2;
+    const std::string boundText = FloatToStrOutward((bound + rounding) * (1 + 0x1p-58L), 2);
+    long double printedBound = 0;
+    // The power of ten is a unit off at most: a little slack keeps a bound of exactly ten units.
+    if (digits == 1 || !TryStrToExtended(boundText, printedBound) || printedBound <= 10 * unit * (1 + 0x1p-50L))
+      return {PointToComma(printed), PointToComma(boundText)};
+  }
 }
 
 std::string IntegralVerdictText(TIntegralOutcome outcome) {

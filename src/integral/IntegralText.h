@@ -10,8 +10,8 @@ inline constexpr const char* IntegralDoesNotExistText = "existiert nicht";
 inline constexpr const char* IntegralNotDeterminableText = "nicht bestimmbar";
 
 // A value with its bound as printed: the value rounded to the digits the bound leaves
-// certain, the unit of its last digit at least a tenth of the bound (at most 20 significant
-// digits); 0 where the bound covers 0. The bound printed with two significant digits, rounded
+// certain, the unit of its last digit at least a tenth of the bound as printed (at most 20
+// significant digits); 0 where the bound covers 0. The bound printed with two significant digits, rounded
 // up, covers the rounding of the printed value as well, so that the printed value lies
 // within the printed bound of the integral. An exact value (bound 0) keeps 20 digits. General
 // format of FloatToStr (scientific below 0,0001 and from 10^digits on): 16/3 with bound

@@ -180,6 +180,9 @@ TEST_F(IntegralTest, IntegralsAboveTheDoubleRangeGetTheirValue) {
       {"exp(x)", 700, 710, 2.23389334295623753080269892516e308L},
       {"exp(x)", 10000, 10001, 1.5132595723698529361955050014e4343L},
       {"x", 0, 0x1p1000, 0x1p1999L},
+      // Fault pinned: near the top of the 80-bit range the exact splitting of the rule's
+      // products overflowed, and the cells' value became NaN.
+      {"1e4930*x", 0, 1, 5e4929L},
   };
   for (const TCase& c : Cases) {
     const TIntegralResult result = Compute(c.Term, c.A, c.B, true).Integral;
@@ -203,6 +206,13 @@ TEST_F(IntegralTest, TermsThatTouchZeroOrCancelGetTheirValue) {
       {"ln(1+x^2)", -1, 1, 0.527887014709683857297107594852913097L},
       {"ln(2+cos(x))", 0, 6, 3.60966911479838757591014076417226394L},
       {"ctg(x)-1/x", -1, 1, 0},  // odd, undefined at 0 alone, cancelling near it
+      // Fault pinned: every value the evaluator computed is 0, so no share of the integral of
+      // |f| was left for the bound of the enclosures, and the answer was "nicht bestimmbar".
+      {"x-x", 0, 1, 0},
+      {"sin(x)-sin(x)", 0, 100, 0},
+      {"x^4-4*x^3+6*x^2-4*x+1", 0, 2, 0.4L},  // (x-1)^4 expanded: touches 0 at 1, cancelling
+      {"x^3-x", -1, 1, 0},                     // odd, with a zero inside
+      {"sqrt(1+x^2)-1", -1, 1, 0.295587149392638074034298049189490388L},
   };
   for (const TCase& c : Cases) {
     const TIntegralReport report = Compute(c.Term, c.A, c.B, true);
@@ -214,6 +224,74 @@ TEST_F(IntegralTest, TermsThatTouchZeroOrCancelGetTheirValue) {
       EXPECT_LE(std::fabs(report.Area.Value - std::fabs(c.Truth)), report.Area.Bound) << c.Term << ": " << Shown(report.Area);
     }
   }
+}
+
+// Fault pinned: the first five stood above 1E-17 of the value, the enclosure of f over a
+// node taken as a range two units wide and the cells' error terms allowed up to 2^-58 of
+// their share. The others are terms of other kinds where 80 bits allow a bound within 1E-17
+// (zeros, rough ends and e^t of a large t cannot have one). Truths from mpmath.
+TEST_F(IntegralTest, BoundsWithinATenQuintillionthOfTheValue) {
+  const struct {
+    const char* Term;
+    const char* A;
+    const char* B;
+    long double Truth;
+  } Cases[] = {
+      {"x^2-2*x+1", "0.5", "1.5", 1.0L / 12},  // touches 0 at 1
+      {"x/(1+x^2)", "-2", "3", 0.346573590279972654708616060729088284L},
+      {"sin(x)", "1000", "1001", 0.954319505887806872652338027040675562L},  // far from 0
+      {"x*sin(x)", "0", "10", 7.84669417987515470918389181638927106L},
+      {"sin(10*x)", "0", "1", 0.183907152907645245225886394782406483L},
+      {"ln(1+x^2)", "-1", "1", 0.527887014709683857297107626195856020L},
+      {"ctg(x)", "1", "3", -1.78554088334099424728814247747883495L},
+      {"arcctg(x)", "-20", "30", 63.2370869488553098200088379303113957L},
+      {"1/(1+x^2+x^4)", "-3", "3", 1.79074382466550893782385625543795979L},
+      {"exp(x)", "0.1", "1.1", 1.89899510587078548724670012709842573L},  // typed decimals
+      {"cos(x)", "-2.5", "0.1", 0.698305560750784646358668900596784299L},
+      {"x^3", "1.1", "0.1", -0.366L},  // reversed
+      {"1e-200*exp(x)", "0", "1", 1.71828182845904523536028747135266250e-200L},
+      {"1e200*x^2", "0", "1e50", 3.33333333333333333333333333333333333e349L},
+  };
+  for (const auto& c : Cases) {
+    ASSERT_TRUE(Engine.SetFormulaQuietly(c.Term)) << c.Term;
+    const TIntegralTerm term(*Engine.Tree());
+    const TIntegralResult result =
+        ComputeIntegral(term, TypedBound(c.A, StrToFloat(c.A)), TypedBound(c.B, StrToFloat(c.B)), {.WithArea = true})
+            .Integral;
+    ASSERT_EQ(result.Outcome, TIntegralOutcome::Value) << c.Term;
+    // The truths' own rounding to 80 bits is the 2^-64.
+    EXPECT_LE(std::fabs(result.Value - c.Truth), result.Bound + std::fabs(c.Truth) * 0x1p-64L) << c.Term << ": " << Shown(result);
+    EXPECT_LE(result.Bound, 1e-17L * std::fabs(c.Truth)) << c.Term << ": " << Shown(result);
+  }
+}
+
+// Fault pinned: x - x over [-1e300; 1e300] as typed had the bound 5,6E567, the gaps' enclosure
+// of f over a width of 1e284 being as wide as that width. (t - s) f(s) with f' for the rest
+// leaves the exact 0.
+TEST_F(IntegralTest, AGapToATypedBoundTakesFAtTheStoredOne) {
+  ASSERT_TRUE(Engine.SetFormulaQuietly("x-x"));
+  const TIntegralTerm term(*Engine.Tree());
+  const TIntegralReport report =
+      ComputeIntegral(term, TypedBound("-1e300", -1e300), TypedBound("1e300", 1e300), {.WithArea = true});
+  ASSERT_EQ(report.Integral.Outcome, TIntegralOutcome::Value);
+  EXPECT_EQ(report.Integral.Value, 0);
+  EXPECT_EQ(report.Integral.Bound, 0);
+  EXPECT_EQ(IntegralLine(report.Integral), "0\t0");
+}
+
+// Fault pinned: near the zero at 0 that ln(1 + x^4) touches, the rounding blurs the sign over
+// millions of the smallest parts, and looking at each of them used up the evaluations of the
+// computation with the area: "nicht bestimmbar" for the area. A part next to a cluster too
+// wide for a break point now joins it whole.
+TEST_F(IntegralTest, AZeroTheRoundingBlursLeavesTheAreaItsValue) {
+  const long double truth = 1.23617935627155234832055800097346143L;
+  const TIntegralReport report = Compute("ln(1+x^4)/(1+x^2)", -2, 2, true);
+  ASSERT_EQ(report.Integral.Outcome, TIntegralOutcome::Value);
+  ASSERT_EQ(report.Area.Outcome, TIntegralOutcome::Value);
+  EXPECT_LE(std::fabs(report.Integral.Value - truth), report.Integral.Bound) << Shown(report.Integral);
+  EXPECT_LE(std::fabs(report.Area.Value - truth), report.Area.Bound) << Shown(report.Area);
+  EXPECT_LE(report.Area.Bound, 1e-17L * truth) << Shown(report.Area);
+  EXPECT_FALSE(report.ChangesSign);
 }
 
 TEST_F(IntegralTest, EqualBoundsGiveZeroWhateverTheTerm) {
@@ -383,6 +461,9 @@ TEST(IntegralTextTest, OnlyTheDigitsTheBoundJustifies) {
       {0, 0, "0", "0"},
       {96, 95, "1E2", "1E2"},  // a bound near the value leaves one digit
       {0.000333333333333333333L, 1.6e-21L, "0,000333333333333333333", "1,7E-21"},
+      // Fault pinned: 1/x on [1; 2] printed 0,6931471805599453094 with 1,1E-18, the rounding
+      // having lifted the bound above ten units of the last digit; one digit fewer.
+      {0.693147180559945309417232121458176568L, 0.99e-18L, "0,693147180559945309", "1,5E-18"},
   };
   for (const auto& c : Cases) {
     const TIntegralTexts texts = IntegralTexts(c.Value, c.Bound);
@@ -396,7 +477,7 @@ TEST(IntegralTextTest, OnlyTheDigitsTheBoundJustifies) {
 // tenth of the bound.
 TEST(IntegralTextTest, ThePrintedBoundCoversThePrintedValue) {
   for (const long double value : {16.0L / 3, -0.78539816339744830963L, 1234567.891L, 1.5e-10L, 9.99999999999999L}) {
-    for (const long double bound : {1e-19L, 3e-17L, 4.9e-9L, 0.5e-3L, 0.07L}) {
+    for (const long double bound : {1e-19L, 3e-17L, 4.9e-9L, 0.5e-3L, 0.07L, 0.99e-18L, 9.7e-6L}) {
       const TIntegralTexts texts = IntegralTexts(value, bound);
       std::string point = texts.Value, boundPoint = texts.Bound;
       std::replace(point.begin(), point.end(), ',', '.');
@@ -418,6 +499,9 @@ TEST(IntegralTextTest, ThePrintedBoundCoversThePrintedValue) {
       ASSERT_TRUE(TryStrToExtended(unit + exponent, unitValue)) << unit;
       if (texts.Value != "0" && point.size() - (point.front() == '-') < 22) {
         EXPECT_GE(unitValue, bound / 10) << texts.Value << " " << bound;
+        // Also of the bound as printed, the value's rounding included (a power of ten read
+        // back may be a unit off).
+        EXPECT_GE(unitValue * 10 * (1 + 1e-15L), printedBound) << texts.Value << " " << texts.Bound;
       }
     }
   }
