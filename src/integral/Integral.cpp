@@ -26,10 +26,11 @@ constexpr long double Epsilon = 0x1p-63L;
 // integral of |f| (its share of it), or the cell is 2^-50 of the piece.
 constexpr long double CellTolerance = 0x1p-58L;
 constexpr int CellHalvings = 50;
-// Cells at an end narrower than 2^-16 of the piece which the enclosure cannot vouch for (next
-// to a rough end, or where the term varies over too many scales, as 1/x near 10^-300) are
-// left to tanh-sinh.
+// Cells at an end, a quarter of the piece or narrower, which the enclosure cannot vouch for
+// (next to a rough end, or where the term varies over too many scales, as 1/x near 10^-300)
+// are integrated in the distance to the end (RoughEnd.h), exact next to a right end as well.
 constexpr int EndHalvings = 16;
+constexpr long double BreakNearZero = 0x1p-8000L;
 // Cells of one computation.
 constexpr int MaxCells = 2000;
 // Points where a quadrature met an undefined term and split its piece there.
@@ -127,8 +128,7 @@ TCellOutcome LookAtCell(TTermPoints& points, const TPieceFrame& frame, long doub
       return out;
     }
   } else if ((width <= frame.EndWidth || !halvable) && (lo == frame.Left.X || hi == frame.Right.X)) {
-    const TNearEnd near = IntegrateNearEnd(points, {lo, lo == frame.Left.X && frame.Left.Rough},
-                                           {hi, hi == frame.Right.X && frame.Right.Rough});
+    const TNearEnd near = IntegrateNearEnd(points, {lo, lo == frame.Left.X}, {hi, hi == frame.Right.X}, frame.Scale);
     if (near.Outcome != TNearEndOutcome::Value) {
       out.Kind = TCellOutcome::Fails;
       out.Failure = near.Outcome == TNearEndOutcome::Divergent ? TPieceKind::Divergent : TPieceKind::Undetermined;
@@ -370,6 +370,12 @@ TIntegralReport Integrate(TTermPoints& points, long double lo, long double hi, c
     return report;
   }
   std::vector<TBreak> breaks = pieces.Breaks;
+  // Where the critical quantity cannot change its sign (x^2 under 1/x^2), a rough break lies
+  // where it underflows, a little off 0, and the singular point is 0 itself: the end models
+  // of the pieces (RoughEnd.h) need the break on it.
+  for (std::size_t i = 1; i + 1 < breaks.size(); ++i)
+    if (breaks[i].Rough && std::fabs(breaks[i].X) < BreakNearZero && breaks[i - 1].X < 0 && 0 < breaks[i + 1].X)
+      breaks[i].X = 0;
   TPieceSum integral, area;
   long double l1 = 0;
   TSigns signs;
