@@ -57,6 +57,14 @@ TRange CoefficientProduct(TRange a, TRange b, TNotes& s) {
   if (IsPoint(a) && IsPoint(b) && ExactProduct(a.Lo, b.Lo, product)) return Point(product);
   return Mul(a, b, s);
 }
+TRange CoefficientQuotient(TRange a, TRange b, TNotes& s) {
+  long double back;
+  if (IsPoint(a) && IsPoint(b) && b.Lo != 0) {
+    const long double quotient = a.Lo / b.Lo;
+    if (ExactProduct(quotient, b.Lo, back) && back == a.Lo) return Point(quotient);
+  }
+  return Div(a, b, s);
+}
 
 // t^k over the range for k = 0 ... 2D, the powers a product of two models reaches.
 struct TPowers {
@@ -107,7 +115,7 @@ public:
   // c t^k added to the polynomial part; beyond the degree t^(k - D) joins the coefficient.
   void Fold(TEndModel& m, int k, TRange c) {
     if (k > EndDegree) {
-      c = Mul(c, k <= 2 * EndDegree ? FPowers.Of[k - EndDegree] : PowerRange(FT1, FT2, Point(k - EndDegree)), FNotes);
+      c = CoefficientProduct(c, k <= 2 * EndDegree ? FPowers.Of[k - EndDegree] : PowerRange(FT1, FT2, Point(k - EndDegree)), FNotes);
       k = EndDegree;
     }
     m.Coefficients[k] = CoefficientSum(m.Coefficients[k], c, FNotes);
@@ -124,7 +132,7 @@ public:
     const TRange factor = IsZero(rest) ? TRange{1, 1} : PowerRange(FT1, FT2, {std::max(rest.Lo, 0.0L), rest.Hi});
     TEndModel lowered = Constant({0, 0});
     lowered.Power = Point(base);
-    for (int i = 0; i <= EndDegree; ++i) Fold(lowered, i + k, Mul(m.Coefficients[i], factor, FNotes));
+    for (int i = 0; i <= EndDegree; ++i) Fold(lowered, i + k, CoefficientProduct(m.Coefficients[i], factor, FNotes));
     return lowered;
   }
 
@@ -152,14 +160,32 @@ public:
           Fold(m, i + j, CoefficientProduct(a.Coefficients[i], b.Coefficients[j], FNotes));
     return Normalized(m);
   }
-  // Quotients, roots and real powers keep the power of t and bound the rest as a whole.
+  // The quotient of the polynomial parts A / B by long division: q_k = (a_k - sum q_j b_(k-j))
+  // / b_0 for k < D, and A - B Q = t^D E exactly, so that the last coefficient is E / B. A
+  // leading term that cancels later (cot x - 1/x) stays exact.
   TEndModel Over(const TEndModel& a, const TEndModel& b) {
     const TRange divisor = CoefficientRange(b);
-    if (Contains(divisor, 0)) return Invalid();
-    TEndModel m = Constant(Interval::Div(CoefficientRange(a), divisor, FNotes));
+    if (Contains(divisor, 0) || Contains(b.Coefficients[0], 0)) return Invalid();
+    TEndModel m = Constant({0, 0});
     m.Power = ExponentDifference(a.Power, b.Power);
-    return Checked(m);
+    for (int k = 0; k < EndDegree; ++k) {
+      TRange rest = a.Coefficients[k];
+      for (int j = 0; j < k; ++j)
+        rest = CoefficientSum(rest, Negated(CoefficientProduct(m.Coefficients[j], b.Coefficients[k - j], FNotes)), FNotes);
+      m.Coefficients[k] = CoefficientQuotient(rest, b.Coefficients[0], FNotes);
+    }
+    // E = sum over k >= D of t^(k - D) (a_k - sum_(j < D) q_j b_(k - j)).
+    TRange excess{0, 0};
+    for (int k = EndDegree; k < 2 * EndDegree; ++k) {
+      TRange term = k == EndDegree ? a.Coefficients[k] : TRange{0, 0};
+      for (int j = std::max(0, k - EndDegree); j < EndDegree; ++j)
+        term = Interval::Sub(term, Interval::Mul(m.Coefficients[j], b.Coefficients[k - j], FNotes), FNotes);
+      excess = Interval::Add(excess, Interval::Mul(term, FPowers.Of[k - EndDegree], FNotes), FNotes);
+    }
+    m.Coefficients[EndDegree] = Interval::Div(excess, divisor, FNotes);
+    return Normalized(m);
   }
+  // Roots and real powers keep the power of t and bound the rest as a whole.
   TEndModel Root(const TEndModel& a) {
     const TRange c = CoefficientRange(a);
     if (c.Lo < 0) return Invalid();
@@ -210,15 +236,23 @@ public:
   TEndModel OfSign(const TEndModel& a, TCheckedOp op) {
     return Checked(Constant(FunctionEnclosure(op, CoefficientRange(a), FNotes)));
   }
-  // sin u = u sin(u)/u, with sin(u)/u in [1 - r^2/6; 1] for |u| <= r: the power of a
-  // vanishing argument survives.
+  // For an argument that vanishes at the end, sin u = u - u^3/6 + u^5 r/120 and
+  // cos u = 1 - u^2/2 + u^4 r/24 with r = cos of some point, in [-1; 1]: the powers of t
+  // survive, and with them what cancels (1 - cos x, sin x / x). Away from t = 0 the plain
+  // range is tighter.
+  bool Vanishes(const TEndModel& a) const { return a.Power.Lo > 0 && FT1 == 0; }
   TEndModel Sine(const TEndModel& a) {
-    // Away from t = 0 the plain range is tighter.
-    if (!(a.Power.Lo > 0) || FT1 > 0) return Function(a, TCheckedOp::Sin);
-    const TRange u = Values(a);
-    const long double r = std::max(-u.Lo, u.Hi);
-    const TRange lower = Sub({1, 1}, Interval::Div(Interval::Mul({r, r}, {r, r}, FNotes), {6, 6}, FNotes), FNotes);
-    return Times(a, Constant({lower.Lo, 1}));
+    if (!Vanishes(a)) return Function(a, TCheckedOp::Sin);
+    const TEndModel square = Times(a, a);
+    const TEndModel cube = Times(square, a);
+    TEndModel series = Plus(a, Times(cube, Constant(Interval::Div({-1, -1}, {6, 6}, FNotes))));
+    return Plus(series, Times(Times(cube, square), Constant(Interval::Div({-1, 1}, {120, 120}, FNotes))));
+  }
+  TEndModel Cosine(const TEndModel& a) {
+    if (!Vanishes(a)) return Function(a, TCheckedOp::Cos);
+    const TEndModel square = Times(a, a);
+    TEndModel series = Plus(Constant({1, 1}), Times(square, Constant({-0.5L, -0.5L})));
+    return Plus(series, Times(Times(square, square), Constant(Interval::Div({-1, 1}, {24, 24}, FNotes))));
   }
   // arcsin u and arccos u as angles of (u, sqrt(1 - u u)), the evaluator's formula: the
   // leg from the model keeps its sign next to u = 1, where the range of 1 - u u would not.
@@ -231,7 +265,7 @@ public:
   // tan u = sin u / cos u and cot u = cos u / sin u: a zero of the numerator is no pole (cot
   // at pi/2, where the range of tan has none).
   TEndModel Tangent(const TEndModel& a, bool cotangent) {
-    const TEndModel sine = Sine(a), cosine = Function(a, TCheckedOp::Cos);
+    const TEndModel sine = Sine(a), cosine = Cosine(a);
     return cotangent ? Over(cosine, sine) : Over(sine, cosine);
   }
   // e^u for u falling without bound towards the end (e^(-1/x^2) at 0): u <= c t^p with c < 0
@@ -330,6 +364,7 @@ TEndModel ModelNearEnd(const TIntegralTerm& term, const TEndRange& range, std::v
     case TCheckedOp::Sign:
     case TCheckedOp::Heaviside: end[-1] = m.OfSign(end[-1], in.Op); break;
     case TCheckedOp::Sin: end[-1] = m.Sine(end[-1]); break;
+    case TCheckedOp::Cos: end[-1] = m.Cosine(end[-1]); break;
     case TCheckedOp::Exp: end[-1] = m.Exponential(end[-1]); break;
     case TCheckedOp::Tg:
     case TCheckedOp::Ctg: end[-1] = m.Tangent(end[-1], in.Op == TCheckedOp::Ctg); break;

@@ -27,7 +27,6 @@ constexpr long double CellPart = 0x1p-62L;
 // error asks; these end the descent (the core is then taken with the bound it has).
 constexpr int MaxLevels = 160;
 constexpr int MaxEndCells = 1200;
-constexpr long double StallRatio = 0.9L;
 // Near a singular end: the growth of |f| towards the end is measured over the ladder points
 // closest to it; an exponent this close to 1 or above, with one sign, is divergence.
 constexpr int NearPoints = 8;
@@ -187,52 +186,64 @@ bool GrowsTooFast(TTermPoints& points, long double end, long double other) {
   return true;
 }
 
+// The core [0; reach] next to the end from its model: its integral where the model proves
+// one, and whether it proves divergence.
+struct TCore {
+  bool Bounded = false, Divergent = false;
+  TRange Integral{0, 0}, Values{0, 0};
+  long double Absolute = 0;
+  long double Radius() const { return Bounded ? (Integral.Hi - Integral.Lo) / 2 : Infinity; }
+};
+
+TCore CoreAt(TTermPoints& points, const TSide& side, long double reach, std::vector<TEndModel>& stack) {
+  TCore core;
+  const TEndModel model = ModelNearEnd(points.Term(), {side.End, side.Left, 0, reach}, stack);
+  if (!model.Valid) return core;
+  const TRange c = CoefficientRange(model, 0, reach);
+  core.Divergent = model.Power.Hi <= -1 && (c.Lo > 0 || c.Hi < 0);
+  core.Bounded = !core.Divergent && ModelIntegral(model, reach, core.Integral, core.Absolute);
+  core.Values = ModelValues(model, 0, reach);
+  return core;
+}
+
 // The integral next to one end: levels of proven cells towards it, each half as far from it
 // as the one before, until the model of the rest (the core, [0; t]) bounds its integral
-// within the share; a core whose model grows like t^p, p <= -1, with one sign diverges.
+// within the share, or a level and the narrower core would bound it less tightly than the
+// core alone (the cells' values lose digits to cancellation next to the end, the core of
+// x^-0.9 keeps the rounding of its exponent); a core that grows like t^p, p <= -1, with one
+// sign diverges.
 TNearEnd IntegrateTowards(TTermPoints& points, const TSide& side, long double scale) {
   TNearEnd result;
   std::vector<TEndModel> stack;
   TEndSum sum;
   int cells = 0;
   long double reach = side.Width;
-  long double previousRadius = Infinity;
+  TCore core = CoreAt(points, side, reach, stack);
   for (int level = 0;; ++level) {
-    const TEndModel core = ModelNearEnd(points.Term(), {side.End, side.Left, 0, reach}, stack);
-    TRange integral{0, 0};
-    long double absolute = 0;
-    bool bounded = false;
-    if (core.Valid) {
-      const TRange c = CoefficientRange(core, 0, reach);
-      if (core.Power.Hi <= -1 && (c.Lo > 0 || c.Hi < 0)) {
-        result.Outcome = TNearEndOutcome::Divergent;
-        return result;
-      }
-      bounded = ModelIntegral(core, reach, integral, absolute);
+    if (core.Divergent) {
+      result.Outcome = TNearEndOutcome::Divergent;
+      return result;
     }
     const long double target = CoreShare * std::max(scale, std::fabs(sum.Value()));
     const long double lower = reach / 2;
     const bool last = level == MaxLevels || cells >= MaxEndCells || !(0 < lower && lower < reach);
-    // A core whose bound no longer shrinks as it narrows (that of x^-0.9 is the exponent's
-    // rounding) is taken as it is.
-    const long double radius = (integral.Hi - integral.Lo) / 2;
-    const bool stalled = radius > StallRatio * previousRadius;
-    previousRadius = radius;
-    if (bounded && (radius <= target || last || stalled)) {
-      sum.Add(integral, absolute, ModelValues(core, 0, reach));
-      break;
+    if (core.Bounded && (core.Radius() <= target || last)) break;
+    TEndSum descended = sum;
+    int descendedCells = cells;
+    if (last || !EndLevel(points, side, lower, reach, scale, stack, descendedCells, descended)) {
+      if (core.Bounded) break;
+      if (GrowsTooFast(points, side.End, side.Left ? side.End + side.Width : side.End - side.Width))
+        result.Outcome = TNearEndOutcome::Divergent;
+      return result;
     }
-    if (last || !EndLevel(points, side, lower, reach, scale, stack, cells, sum)) {
-      if (!bounded) {
-        if (GrowsTooFast(points, side.End, side.Left ? side.End + side.Width : side.End - side.Width))
-          result.Outcome = TNearEndOutcome::Divergent;
-        return result;
-      }
-      sum.Add(integral, absolute, ModelValues(core, 0, reach));
-      break;
-    }
+    const TCore next = CoreAt(points, side, lower, stack);
+    if (core.Bounded && next.Bounded && descended.Sum.Radius - sum.Sum.Radius + next.Radius() >= core.Radius()) break;
+    sum = descended;
+    cells = descendedCells;
+    core = next;
     reach = lower;
   }
+  sum.Add(core.Integral, core.Absolute, core.Values);
   const long double value = sum.Value();
   const long double bound = sum.Sum.Radius + std::fabs(value) * Epsilon;
   if (!IsFinite(value) || !IsFinite(bound)) return result;

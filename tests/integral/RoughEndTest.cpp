@@ -28,7 +28,7 @@ TEST(RoughEndTest, KnownTailsLieWithinTheBound) {
     const auto term = ParseIntegralTerm(c.Term);
     ASSERT_TRUE(term);
     TTermPoints points(*term, nullptr, Budget);
-    const TNearEnd end = IntegrateNearEnd(points, c.Left, c.Right);
+    const TNearEnd end = IntegrateNearEnd(points, c.Left, c.Right, 1);
     ASSERT_EQ(end.Outcome, TNearEndOutcome::Value);
     EXPECT_LE(std::fabs(end.Value - c.Integral), end.Bound);
     EXPECT_LT(end.Bound, 1e-9L);
@@ -43,7 +43,7 @@ TEST(RoughEndTest, DivergentTailsAreNoValue) {
     const auto term = ParseIntegralTerm(text);
     ASSERT_TRUE(term);
     TTermPoints points(*term, nullptr, Budget);
-    const TNearEnd end = IntegrateNearEnd(points, {0, true}, {1, false});
+    const TNearEnd end = IntegrateNearEnd(points, {0, true}, {1, false}, 1);
     EXPECT_NE(end.Outcome, TNearEndOutcome::Value);
   }
 }
@@ -52,7 +52,7 @@ TEST(RoughEndTest, SignsAreThoseTheTermShowed) {
   const auto term = ParseIntegralTerm("ln(x)");
   ASSERT_TRUE(term);
   TTermPoints points(*term, nullptr, Budget);
-  const TNearEnd end = IntegrateNearEnd(points, {0, true}, {2, false});
+  const TNearEnd end = IntegrateNearEnd(points, {0, true}, {2, false}, 1);
   EXPECT_TRUE(end.Signs.Positive);
   EXPECT_TRUE(end.Signs.Negative);
 }
