@@ -186,21 +186,50 @@ public:
     return Normalized(m);
   }
   // Roots and real powers keep the power of t and bound the rest as a whole.
-  TEndModel Root(const TEndModel& a) {
+  // (t^p A)^e = t^(p e) a_0^e (1 + B)^e with B = A / a_0 - 1, which vanishes at the end when
+  // A's leading coefficient is a point: (1 + B)^e = 1 + e B + e (e - 1)/2 B^2 + B^3 r with
+  // r = e (e - 1)(e - 2)/6 (1 + s)^(e - 3) for some s between 0 and B. So the polynomial part
+  // goes through roots and powers in the core (sqrt(2 - t) at the end 1 of 1 - x^2), which
+  // then needs no narrow cells; away from t = 0 the plain range is tight.
+  TEndModel Raised(const TEndModel& a, TRange e, bool root) {
     const TRange c = CoefficientRange(a);
-    if (c.Lo < 0) return Invalid();
-    TEndModel m = Constant(Interval::Sqrt(c, FNotes));
+    if (root ? c.Lo < 0 : !(c.Lo > 0)) return Invalid();
+    const auto power = [&](TRange base) {
+      return root ? Interval::Sqrt(base, FNotes) : Exp(Interval::Mul(e, Ln(base, FNotes), FNotes), FNotes);
+    };
+    TEndModel m = Constant(power(c));
+    const TRange lead = a.Coefficients[0];
+    if (FT1 == 0 && IsPoint(lead) && lead.Lo > 0) {
+      TEndModel polynomial = a;
+      polynomial.Power = {0, 0};
+      polynomial.Coefficients[0] = {0, 0};
+      const TEndModel b = Times(polynomial, Constant(CoefficientQuotient({1, 1}, lead, FNotes)));
+      const TRange range = CoefficientRange(b);
+      const TRange one{1, 1}, two{2, 2};
+      const TRange e1 = Interval::Sub(e, one, FNotes), e2 = Interval::Sub(e, two, FNotes), e3 = Interval::Sub(e, {3, 3}, FNotes);
+      const TRange second = Interval::Div(Interval::Mul(e, e1, FNotes), two, FNotes);
+      const TRange third = Interval::Div(Interval::Mul(Interval::Mul(e, e1, FNotes), e2, FNotes), {6, 6}, FNotes);
+      // (1 + s)^(e - 3) over the s between 0 and B: its extremes lie at the ends.
+      const TRange shifted = Interval::Add(one, {std::min(range.Lo, 0.0L), std::max(range.Hi, 0.0L)}, FNotes);
+      if (b.Valid && shifted.Lo > 0) {
+        const TRange lower = Exp(Interval::Mul(e3, Ln({shifted.Lo, shifted.Lo}, FNotes), FNotes), FNotes);
+        const TRange upper = Exp(Interval::Mul(e3, Ln({shifted.Hi, shifted.Hi}, FNotes), FNotes), FNotes);
+        const TEndModel square = Times(b, b);
+        TEndModel series = Plus(Constant(one), Times(b, Constant(e)));
+        series = Plus(series, Times(square, Constant(second)));
+        series = Plus(series, Times(Times(square, b), Constant(Interval::Mul(third, Hull(lower, upper), FNotes))));
+        m = Times(series, Constant(power(lead)));
+      }
+    }
+    if (!m.Valid) return Invalid();
     // Halving is exact.
-    m.Power = {a.Power.Lo / 2, a.Power.Hi / 2};
+    m.Power = root ? TRange{a.Power.Lo / 2, a.Power.Hi / 2}
+              : IsZero(a.Power) ? TRange{0, 0}
+              : a.Power.Lo == 1 && a.Power.Hi == 1 ? e : Interval::Mul(a.Power, e, FNotes);
     return Checked(m);
   }
-  TEndModel PowReal(const TEndModel& a, TRange e) {
-    const TRange c = CoefficientRange(a);
-    if (!(c.Lo > 0)) return Invalid();
-    TEndModel m = Constant(Exp(Interval::Mul(e, Ln(c, FNotes), FNotes), FNotes));
-    m.Power = IsZero(a.Power) ? TRange{0, 0} : a.Power.Lo == 1 && a.Power.Hi == 1 ? e : Interval::Mul(a.Power, e, FNotes);
-    return Checked(m);
-  }
+  TEndModel Root(const TEndModel& a) { return Raised(a, {0.5L, 0.5L}, true); }
+  TEndModel PowReal(const TEndModel& a, TRange e) { return Raised(a, e, false); }
   TEndModel PowInt(TEndModel a, std::int64_t n) {
     TEndModel result = Constant({1, 1});
     for (; n > 0 && result.Valid; n >>= 1) {

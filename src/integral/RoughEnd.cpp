@@ -20,8 +20,8 @@ constexpr long double Epsilon = 0x1p-63L;
 // The part next to the end, the core, is taken once its integral is known to this part of
 // the piece's integral of |f|; a cell of the mesh towards it once its error is below
 // CellShare of that plus CellPart of its own value.
-constexpr long double CoreShare = 0x1p-66L;
-constexpr long double CellShare = 0x1p-70L;
+constexpr long double CoreShare = 0x1p-64L;
+constexpr long double CellShare = 0x1p-68L;
 constexpr long double CellPart = 0x1p-62L;
 // The mesh halves the distance to the end level by level, each level into cells as its
 // error asks; these end the descent (the core is then taken with the bound it has).
