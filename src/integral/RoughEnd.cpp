@@ -21,6 +21,7 @@ constexpr long double Epsilon = 0x1p-63L;
 // the piece's integral of |f|; a cell of the mesh towards it once its error is below
 // CellShare of that plus CellPart of its own value.
 constexpr long double CoreShare = 0x1p-64L;
+constexpr long double CorePart = 0x1p-58L;
 constexpr long double CellShare = 0x1p-68L;
 constexpr long double CellPart = 0x1p-62L;
 // The mesh halves the distance to the end level by level, each level into cells as its
@@ -57,11 +58,13 @@ struct TEndSum {
   long double L1 = 0;
   TSigns Signs;
 
-  void Add(TRange integral, long double absolute, TRange values) {
+  // A part's integral, the rule's value for |f| there (l1, the size of the integral for the
+  // demand) and a proven bound of the integral of |f| (for the area's other sign).
+  void Add(TRange integral, long double l1, long double absolute, TRange values) {
     const long double middle = integral.Lo + (integral.Hi - integral.Lo) / 2;
     const long double radius = std::max(integral.Hi - middle, middle - integral.Lo);
     Sum += TBoundedSum(middle, radius + std::fabs(middle) * Epsilon);
-    L1 += absolute;
+    L1 += l1;
     if (values.Lo > 0) Signs.Positive = true;
     else if (values.Hi < 0) Signs.Negative = true;
     else OtherSign += absolute;
@@ -75,7 +78,7 @@ struct TEndSum {
 // in t is that in x, the order being even. False where the term is not smooth on the cell
 // or has no model there.
 bool EndCell(TTermPoints& points, const TSide& side, long double t1, long double t2, std::vector<TEndModel>& stack,
-             TRange& integral, long double& absolute, TRange& values) {
+             TRange& integral, long double& l1, long double& absolute, TRange& values) {
   TNotes s;
   const TRange x = side.Left ? Add({side.End, side.End}, {t1, t2}, s) : Sub({side.End, side.End}, {t1, t2}, s);
   TTaylorSeries series;
@@ -107,7 +110,8 @@ bool EndCell(TTermPoints& points, const TSide& side, long double t1, long double
   TRange power = width;
   for (int k = 1; k < 15; ++k) power = Mul(power, width, s);
   integral = Add(Mul(half, sum, s), Mul(Mul(Factor, power, s), series[TaylorOrder], s), s);
-  absolute = Up(magnitudes * half.Hi, 16);
+  l1 = Up(magnitudes * half.Hi, 16);
+  absolute = Up((t2 - t1) * std::max(-values.Lo, values.Hi), 2);
   return !s.MayFail && !s.MustFail && IsFinite(integral.Lo) && IsFinite(integral.Hi);
 }
 
@@ -123,10 +127,10 @@ bool EndLevel(TTermPoints& points, const TSide& side, long double t1, long doubl
     const TCell cell = open.back();
     open.pop_back();
     TRange integral, values;
-    long double absolute;
+    long double l1, absolute;
     const long double middle = cell.T1 + (cell.T2 - cell.T1) / 2;
     const bool halvable = cells < MaxEndCells && cell.T1 < middle && middle < cell.T2;
-    if (!EndCell(points, side, cell.T1, cell.T2, stack, integral, absolute, values)) {
+    if (!EndCell(points, side, cell.T1, cell.T2, stack, integral, l1, absolute, values)) {
       // A cell too wide for the enclosures of its term: its halves may do.
       if (!halvable || cell.T2 - cell.T1 < (t2 - t1) / 64) return false;
       ++cells;
@@ -142,7 +146,7 @@ bool EndLevel(TTermPoints& points, const TSide& side, long double t1, long doubl
       open.push_back({cell.T1, middle});
       continue;
     }
-    sum.Add(integral, absolute, values);
+    sum.Add(integral, l1, absolute, values);
   }
   return true;
 }
@@ -227,7 +231,9 @@ TNearEnd IntegrateTowards(TTermPoints& points, const TSide& side, long double sc
     const long double target = CoreShare * std::max(scale, std::fabs(sum.Value()));
     const long double lower = reach / 2;
     const bool last = level == MaxLevels || cells >= MaxEndCells || !(0 < lower && lower < reach);
-    if (core.Bounded && (core.Radius() <= target || last)) break;
+    // A core known to a few units of its own last place needs no narrower one.
+    const long double precise = CorePart * std::max(-core.Integral.Lo, core.Integral.Hi);
+    if (core.Bounded && (core.Radius() <= std::max(target, precise) || last)) break;
     TEndSum descended = sum;
     int descendedCells = cells;
     if (last || !EndLevel(points, side, lower, reach, scale, stack, descendedCells, descended)) {
@@ -243,7 +249,9 @@ TNearEnd IntegrateTowards(TTermPoints& points, const TSide& side, long double sc
     core = next;
     reach = lower;
   }
-  sum.Add(core.Integral, core.Absolute, core.Values);
+  // Of one sign, the core's integral of |f| is its integral's size.
+  const long double size = core.Values.Lo > 0 || core.Values.Hi < 0 ? std::max(-core.Integral.Lo, core.Integral.Hi) : core.Absolute;
+  sum.Add(core.Integral, size, core.Absolute, core.Values);
   const long double value = sum.Value();
   const long double bound = sum.Sum.Radius + std::fabs(value) * Epsilon;
   if (!IsFinite(value) || !IsFinite(bound)) return result;
