@@ -26,9 +26,9 @@ constexpr long double Epsilon = 0x1p-63L;
 // integral of |f| (its share of it), or the cell is 2^-50 of the piece.
 constexpr long double CellTolerance = 0x1p-58L;
 constexpr int CellHalvings = 50;
-// Cells at an end, a quarter of the piece or narrower, which the enclosure cannot vouch for
-// (next to a rough end, or where the term varies over too many scales, as 1/x near 10^-300)
-// are integrated in the distance to the end (RoughEnd.h), exact next to a right end as well.
+// Cells at an end narrower than 2^-16 of the piece which the enclosure cannot vouch for (next
+// to a rough end, or where the term varies over too many scales, as 1/x near 10^-300) are
+// integrated in the distance to the end (RoughEnd.h), exact next to a right end as well.
 constexpr int EndHalvings = 16;
 constexpr long double BreakNearZero = 0x1p-8000L;
 // Cells of one computation.
@@ -93,8 +93,9 @@ struct TPieceFrame {
 };
 
 // One cell: where the enclosure vouches for the term, the proven Gauss-Legendre rule; at an
-// end a last tiny cell where it cannot goes to tanh-sinh. halvable is false where the cell
-// is not to be halved any more (its width, or the cells of the computation).
+// end a last tiny cell where it cannot is integrated in the distance to the end. halvable is
+// false where the cell is not to be halved any more (its width, or the cells of the
+// computation).
 TCellOutcome LookAtCell(TTermPoints& points, const TPieceFrame& frame, long double lo, long double hi, bool halvable) {
   TCellOutcome out;
   out.Lo = lo;
@@ -297,7 +298,7 @@ TPiece IntegratePiece(TTermPoints& points, TBreak left, TBreak right, bool withA
       for (std::size_t i = unclaimed++; i < round.size(); i = unclaimed++)
         outcomes[i] = LookAtCellWithin(own, frame, round[i].Lo, round[i].Hi, halvable, budget, spent[i]);
     };
-    // Many cells, or the two tiny cells at rough ends whose tanh-sinh rules cost the most.
+    // Many cells, or the two tiny cells at rough ends, which cost the most.
     std::size_t ends = 0;
     for (const TCell& cell : round)
       ends += cell.Hi - cell.Lo <= frame.EndWidth && (cell.Lo == left.X || cell.Hi == right.X);
