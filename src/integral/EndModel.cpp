@@ -328,9 +328,22 @@ private:
 
 } // namespace
 
+// t^(k/2) over [t1; t2] for a whole k, |k| <= 64, by roots and products, without e^(d ln t).
+TRange HalfPowerRange(long double t1, long double t2, int k, TNotes& s) {
+  const TRange base = (k % 2 != 0) ? Sqrt({t1, t2}, s) : TRange{t1, t2};
+  const int n = (k % 2 != 0) ? std::abs(k) : std::abs(k) / 2;
+  TRange power = n == 1 ? base : PowInt(base, n, s);
+  return k < 0 ? Div({1, 1}, power, s) : power;
+}
+
 TRange PowerRange(long double t1, long double t2, TRange d) {
   if (IsZero(d)) return {1, 1};
   TNotes s;
+  const long double twice = 2 * d.Lo;
+  if (IsPoint(d) && twice == std::nearbyint(twice) && std::fabs(twice) <= 64 && t1 > 0) {
+    const TRange r = HalfPowerRange(t1, t2, static_cast<int>(twice), s);
+    if (!s.MayFail && !s.MustFail && IsFinite(r.Lo) && IsFinite(r.Hi)) return r;
+  }
   // t^d is monotone in t and in d: its extremes lie at the corners.
   const TRange high = Exp(Mul(d, Ln({t2, t2}, s), s), s);
   // Towards t = 0, t^d tends to 0 for d > 0, to 1 for d = 0 and grows beyond bounds for d < 0.

@@ -28,6 +28,7 @@ constexpr long double CellPart = 0x1p-62L;
 // error asks; these end the descent (the core is then taken with the bound it has).
 constexpr int MaxLevels = 160;
 constexpr int MaxEndCells = 1200;
+constexpr int LevelCells = 4;
 // Near a singular end: the growth of |f| towards the end is measured over the ladder points
 // closest to it; an exponent this close to 1 or above, with one sign, is divergence.
 constexpr int NearPoints = 8;
@@ -54,7 +55,8 @@ struct TSide {
 // What the mesh towards an end has added up.
 struct TEndSum {
   TBoundedSum Sum;
-  long double OtherSign = 0;  // bound of the part of the other sign than the whole, for the area
+  // For the area: the parts of one sign each, and a bound of |f| over the parts of both.
+  long double Positive = 0, Negative = 0, Straddling = 0;
   long double L1 = 0;
   TSigns Signs;
 
@@ -65,11 +67,19 @@ struct TEndSum {
     const long double radius = std::max(integral.Hi - middle, middle - integral.Lo);
     Sum += TBoundedSum(middle, radius + std::fabs(middle) * Epsilon);
     L1 += l1;
-    if (values.Lo > 0) Signs.Positive = true;
-    else if (values.Hi < 0) Signs.Negative = true;
-    else OtherSign += absolute;
+    if (values.Lo > 0) {
+      Signs.Positive = true;
+      Positive += std::max(integral.Hi, 0.0L);
+    } else if (values.Hi < 0) {
+      Signs.Negative = true;
+      Negative += std::max(-integral.Lo, 0.0L);
+    } else {
+      Straddling += absolute;
+    }
   }
   long double Value() const { return Sum.Value + Sum.Carry; }
+  // The area exceeds |Value| by twice what has the other sign than the whole.
+  long double OtherSign() const { return (std::min(Positive, Negative) + Straddling) * (1 + 4 * Epsilon); }
 };
 
 // The seven-point Gauss-Legendre rule over [t1; t2] of the distance to the end: the values
@@ -78,7 +88,7 @@ struct TEndSum {
 // in t is that in x, the order being even. False where the term is not smooth on the cell
 // or has no model there.
 bool EndCell(TTermPoints& points, const TSide& side, long double t1, long double t2, std::vector<TEndModel>& stack,
-             TRange& integral, long double& l1, long double& absolute, TRange& values) {
+             TRange& integral, long double& truncation, long double& l1, long double& absolute, TRange& values) {
   TNotes s;
   const TRange x = side.Left ? Add({side.End, side.End}, {t1, t2}, s) : Sub({side.End, side.End}, {t1, t2}, s);
   TTaylorSeries series;
@@ -109,7 +119,9 @@ bool EndCell(TTermPoints& points, const TSide& side, long double t1, long double
   const TRange width = Mul(half, {2, 2}, s);
   TRange power = width;
   for (int k = 1; k < 15; ++k) power = Mul(power, width, s);
-  integral = Add(Mul(half, sum, s), Mul(Mul(Factor, power, s), series[TaylorOrder], s), s);
+  const TRange error = Mul(Mul(Factor, power, s), series[TaylorOrder], s);
+  truncation = std::max(-error.Lo, error.Hi);
+  integral = Add(Mul(half, sum, s), error, s);
   l1 = Up(magnitudes * half.Hi, 16);
   absolute = Up((t2 - t1) * std::max(-values.Lo, values.Hi), 2);
   return !s.MayFail && !s.MustFail && IsFinite(integral.Lo) && IsFinite(integral.Hi);
@@ -123,14 +135,15 @@ bool EndLevel(TTermPoints& points, const TSide& side, long double t1, long doubl
     long double T1, T2;
   };
   std::vector<TCell> open{{t1, t2}};
+  bool graded = false;
   while (!open.empty()) {
     const TCell cell = open.back();
     open.pop_back();
     TRange integral, values;
-    long double l1, absolute;
+    long double truncation, l1, absolute;
     const long double middle = cell.T1 + (cell.T2 - cell.T1) / 2;
     const bool halvable = cells < MaxEndCells && cell.T1 < middle && middle < cell.T2;
-    if (!EndCell(points, side, cell.T1, cell.T2, stack, integral, l1, absolute, values)) {
+    if (!EndCell(points, side, cell.T1, cell.T2, stack, integral, truncation, l1, absolute, values)) {
       // A cell too wide for the enclosures of its term: its halves may do.
       if (!halvable || cell.T2 - cell.T1 < (t2 - t1) / 64) return false;
       ++cells;
@@ -139,7 +152,23 @@ bool EndLevel(TTermPoints& points, const TSide& side, long double t1, long doubl
       continue;
     }
     const long double target = CellShare * scale + CellPart * std::max(std::fabs(integral.Lo), std::fabs(integral.Hi));
-    if (integral.Hi - integral.Lo > 2 * target && halvable) {
+    // Only the rule's error narrows with the cell; the rounding of the values does not.
+    if (truncation > target && halvable && !graded && cell.T1 == t1 && cell.T2 == t2) {
+      // Graded at once: four cells of ratio 2^(1/4) each take the rule's error of a power
+      // singularity below the target, where halving would try each cell and its halves.
+      graded = true;
+      long double upper = t2;
+      for (int j = LevelCells - 1; j > 0; --j) {
+        const long double lower = t1 * std::exp2(static_cast<long double>(j) / LevelCells);
+        if (!(t1 < lower && lower < upper)) continue;
+        open.push_back({lower, upper});
+        upper = lower;
+      }
+      open.push_back({t1, upper});
+      cells += LevelCells;
+      continue;
+    }
+    if (truncation > target && halvable) {
       ++cells;
       // The upper half first onto the stack, so that cells are added from the end outwards.
       open.push_back({middle, cell.T2});
@@ -258,7 +287,7 @@ TNearEnd IntegrateTowards(TTermPoints& points, const TSide& side, long double sc
   result.Outcome = TNearEndOutcome::Value;
   result.Value = value;
   result.Bound = bound;
-  result.AreaBound = bound + 2 * sum.OtherSign;
+  result.AreaBound = bound + 2 * sum.OtherSign();
   result.L1 = sum.L1;
   result.Signs = sum.Signs;
   return result;
