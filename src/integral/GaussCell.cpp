@@ -67,3 +67,7 @@ bool GaussCell(TTermPoints& points, long double lo, long double hi, TGaussCell& 
   cell.Slope = series[1];
   return !s.MayFail && !s.MustFail;
 }
+
+TRange GaussRuleConstant(long double value) { return Tabled(value); }
+
+TRange GaussRuleErrorFactor() { return ErrorFactor(); }

@@ -8,6 +8,7 @@
 
 #include "integral/BoundedSum.h"
 #include "integral/EndModel.h"
+#include "integral/GaussCell.h"
 #include "integral/IntegralTerm.h"
 
 namespace {
@@ -33,17 +34,6 @@ constexpr int LevelCells = 4;
 // closest to it; an exponent this close to 1 or above, with one sign, is divergence.
 constexpr int NearPoints = 8;
 constexpr long double DivergentGrowth = 1 - 1e-9L;
-
-// A constant of Boost's tables, rounded to 80 bits: the exact value lies within.
-TRange Tabled(long double value) { return value == 0 ? TRange{0, 0} : TRange{Down(value, 1), Up(value, 1)}; }
-
-// (7!)^4 / (15 (14!)^2), the factor of the seven-point rule's error.
-TRange ErrorFactor() {
-  TNotes s;
-  const TRange factorial7 = {5040, 5040}, factorial14 = {87178291200.0L, 87178291200.0L};
-  const TRange top = Mul(Mul(factorial7, factorial7, s), Mul(factorial7, factorial7, s), s);
-  return Div(top, Mul({15, 15}, Mul(factorial14, factorial14, s), s), s);
-}
 
 // One end of a piece and the room next to it: x = End + t (Left) or End - t, t in [0; Width].
 struct TSide {
@@ -104,9 +94,9 @@ bool EndCell(TTermPoints& points, const TSide& side, long double t1, long double
   const auto& abscissas = TRule::abscissa();
   const auto& weights = TRule::weights();
   for (std::size_t i = 0; i < abscissas.size(); ++i) {
-    const TRange weight = Tabled(weights[i]);
+    const TRange weight = GaussRuleConstant(weights[i]);
     for (int sign = abscissas[i] == 0 ? 1 : -1; sign <= 1; sign += 2) {
-      const TRange node = Add(center, Mul(half, Tabled(sign * abscissas[i]), s), s);
+      const TRange node = Add(center, Mul(half, GaussRuleConstant(sign * abscissas[i]), s), s);
       const long double lo = std::max(node.Lo, t1), hi = std::min(node.Hi, t2);
       const TEndModel model = ModelNearEnd(term, {side.End, side.Left, lo, hi}, stack);
       if (!model.Valid) return false;
@@ -115,7 +105,7 @@ bool EndCell(TTermPoints& points, const TSide& side, long double t1, long double
       magnitudes += weights[i] * std::max(std::fabs(value.Lo), std::fabs(value.Hi));
     }
   }
-  static const TRange Factor = ErrorFactor();
+  static const TRange Factor = GaussRuleErrorFactor();
   const TRange width = Mul(half, {2, 2}, s);
   TRange power = width;
   for (int k = 1; k < 15; ++k) power = Mul(power, width, s);
