@@ -93,7 +93,8 @@ struct TPieceFrame {
 };
 
 // One cell: where the enclosure vouches for the term, the proven Gauss-Legendre rule; at an
-// end a last tiny cell where it cannot is integrated in the distance to the end. halvable is
+// end a last tiny cell where it cannot is integrated in the distance to the end, and so is
+// a wider one whose end model settles it at once (1/sqrt(x) at 0). halvable is
 // false where the cell is not to be halved any more (its width, or the cells of the
 // computation).
 TCellOutcome LookAtCell(TTermPoints& points, const TPieceFrame& frame, long double lo, long double hi, bool halvable) {
@@ -128,7 +129,9 @@ TCellOutcome LookAtCell(TTermPoints& points, const TPieceFrame& frame, long doub
       out.Signs.Negative = e.Values.Hi <= 0 && sum < 0;
       return out;
     }
-  } else if ((width <= frame.EndWidth || !halvable) && (lo == frame.Left.X || hi == frame.Right.X)) {
+  } else if ((lo == frame.Left.X || hi == frame.Right.X) &&
+             (width <= frame.EndWidth || !halvable ||
+              CoreSettlesEnd(points, {lo, lo == frame.Left.X}, {hi, hi == frame.Right.X}, frame.Scale))) {
     const TNearEnd near = IntegrateNearEnd(points, {lo, lo == frame.Left.X}, {hi, hi == frame.Right.X}, frame.Scale);
     if (near.Outcome != TNearEndOutcome::Value) {
       out.Kind = TCellOutcome::Fails;

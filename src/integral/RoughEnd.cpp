@@ -283,6 +283,12 @@ TNearEnd IntegrateTowards(TTermPoints& points, const TSide& side, long double sc
   return result;
 }
 
+// The core's target: 2^-64 of the piece, or a few units of the core's own last place.
+bool CoreIsTight(const TCore& core, long double scale) {
+  const long double precise = CorePart * std::max(-core.Integral.Lo, core.Integral.Hi);
+  return core.Bounded && core.Radius() <= std::max(CoreShare * scale, precise);
+}
+
 // The declaration for the parts, which are cells near an end themselves.
 TNearEnd IntegrateParts(TTermPoints& points, TBreak left, TBreak middle, TBreak right, long double scale);
 
@@ -319,4 +325,11 @@ TNearEnd IntegrateNearEnd(TTermPoints& points, TBreak left, TBreak right, long d
   const long double other = side.Left ? side.End + side.Width : side.End - side.Width;
   if (other != (side.Left ? right.X : left.X)) return result;
   return IntegrateTowards(points, side, scale);
+}
+
+bool CoreSettlesEnd(TTermPoints& points, TBreak left, TBreak right, long double scale) {
+  if (left.Rough == right.Rough || !(left.X < right.X)) return false;
+  const TSide side{left.Rough ? left.X : right.X, left.Rough, right.X - left.X};
+  std::vector<TEndModel> stack;
+  return CoreIsTight(CoreAt(points, side, side.Width, stack), scale);
 }

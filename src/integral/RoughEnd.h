@@ -36,3 +36,6 @@ struct TNearEnd {
 // The integral over [left; right], looking closely at the ends marked rough (one or both);
 // scale is the size of the piece's integral of |f|, for the share of the bound.
 TNearEnd IntegrateNearEnd(TTermPoints& points, TBreak left, TBreak right, long double scale);
+// Whether the model of the term next to the one rough end proves the whole integral over
+// [left; right] within the share at once: then no narrower cells are needed there.
+bool CoreSettlesEnd(TTermPoints& points, TBreak left, TBreak right, long double scale);
