@@ -154,3 +154,7 @@ bool GaussCell(TTermPoints& points, long double lo, long double hi, TGaussCell& 
                                       : cell.Integral.Lo + (cell.Integral.Hi - cell.Integral.Lo) / 2;
   return !s.MayFail && !s.MustFail;
 }
+
+TRange GaussRuleConstant(long double value) { return Tabled(value); }
+
+TRange GaussRuleErrorFactor() { return ErrorFactor(); }

@@ -24,3 +24,8 @@ struct TGaussCell {
 
 // False where the term is not smooth and defined on [lo; hi] or a check fails.
 bool GaussCell(TTermPoints& points, long double lo, long double hi, TGaussCell& cell);
+
+// A constant of Boost's tables of the rule, as a range that holds its exact value.
+TRange GaussRuleConstant(long double value);
+// (7!)^4 / (15 (14!)^2), the factor of the rule's error term.
+TRange GaussRuleErrorFactor();

@@ -36,8 +36,9 @@ constexpr long double OtherSignTolerance = 0x1p-58L;
 constexpr int CellHalvings = 50;
 // Cells at an end narrower than 2^-16 of the piece which the enclosure cannot vouch for (next
 // to a rough end, or where the term varies over too many scales, as 1/x near 10^-300) are
-// left to tanh-sinh.
+// integrated in the distance to the end (RoughEnd.h), exact next to a right end as well.
 constexpr int EndHalvings = 16;
+constexpr long double BreakNearZero = 0x1p-8000L;
 // Cells of one computation.
 constexpr int MaxCells = 2000;
 // Points where a quadrature met an undefined term and split its piece there.
@@ -101,8 +102,10 @@ struct TPieceFrame {
 };
 
 // One cell: where the enclosure vouches for the term, the proven Gauss-Legendre rule; at an
-// end a last tiny cell where it cannot goes to tanh-sinh. halvable is false where the cell
-// is not to be halved any more (its width, or the cells of the computation).
+// end a last tiny cell where it cannot is integrated in the distance to the end, and so is
+// a wider one whose end model settles it at once (1/sqrt(x) at 0). halvable is
+// false where the cell is not to be halved any more (its width, or the cells of the
+// computation).
 TCellOutcome LookAtCell(TTermPoints& points, const TPieceFrame& frame, long double lo, long double hi, bool halvable) {
   TCellOutcome out;
   out.Lo = lo;
@@ -135,9 +138,10 @@ TCellOutcome LookAtCell(TTermPoints& points, const TPieceFrame& frame, long doub
       out.Signs.Negative = e.Values.Hi <= 0 && sum < 0;
       return out;
     }
-  } else if ((width <= frame.EndWidth || !halvable) && (lo == frame.Left.X || hi == frame.Right.X)) {
-    const TNearEnd near = IntegrateNearEnd(points, {lo, lo == frame.Left.X && frame.Left.Rough},
-                                           {hi, hi == frame.Right.X && frame.Right.Rough});
+  } else if ((lo == frame.Left.X || hi == frame.Right.X) &&
+             (width <= frame.EndWidth || !halvable ||
+              CoreSettlesEnd(points, {lo, lo == frame.Left.X}, {hi, hi == frame.Right.X}, frame.Scale))) {
+    const TNearEnd near = IntegrateNearEnd(points, {lo, lo == frame.Left.X}, {hi, hi == frame.Right.X}, frame.Scale);
     if (near.Outcome != TNearEndOutcome::Value) {
       out.Kind = TCellOutcome::Fails;
       out.Failure = near.Outcome == TNearEndOutcome::Divergent ? TPieceKind::Divergent : TPieceKind::Undetermined;
@@ -307,7 +311,7 @@ TPiece IntegratePiece(TTermPoints& points, TBreak left, TBreak right, bool withA
       for (std::size_t i = unclaimed++; i < round.size(); i = unclaimed++)
         outcomes[i] = LookAtCellWithin(own, frame, round[i].Lo, round[i].Hi, halvable, budget, spent[i]);
     };
-    // Many cells, or the two tiny cells at rough ends whose tanh-sinh rules cost the most.
+    // Many cells, or the two tiny cells at rough ends, which cost the most.
     std::size_t ends = 0;
     for (const TCell& cell : round)
       ends += cell.Hi - cell.Lo <= frame.EndWidth && (cell.Lo == left.X || cell.Hi == right.X);
@@ -380,6 +384,12 @@ TIntegralReport Integrate(TTermPoints& points, long double lo, long double hi, c
     return report;
   }
   std::vector<TBreak> breaks = pieces.Breaks;
+  // Where the critical quantity cannot change its sign (x^2 under 1/x^2), a rough break lies
+  // where it underflows, a little off 0, and the singular point is 0 itself: the end models
+  // of the pieces (RoughEnd.h) need the break on it.
+  for (std::size_t i = 1; i + 1 < breaks.size(); ++i)
+    if (breaks[i].Rough && std::fabs(breaks[i].X) < BreakNearZero && breaks[i - 1].X < 0 && 0 < breaks[i + 1].X)
+      breaks[i].X = 0;
   TPieceSum integral, area;
   long double l1 = 0;
   TSigns signs;

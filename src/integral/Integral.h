@@ -6,9 +6,9 @@
 // into cells until Boost.Math's seven-point Gauss-Legendre rule has a proven error on each
 // (GaussCell.h: values and the rule's error term from interval enclosures of the term and of
 // its Taylor coefficients). Only a tiny cell next to a rough end, where the term may be
-// singular, goes to Boost's tanh-sinh rule, checked by tanh-sinh over its two halves; there
-// the bound is the rules' estimate, and where the 80-bit numbers cannot come closer to the end
-// (or the term is undefined right next to it) an extrapolation of the term's growth.
+// singular, is integrated in the distance to the end (RoughEnd.h), with a bound proven as
+// well: levels of Gauss cells towards the end and a core next to it from a model of the term
+// as a power of the distance times bounded coefficients.
 //
 // The answer is a value with a bound, or a verdict:
 // - DoesNotExist when the term is undefined on a part of [a; b] of positive length, or an

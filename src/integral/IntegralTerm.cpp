@@ -4,11 +4,38 @@
 #include <cmath>
 #include <span>
 
+#include "expression/NumberLiteral.h"
+#include "integral/TypedBound.h"
 #include "sums/TermProgram.h"
 #include "expression/ExprProgram.h"
 
 TIntegralTerm::TIntegralTerm(const TExprNode& tree)
-    : FProgram(std::make_unique<const TExprProgram>(tree)), FEnclosure(*FProgram) {}
+    : FProgram(std::make_unique<const TExprProgram>(tree)), FEnclosure(*FProgram) {
+  // Without recursion: any tree that parses may be this deep.
+  std::vector<const TExprNode*> open{&tree};
+  while (!open.empty()) {
+    const TExprNode* node = open.back();
+    open.pop_back();
+    if (node->Kind == tkNumber) {
+      long double value;
+      if (LiteralToValue(node->Text, value)) {
+        const TTypedBound read = TypedBound(node->Text, static_cast<double>(value));
+        (read.Typed == value && read.Residue == 0 ? FExactLiterals : FInexactLiterals).push_back(std::fabs(value));
+      }
+    }
+    if (node->Left) open.push_back(node->Left.get());
+    if (node->Right) open.push_back(node->Right.get());
+  }
+}
+
+TRange TIntegralTerm::LiteralRange(long double value) const {
+  const long double magnitude = std::fabs(value);
+  const auto holds = [magnitude](const std::vector<long double>& values) {
+    return std::find(values.begin(), values.end(), magnitude) != values.end();
+  };
+  if (holds(FExactLiterals) && !holds(FInexactLiterals)) return {value, value};
+  return ConstantRange(value);
+}
 
 TIntegralTerm::~TIntegralTerm() = default;
 

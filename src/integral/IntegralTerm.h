@@ -26,10 +26,15 @@ public:
 
   const TExprProgram& Program() const { return *FProgram; }
   const TTermEnclosure& Enclosure() const { return FEnclosure; }
+  // The range of a constant of the checked list: the point itself where every literal of the
+  // term with that 80-bit magnitude is its decimal exactly (0.5, 2, not 0.1), else
+  // ConstantRange. A singular end at 0.5 depends on it: sqrt(x - 0.5) is defined right of it.
+  TRange LiteralRange(long double value) const;
 
 private:
   std::unique_ptr<const TExprProgram> FProgram;
   TTermEnclosure FEnclosure;
+  std::vector<long double> FExactLiterals, FInexactLiterals;  // magnitudes
 };
 
 // The term of a text (decimal-point form, the variable x) parsed quietly, apart from any

@@ -4,112 +4,183 @@
 #include <cmath>
 #include <vector>
 
-#include <boost/math/quadrature/tanh_sinh.hpp>
+#include <boost/math/quadrature/gauss.hpp>
 
 #include "integral/BoundedSum.h"
+#include "integral/EndModel.h"
+#include "integral/GaussCell.h"
 #include "integral/IntegralTerm.h"
 
 namespace {
 
+using namespace Interval;
+using TRule = boost::math::quadrature::gauss<long double, 7>;
+
 // One unit in the last place of a value v is at most |v| * Epsilon.
 constexpr long double Epsilon = 0x1p-63L;
-// The rule stops when its error estimate falls below this part of the integral of |f|.
-constexpr long double Tolerance = 0x1p-56L;
-// Levels of the tanh-sinh rule: up to about 1150 points. Boost holds the abscissas of rows 0
-// to 7 for long double as tables; no further row is ever computed, so that the rule is only
-// read, by any number of threads.
-constexpr std::size_t TanhSinhLevels = 8;
+// The part next to the end, the core, is taken once its integral is known to this part of
+// the piece's integral of |f|; a cell of the mesh towards it once its error is below
+// CellShare of that plus CellPart of its own value.
+constexpr long double CoreShare = 0x1p-64L;
+constexpr long double CorePart = 0x1p-58L;
+constexpr long double CellShare = 0x1p-68L;
+constexpr long double CellPart = 0x1p-62L;
+// The mesh halves the distance to the end level by level, each level into cells as its
+// error asks; these end the descent (the core is then taken with the bound it has).
+constexpr int MaxLevels = 160;
+constexpr int MaxEndCells = 1200;
+constexpr int LevelCells = 4;
 // Near a singular end: the growth of |f| towards the end is measured over the ladder points
 // closest to it; an exponent this close to 1 or above, with one sign, is divergence.
 constexpr int NearPoints = 8;
 constexpr long double DivergentGrowth = 1 - 1e-9L;
-// The growth exponent is taken this much larger before the part below the ladder is bounded.
-constexpr long double GrowthMargin = 0.05L;
 
-bool IsFinite(long double v) { return __builtin_isfinite(v); }
-
-using TPolicy = boost::math::policies::policy<boost::math::policies::evaluation_error<boost::math::policies::ignore_error>,
-                                              boost::math::policies::domain_error<boost::math::policies::ignore_error>>;
-
-// One rule for all computations (its integrate is not declared const, but only reads).
-boost::math::quadrature::tanh_sinh<long double, TPolicy>& TanhSinhRule() {
-  static boost::math::quadrature::tanh_sinh<long double, TPolicy> rule(TanhSinhLevels);
-  return rule;
-}
-
-// One quadrature of one interval.
-struct TQuadrature {
-  long double Value = 0;
-  long double Error = 0;   // the rule's estimate of its own error
-  long double L1 = 0;      // its value for |f|
-  long double Radius = 0;  // bound of the rounding errors
+// One end of a piece and the room next to it: x = End + t (Left) or End - t, t in [0; Width].
+struct TSide {
+  long double End = 0;
+  bool Left = true;
+  long double Width = 0;
 };
 
-// The value at one point of a quadrature, with the rounding error of the term's value when
-// signs are asked for as well; only a value farther from 0 than its error has a sign.
-TBoundedSum PointValue(TTermPoints& points, long double x, TSigns* signs) {
-  long double value;
-  if (!points.Value(x, value)) throw EUndefinedAt{x};
-  if (!signs) return TBoundedSum(value, 0);
-  long double error = points.Error(x, value);
-  // An enclosure without finite bounds, at a point whose neighbours overflow: take the value
-  // itself as its error.
-  if (!IsFinite(error)) error = std::fabs(value) * (1 + Epsilon);
-  if (value > error) signs->Positive = true;
-  if (value < -error) signs->Negative = true;
-  return TBoundedSum(value, error);
+// What the mesh towards an end has added up.
+struct TEndSum {
+  TBoundedSum Sum;
+  // For the area: the parts of one sign each, and a bound of |f| over the parts of both.
+  long double Positive = 0, Negative = 0, Straddling = 0;
+  long double L1 = 0;
+  TSigns Signs;
+
+  // A part's integral, the rule's value for |f| there (l1, the size of the integral for the
+  // demand) and a proven bound of the integral of |f| (for the area's other sign).
+  void Add(TRange integral, long double l1, long double absolute, TRange values) {
+    const long double middle = integral.Lo + (integral.Hi - integral.Lo) / 2;
+    const long double radius = std::max(integral.Hi - middle, middle - integral.Lo);
+    Sum += TBoundedSum(middle, radius + std::fabs(middle) * Epsilon);
+    L1 += l1;
+    if (values.Lo > 0) {
+      Signs.Positive = true;
+      Positive += std::max(integral.Hi, 0.0L);
+    } else if (values.Hi < 0) {
+      Signs.Negative = true;
+      Negative += std::max(-integral.Lo, 0.0L);
+    } else {
+      Straddling += absolute;
+    }
+  }
+  long double Value() const { return Sum.Value + Sum.Carry; }
+  // The area exceeds |Value| by twice what has the other sign than the whole.
+  long double OtherSign() const { return (std::min(Positive, Negative) + Straddling) * (1 + 4 * Epsilon); }
+};
+
+// The seven-point Gauss-Legendre rule over [t1; t2] of the distance to the end: the values
+// from the end's model at each node (an interval of t, exact however close to the end), the
+// rule's error from the Taylor coefficients of f over the x of the cell; its 14th derivative
+// in t is that in x, the order being even. False where the term is not smooth on the cell
+// or has no model there.
+bool EndCell(TTermPoints& points, const TSide& side, long double t1, long double t2, std::vector<TEndModel>& stack,
+             TRange& integral, long double& truncation, long double& l1, long double& absolute, TRange& values) {
+  TNotes s;
+  const TRange x = side.Left ? Add({side.End, side.End}, {t1, t2}, s) : Sub({side.End, side.End}, {t1, t2}, s);
+  TTaylorSeries series;
+  if (!points.Taylor(x.Lo, x.Hi, series)) return false;
+  const TIntegralTerm& term = points.Term();
+  // The values over the whole cell tell whether it keeps one sign, for the area.
+  const TEndModel whole = ModelNearEnd(term, {side.End, side.Left, t1, t2}, stack);
+  values = whole.Valid ? ModelValues(whole, t1, t2) : TRange{-Infinity, Infinity};
+  const TRange center = Mul(Add({t1, t1}, {t2, t2}, s), {0.5L, 0.5L}, s);
+  const TRange half = Mul(Sub({t2, t2}, {t1, t1}, s), {0.5L, 0.5L}, s);
+  TRange sum{0, 0};
+  long double magnitudes = 0;
+  const auto& abscissas = TRule::abscissa();
+  const auto& weights = TRule::weights();
+  for (std::size_t i = 0; i < abscissas.size(); ++i) {
+    const TRange weight = GaussRuleConstant(weights[i]);
+    for (int sign = abscissas[i] == 0 ? 1 : -1; sign <= 1; sign += 2) {
+      const TRange node = Add(center, Mul(half, GaussRuleConstant(sign * abscissas[i]), s), s);
+      const long double lo = std::max(node.Lo, t1), hi = std::min(node.Hi, t2);
+      const TEndModel model = ModelNearEnd(term, {side.End, side.Left, lo, hi}, stack);
+      if (!model.Valid) return false;
+      const TRange value = ModelValues(model, lo, hi);
+      sum = Add(sum, Mul(weight, value, s), s);
+      magnitudes += weights[i] * std::max(std::fabs(value.Lo), std::fabs(value.Hi));
+    }
+  }
+  static const TRange Factor = GaussRuleErrorFactor();
+  const TRange width = Mul(half, {2, 2}, s);
+  TRange power = width;
+  for (int k = 1; k < 15; ++k) power = Mul(power, width, s);
+  const TRange error = Mul(Mul(Factor, power, s), series[TaylorOrder], s);
+  truncation = std::max(-error.Lo, error.Hi);
+  integral = Add(Mul(half, sum, s), error, s);
+  l1 = Up(magnitudes * half.Hi, 16);
+  absolute = Up((t2 - t1) * std::max(-values.Lo, values.Hi), 2);
+  return !s.MayFail && !s.MustFail && IsFinite(integral.Lo) && IsFinite(integral.Hi);
 }
 
-// Tanh-sinh over [lo; hi]. Boost's rule on [-1; 1] hands each point with its distance to the
-// nearer end, so that points close to an end are placed exactly.
-// With signs, the rounding errors of the values are bounded as well.
-TQuadrature TanhSinhOver(TTermPoints& points, long double lo, long double hi, TSigns* signs) {
-  const long double half = (hi - lo) / 2;
-  auto node = [&](long double z, long double distance) {
-    // distance is negative for the left half.
-    const long double x = z < 0 ? lo + half * -distance : hi - half * distance;
-    return PointValue(points, std::clamp(x, lo, hi), signs);
+// The cells of one level [t1; t2], halved until each has its error; false where a cell has
+// no proven rule.
+bool EndLevel(TTermPoints& points, const TSide& side, long double t1, long double t2, long double scale,
+              std::vector<TEndModel>& stack, int& cells, TEndSum& sum) {
+  struct TCell {
+    long double T1, T2;
   };
-  long double error = 0, l1 = 0;
-  std::size_t levels = 0;
-  const TBoundedSum sum = TanhSinhRule().integrate(node, Tolerance, &error, &l1, &levels);
-  TQuadrature q;
-  q.Value = half * (sum.Value + sum.Carry);
-  q.Error = half * error;
-  q.L1 = half * l1;
-  // The sum's errors, its last two roundings, and the rounding of the rule's weights.
-  q.Radius = half * sum.Radius + (2 * std::fabs(q.Value) + q.L1) * Epsilon;
-  return q;
+  std::vector<TCell> open{{t1, t2}};
+  bool graded = false;
+  while (!open.empty()) {
+    const TCell cell = open.back();
+    open.pop_back();
+    TRange integral, values;
+    long double truncation, l1, absolute;
+    const long double middle = cell.T1 + (cell.T2 - cell.T1) / 2;
+    const bool halvable = cells < MaxEndCells && cell.T1 < middle && middle < cell.T2;
+    if (!EndCell(points, side, cell.T1, cell.T2, stack, integral, truncation, l1, absolute, values)) {
+      // A cell too wide for the enclosures of its term: its halves may do.
+      if (!halvable || cell.T2 - cell.T1 < (t2 - t1) / 64) return false;
+      ++cells;
+      open.push_back({middle, cell.T2});
+      open.push_back({cell.T1, middle});
+      continue;
+    }
+    const long double target = CellShare * scale + CellPart * std::max(std::fabs(integral.Lo), std::fabs(integral.Hi));
+    // Only the rule's error narrows with the cell; the rounding of the values does not.
+    if (truncation > target && halvable && !graded && cell.T1 == t1 && cell.T2 == t2) {
+      // Graded at once: four cells of ratio 2^(1/4) each take the rule's error of a power
+      // singularity below the target, where halving would try each cell and its halves.
+      graded = true;
+      long double upper = t2;
+      for (int j = LevelCells - 1; j > 0; --j) {
+        const long double lower = t1 * std::exp2(static_cast<long double>(j) / LevelCells);
+        if (!(t1 < lower && lower < upper)) continue;
+        open.push_back({lower, upper});
+        upper = lower;
+      }
+      open.push_back({t1, upper});
+      cells += LevelCells;
+      continue;
+    }
+    if (truncation > target && halvable) {
+      ++cells;
+      // The upper half first onto the stack, so that cells are added from the end outwards.
+      open.push_back({middle, cell.T2});
+      open.push_back({cell.T1, middle});
+      continue;
+    }
+    sum.Add(integral, l1, absolute, values);
+  }
+  return true;
 }
 
-// What lies near a rough end of a piece: the part next to the end that the 80-bit points
-// cannot reach or where the term is undefined (the core, whose integral is estimated), and
-// whether the term grows too fast towards the end to be integrated.
-struct TEnd {
-  long double Core = 0;          // the quadrature starts this far from the end
-  long double CoreIntegral = 0;  // estimate of the integral over the core, towards the piece
-  long double CoreBound = 0;     // bound of that estimate's error
-  bool Divergent = false;
-  bool Bounded = true;           // false: the core cannot be bounded
-};
-
-// A clean end needs no look: the enclosure vouched for the term up to it. At a rough end the
-// term is evaluated on a ladder of points towards it, from half the piece down to the last
-// point before the end that 80 bits can tell from it or where the term is still defined.
-// Where |f| grows like d^-g at the distance d from the end, g >= 1 with one sign means
-// divergence. Below 1 the integral over the core [0; c] is c f(c) / (1 - g); it is taken
-// with g from the two points nearest the end where f keeps one sign there, and bounded with
-// the largest growth of |f|'s running maximum (which oscillation cannot hide) made a little
-// larger.
-TEnd LookAtEnd(TTermPoints& points, long double end, long double other, bool rough) {
-  TEnd result;
-  if (!rough) return result;
+// The ladder of points towards a rough end, from half the piece down to the last point
+// before the end that 80 bits can tell from it or where the term is still defined: where |f|
+// grows like d^-g at the distance d from the end with g >= 1 and one sign, the integral
+// diverges. A verdict for the ends whose model cannot settle it; never a bound.
+bool GrowsTooFast(TTermPoints& points, long double end, long double other) {
   const long double direction = other > end ? 1 : -1;
   const long double half = std::fabs(other - end) / 2;
   struct TRung {
     long double Distance, Value;
   };
-  std::vector<TRung> ladder;  // the defined points from the far end of the ladder on
+  std::vector<TRung> ladder;
   // Halving steps first, then longer ones (a point at 0 reaches 2^-16445), and single steps
   // again before the last point.
   for (int j = 1, step = 1; j <= 16500; j += step) {
@@ -127,76 +198,138 @@ TEnd LookAtEnd(TTermPoints& points, long double end, long double other, bool rou
     ladder.push_back({distance, value});
     step = j < 40 ? 1 : std::max(step, j / 8);
   }
-  if (ladder.empty()) {
-    result.Bounded = false;
-    return result;
-  }
   const std::size_t n = ladder.size();
-  const TRung& last = ladder.back();
-  result.Core = last.Distance;
-  const std::size_t first = n > NearPoints ? n - NearPoints - 1 : 0;
-  long double growth = 0, largest = 0, envelope = 0;
-  bool oneSign = true, divergent = n > NearPoints;
-  for (std::size_t i = 0; i < n; ++i) {
-    const long double magnitude = std::fabs(ladder[i].Value);
-    const long double previous = envelope;
-    envelope = std::max(envelope, magnitude);
-    if (i <= first) continue;
+  if (n <= NearPoints) return false;
+  for (std::size_t i = n - NearPoints; i < n; ++i) {
+    const long double magnitude = std::fabs(ladder[i].Value), before = std::fabs(ladder[i - 1].Value);
+    if ((ladder[i].Value > 0) != (ladder[i - 1].Value > 0) || magnitude == 0 || before == 0) return false;
     const long double span = std::log(ladder[i - 1].Distance / ladder[i].Distance);
-    if (previous > 0) growth = std::max(growth, std::log(envelope / previous) / span);
-    largest = std::max(largest, magnitude);
-    const long double before = std::fabs(ladder[i - 1].Value);
-    if ((ladder[i].Value > 0) != (ladder[i - 1].Value > 0) || magnitude == 0 || before == 0) oneSign = false;
-    else if (std::log(magnitude / before) / span < DivergentGrowth) divergent = false;
+    if (std::log(magnitude / before) / span < DivergentGrowth) return false;
   }
-  result.Divergent = oneSign && divergent;
-  const long double worst = growth + GrowthMargin;
-  if (worst >= 1 - GrowthMargin) {
-    result.Bounded = false;
-    return result;
+  return true;
+}
+
+// The core [0; reach] next to the end from its model: its integral where the model proves
+// one, and whether it proves divergence.
+struct TCore {
+  bool Bounded = false, Divergent = false;
+  TRange Integral{0, 0}, Values{0, 0};
+  long double Absolute = 0;
+  long double Radius() const { return Bounded ? (Integral.Hi - Integral.Lo) / 2 : Infinity; }
+};
+
+TCore CoreAt(TTermPoints& points, const TSide& side, long double reach, std::vector<TEndModel>& stack) {
+  TCore core;
+  const TEndModel model = ModelNearEnd(points.Term(), {side.End, side.Left, 0, reach}, stack);
+  if (!model.Valid) return core;
+  const TRange c = CoefficientRange(model, 0, reach);
+  core.Divergent = model.Power.Hi <= -1 && (c.Lo > 0 || c.Hi < 0);
+  core.Bounded = !core.Divergent && ModelIntegral(model, reach, core.Integral, core.Absolute);
+  core.Values = ModelValues(model, 0, reach);
+  return core;
+}
+
+// The integral next to one end: levels of proven cells towards it, each half as far from it
+// as the one before, until the model of the rest (the core, [0; t]) bounds its integral
+// within the share, or a level and the narrower core would bound it less tightly than the
+// core alone (the cells' values lose digits to cancellation next to the end, the core of
+// x^-0.9 keeps the rounding of its exponent); a core that grows like t^p, p <= -1, with one
+// sign diverges.
+TNearEnd IntegrateTowards(TTermPoints& points, const TSide& side, long double scale) {
+  TNearEnd result;
+  std::vector<TEndModel> stack;
+  TEndSum sum;
+  int cells = 0;
+  long double reach = side.Width;
+  TCore core = CoreAt(points, side, reach, stack);
+  for (int level = 0;; ++level) {
+    if (core.Divergent) {
+      result.Outcome = TNearEndOutcome::Divergent;
+      return result;
+    }
+    const long double target = CoreShare * std::max(scale, std::fabs(sum.Value()));
+    const long double lower = reach / 2;
+    const bool last = level == MaxLevels || cells >= MaxEndCells || !(0 < lower && lower < reach);
+    // A core known to a few units of its own last place needs no narrower one.
+    const long double precise = CorePart * std::max(-core.Integral.Lo, core.Integral.Hi);
+    if (core.Bounded && (core.Radius() <= std::max(target, precise) || last)) break;
+    TEndSum descended = sum;
+    int descendedCells = cells;
+    if (last || !EndLevel(points, side, lower, reach, scale, stack, descendedCells, descended)) {
+      if (core.Bounded) break;
+      if (GrowsTooFast(points, side.End, side.Left ? side.End + side.Width : side.End - side.Width))
+        result.Outcome = TNearEndOutcome::Divergent;
+      return result;
+    }
+    const TCore next = CoreAt(points, side, lower, stack);
+    if (core.Bounded && next.Bounded && descended.Sum.Radius - sum.Sum.Radius + next.Radius() >= core.Radius()) break;
+    sum = descended;
+    cells = descendedCells;
+    core = next;
+    reach = lower;
   }
-  long double local = 0;
-  if (n >= 2 && oneSign && last.Value != 0 && ladder[n - 2].Value != 0)
-    local = std::log(std::fabs(last.Value / ladder[n - 2].Value)) / std::log(ladder[n - 2].Distance / last.Distance);
-  if (oneSign && local < worst) {
-    result.CoreIntegral = result.Core * last.Value / (1 - local);
-    result.CoreBound = result.Core * std::fabs(last.Value) * (1 / (1 - worst) - 1 / (1 - local));
-  } else {
-    result.CoreBound = result.Core * largest * (1 / (1 - worst) + 1);
-  }
+  // Of one sign, the core's integral of |f| is its integral's size.
+  const long double size = core.Values.Lo > 0 || core.Values.Hi < 0 ? std::max(-core.Integral.Lo, core.Integral.Hi) : core.Absolute;
+  sum.Add(core.Integral, size, core.Absolute, core.Values);
+  const long double value = sum.Value();
+  const long double bound = sum.Sum.Radius + std::fabs(value) * Epsilon;
+  if (!IsFinite(value) || !IsFinite(bound)) return result;
+  result.Outcome = TNearEndOutcome::Value;
+  result.Value = value;
+  result.Bound = bound;
+  result.AreaBound = bound + 2 * sum.OtherSign();
+  result.L1 = sum.L1;
+  result.Signs = sum.Signs;
+  return result;
+}
+
+// The core's target: 2^-64 of the piece, or a few units of the core's own last place.
+bool CoreIsTight(const TCore& core, long double scale) {
+  const long double precise = CorePart * std::max(-core.Integral.Lo, core.Integral.Hi);
+  return core.Bounded && core.Radius() <= std::max(CoreShare * scale, precise);
+}
+
+// The declaration for the parts, which are cells near an end themselves.
+TNearEnd IntegrateParts(TTermPoints& points, TBreak left, TBreak middle, TBreak right, long double scale);
+
+// [left; middle] and [middle; right] one after the other.
+TNearEnd IntegrateParts(TTermPoints& points, TBreak left, TBreak middle, TBreak right, long double scale) {
+  const TNearEnd first = IntegrateNearEnd(points, left, middle, scale);
+  if (first.Outcome != TNearEndOutcome::Value) return first;
+  const TNearEnd second = IntegrateNearEnd(points, middle, right, scale);
+  if (second.Outcome != TNearEndOutcome::Value) return second;
+  const TBoundedSum sum = TBoundedSum(first.Value, first.Bound) + TBoundedSum(second.Value, second.Bound);
+  TNearEnd result = first;
+  result.Value = sum.Value + sum.Carry;
+  result.Bound = sum.Radius + std::fabs(result.Value) * Epsilon;
+  result.AreaBound = first.AreaBound + second.AreaBound + std::fabs(result.Value) * Epsilon;
+  result.L1 = first.L1 + second.L1;
+  result.Signs.Positive |= second.Signs.Positive;
+  result.Signs.Negative |= second.Signs.Negative;
   return result;
 }
 
 } // namespace
 
-// Tanh-sinh with the rounding errors, checked by tanh-sinh over the two halves; the bound is
-// the larger of the first rule's estimate and their difference plus the second rule's
-// estimate, and the rounding and core bounds on top.
-TNearEnd IntegrateNearEnd(TTermPoints& points, TBreak left, TBreak right) {
+TNearEnd IntegrateNearEnd(TTermPoints& points, TBreak left, TBreak right, long double scale) {
   TNearEnd result;
-  const TEnd leftEnd = LookAtEnd(points, left.X, right.X, left.Rough);
-  const TEnd rightEnd = LookAtEnd(points, right.X, left.X, right.Rough);
-  if (leftEnd.Divergent || rightEnd.Divergent) {
-    result.Outcome = TNearEndOutcome::Divergent;
-    return result;
+  if (!(left.X < right.X) || (!left.Rough && !right.Rough)) return result;
+  if (left.Rough && right.Rough) {
+    // Both ends to look at: each half from its own end.
+    const long double middle = left.X + (right.X - left.X) / 2;
+    if (!(left.X < middle && middle < right.X)) return result;
+    return IntegrateParts(points, left, {middle, false}, right, scale);
   }
-  const long double lo = left.X + leftEnd.Core, hi = right.X - rightEnd.Core;
-  if (!leftEnd.Bounded || !rightEnd.Bounded || !(lo < hi)) return result;
-  const TQuadrature first = TanhSinhOver(points, lo, hi, &result.Signs);
-  const long double half = lo + (hi - lo) / 2;
-  const TQuadrature a = TanhSinhOver(points, lo, half, nullptr);
-  const TQuadrature b = TanhSinhOver(points, half, hi, nullptr);
-  const long double value = first.Value + leftEnd.CoreIntegral + rightEnd.CoreIntegral;
-  const long double bound = std::max(first.Error, std::fabs(first.Value - (a.Value + b.Value)) + a.Error + b.Error) +
-                            first.Radius + leftEnd.CoreBound + rightEnd.CoreBound + std::fabs(value) * Epsilon;
-  // The rule's integral of |f| exceeds |integral| by what parts of the other sign take away.
-  const long double areaBound = bound + std::max(0.0L, first.L1 - std::fabs(first.Value));
-  if (!IsFinite(value) || !IsFinite(bound)) return result;
-  result.Outcome = TNearEndOutcome::Value;
-  result.Value = value;
-  result.Bound = bound;
-  result.AreaBound = areaBound;
-  result.L1 = first.L1 + leftEnd.CoreBound + rightEnd.CoreBound;
-  return result;
+  const TSide side{left.Rough ? left.X : right.X, left.Rough, right.X - left.X};
+  // The width must reach the other end exactly, so that the cells tile the piece.
+  const long double other = side.Left ? side.End + side.Width : side.End - side.Width;
+  if (other != (side.Left ? right.X : left.X)) return result;
+  return IntegrateTowards(points, side, scale);
 }
 
+bool CoreSettlesEnd(TTermPoints& points, TBreak left, TBreak right, long double scale) {
+  if (left.Rough == right.Rough || !(left.X < right.X)) return false;
+  const TSide side{left.Rough ? left.X : right.X, left.Rough, right.X - left.X};
+  std::vector<TEndModel> stack;
+  return CoreIsTight(CoreAt(points, side, side.Width, stack), scale);
+}

@@ -1,9 +1,12 @@
 #pragma once
-// The integral next to a rough end of a piece, where the enclosure cannot vouch for the term
-// (it may be singular there): Boost.Math's tanh-sinh rule, whose points crowd towards the
-// ends, checked by the same rule over the two halves; and a look at the term on a ladder of
-// points towards the end, for divergence and for the part the 80-bit points cannot reach.
-// Its bound is the rules' estimate: the one part of the integral that is not proven.
+// The integral next to an end of a piece where the enclosure cannot vouch for the term (it
+// may be singular there), proven: the distance t to the end is the variable (EndModel.h), so
+// that the points next to a right end are as close to it as those next to a left one. Levels
+// of seven-point Gauss-Legendre cells in t, each half as far from the end as the one before,
+// lead towards it until the model of the rest, t^p times a bounded function, bounds the
+// integral of that core within the piece's share; t^p with p <= -1 and one sign diverges.
+// Where no model proves the core, there is no value; an end where |f| grows like 1/t or
+// faster towards it on a ladder of points, with one sign, is divergence.
 
 #include "integral/IntegralPieces.h"
 
@@ -30,6 +33,9 @@ struct TNearEnd {
   TSigns Signs;
 };
 
-// The integral over [left; right], looking closely at the ends marked rough. Throws
-// EUndefinedAt.
-TNearEnd IntegrateNearEnd(TTermPoints& points, TBreak left, TBreak right);
+// The integral over [left; right], looking closely at the ends marked rough (one or both);
+// scale is the size of the piece's integral of |f|, for the share of the bound.
+TNearEnd IntegrateNearEnd(TTermPoints& points, TBreak left, TBreak right, long double scale);
+// Whether the model of the term next to the one rough end proves the whole integral over
+// [left; right] within the share at once: then no narrower cells are needed there.
+bool CoreSettlesEnd(TTermPoints& points, TBreak left, TBreak right, long double scale);

@@ -60,6 +60,16 @@ TRange Heaviside(TRange a, TNotes& s) { return Interval::Heaviside(a, s); }
 
 } // namespace
 
+TRange FunctionEnclosure(TCheckedOp op, TRange a, TNotes& s) {
+  switch (op) {
+#define STREIFEN_FUNCTION_CASE(Op, ...)                                                             \
+  case TCheckedOp::Op: return RowEnclosure::Op(a, s);
+    STREIFEN_FUNCTIONS(STREIFEN_FUNCTION_CASE)
+#undef STREIFEN_FUNCTION_CASE
+  default: s.Fail(); return {-Infinity, Infinity};
+  }
+}
+
 TRange ConstantRange(long double value) {
   return Elementary::RoundToIntegral(value) == value ? TRange{value, value} : TRange{Down(value, 1), Up(value, 1)};
 }

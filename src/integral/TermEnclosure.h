@@ -56,6 +56,10 @@ private:
   const TExprProgram& FProgram;
 };
 
+// The enclosure of one function of the term language (a row of FunctionList.h, op its
+// checked operation) over a range of its argument; the whole line for another op.
+TRange FunctionEnclosure(TCheckedOp op, TRange a, Interval::TNotes& s);
+
 // The enclosure of a constant of the checked list: a literal's exact decimal lies within half
 // a unit of its 80-bit value, an integral one is exact.
 TRange ConstantRange(long double value);

@@ -110,6 +110,36 @@ TEST_F(IntegralTest, KinksJumpsAndHardCasesKeepTheirBound) {
   }
 }
 
+// Singular and rough ends, left or right or both: a proven bound as tight as at a smooth end
+// (the distance to a right end is held exactly, so 1/sqrt(1-x) at 1 is no looser than
+// 1/sqrt(x) at 0), and divergence where the power of the distance is -1 or below.
+TEST_F(IntegralTest, RoughEndsOnEitherSideHaveTightProvenBounds) {
+  const TCase Cases[] = {
+      {"1/sqrt(x)", 0, 1, 2},
+      {"1/sqrt(1-x)", 0, 1, 2},
+      {"1/sqrt(1-x^2)", -1, 1, Pi},               // both ends; today's fault: +- 2.5E-9
+      {"x^(-0.9)", 0, 1, 10},                     // abstained before
+      {"(1-x)^(-0.9)", 0, 1, 10},
+      {"ln(x)", 0, 1, -1},
+      {"ln(1-x)", 0, 1, -1},
+      {"sqrt(x)", 0, 1, 2.0L / 3},
+      {"sqrt(1-x^2)", -1, 1, Pi / 2},
+      {"arcsin(x)", 0, 1, Pi / 2 - 1},
+      {"1/sqrt(sin(x))", 0, 1, 2.03480531920756973795693320758532662L},
+      {"ln(x)/sqrt(x)", 0, 1, -4},
+      {"ctg(x)-1/x", 0, 1, -0.172603746269091678513410975863909070L},  // 1/x cancels at 0
+  };
+  for (const TCase& c : Cases) {
+    const TIntegralResult result = Compute(c.Term, c.A, c.B).Integral;
+    ASSERT_EQ(result.Outcome, TIntegralOutcome::Value) << c.Term;
+    EXPECT_LE(std::fabs(result.Value - c.Truth), result.Bound) << c.Term << ": " << Shown(result);
+    EXPECT_LE(result.Bound, 1e-15L * std::fabs(c.Truth)) << c.Term << ": " << Shown(result);
+  }
+  for (const char* divergent : {"1/x", "1/(1-x)", "x^(-1.0)", "1/x^2", "1/(1-x^2)"}) {
+    EXPECT_EQ(Compute(divergent, 0, 1).Integral.Outcome, TIntegralOutcome::DoesNotExist) << divergent;
+  }
+}
+
 // Bounds typed as decimals that no double holds: the value and its bound are for the decimal
 // interval, while Stored keeps the integral over the doubles the sums run on.
 TEST_F(IntegralTest, TheBoundCoversTheDecimalBoundsAsTyped) {

@@ -1,10 +1,13 @@
-// The integral next to a rough end on its own: tails whose integral is known in closed form,
-// and tails that diverge.
+// The integral next to a rough end on its own, and the model of the term in the distance to
+// the end that proves it: tails whose integral is known in closed form, tails that diverge,
+// and what the model keeps exactly.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
+#include "integral/EndModel.h"
 #include "integral/IntegralTerm.h"
 #include "integral/RoughEnd.h"
 
@@ -12,39 +15,54 @@ namespace {
 
 constexpr std::int64_t Budget = 1 << 22;
 
-TEST(RoughEndTest, KnownTailsLieWithinTheBound) {
+TEST(RoughEndTest, KnownTailsLieWithinAProvenTightBound) {
+  const long double w = 0x1p-16L;
   const struct {
     const char* Term;
     TBreak Left, Right;
     long double Integral;
   } Cases[] = {
-      {"1/sqrt(x)", {0, true}, {1, false}, 2},
-      {"ln(x)", {0, true}, {1, false}, -1},
-      {"1/sqrt(1-x)", {0, false}, {1, true}, 2},
-      {"x^2", {0, true}, {1, true}, 1.0L / 3},
+      {"1/sqrt(x)", {0, true}, {w, false}, 2 * std::sqrt(w)},
+      {"1/sqrt(1-x)", {1 - w, false}, {1, true}, 2 * std::sqrt(w)},  // a right end as tight as a left one
+      {"ln(x)", {0, true}, {w, false}, w * (std::log(w) - 1)},
+      {"x^(-0.9)", {0, true}, {w, false}, 10 * std::pow(w, 0.1L)},
+      // pi/2 - arcsin(1 - w): the cancelling 1 - x^2 at both ends of [-1; 1].
+      {"1/sqrt(1-x^2)", {1 - w, false}, {1, true}, std::acos(1 - w)},
+      {"1/sqrt(1-x^2)", {-1, true}, {-1 + w, false}, std::acos(1 - w)},
+      {"x^2", {0, true}, {1, true}, 1.0L / 3},  // both ends at once
   };
   for (const auto& c : Cases) {
     SCOPED_TRACE(c.Term);
     const auto term = ParseIntegralTerm(c.Term);
     ASSERT_TRUE(term);
     TTermPoints points(*term, nullptr, Budget);
-    const TNearEnd end = IntegrateNearEnd(points, c.Left, c.Right);
+    const TNearEnd end = IntegrateNearEnd(points, c.Left, c.Right, std::fabs(c.Integral));
     ASSERT_EQ(end.Outcome, TNearEndOutcome::Value);
-    EXPECT_LE(std::fabs(end.Value - c.Integral), end.Bound);
-    EXPECT_LT(end.Bound, 1e-9L);
-    // Each term keeps its sign there: the rule's value for |f| is the integral's size.
-    EXPECT_NEAR(end.L1, std::fabs(c.Integral), 1e-9L);
+    EXPECT_LE(std::fabs(end.Value - c.Integral), end.Bound + 4 * std::fabs(c.Integral) * 0x1p-63L);
+    EXPECT_LT(end.Bound, 1e-17L * std::fabs(c.Integral));
+    // The size of the integral of |f|, for the demand: no smaller than the integral.
+    EXPECT_GE(end.L1, std::fabs(c.Integral) * (1 - 1e-15L));
+    EXPECT_LT(end.L1, 4 * std::fabs(c.Integral));
   }
 }
 
 TEST(RoughEndTest, DivergentTailsAreNoValue) {
-  for (const char* text : {"1/x", "1/x^2"}) {
-    SCOPED_TRACE(text);
-    const auto term = ParseIntegralTerm(text);
+  const struct {
+    const char* Term;
+    TBreak Left, Right;
+  } Cases[] = {
+      {"1/x", {0, true}, {1, false}},
+      {"1/x^2", {0, true}, {1, false}},
+      {"1/(1-x)", {0, false}, {1, true}},
+      {"x^(-1.0)", {0, true}, {1, false}},
+      {"ln(x)/x", {0, true}, {0.5, false}},  // no model proves it: the growth of |f| does
+  };
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(c.Term);
+    const auto term = ParseIntegralTerm(c.Term);
     ASSERT_TRUE(term);
     TTermPoints points(*term, nullptr, Budget);
-    const TNearEnd end = IntegrateNearEnd(points, {0, true}, {1, false});
-    EXPECT_NE(end.Outcome, TNearEndOutcome::Value);
+    EXPECT_EQ(IntegrateNearEnd(points, c.Left, c.Right, 1).Outcome, TNearEndOutcome::Divergent);
   }
 }
 
@@ -52,9 +70,95 @@ TEST(RoughEndTest, SignsAreThoseTheTermShowed) {
   const auto term = ParseIntegralTerm("ln(x)");
   ASSERT_TRUE(term);
   TTermPoints points(*term, nullptr, Budget);
-  const TNearEnd end = IntegrateNearEnd(points, {0, true}, {2, false});
+  const TNearEnd end = IntegrateNearEnd(points, {0, true}, {2, false}, 1);
+  ASSERT_EQ(end.Outcome, TNearEndOutcome::Value);
   EXPECT_TRUE(end.Signs.Positive);
   EXPECT_TRUE(end.Signs.Negative);
+  // ln(x) changes its sign at 1: the area may differ from |integral| by twice that part.
+  EXPECT_GT(end.AreaBound, 2 * (2 * std::log(2.0L) - 1));
+}
+
+TEST(EndModelTest, TheDistanceToARightEndIsExact) {
+  // 1 - x at the end 1 is t itself, also for t = 2^-70, where 1 - t is no 80-bit number.
+  const auto term = ParseIntegralTerm("1-x");
+  ASSERT_TRUE(term);
+  std::vector<TEndModel> stack;
+  const TEndModel model = ModelNearEnd(*term, {1, false, 0x1p-70L, 0x1p-69L}, stack);
+  ASSERT_TRUE(model.Valid);
+  EXPECT_EQ(model.Power.Lo, 1);
+  EXPECT_EQ(model.Power.Hi, 1);
+  EXPECT_EQ(model.Coefficients[0].Lo, 1);
+  EXPECT_EQ(model.Coefficients[0].Hi, 1);
+  const TRange values = ModelValues(model, 0x1p-70L, 0x1p-69L);
+  EXPECT_LE(values.Lo, 0x1p-70L);
+  EXPECT_GE(values.Hi, 0x1p-69L);
+  EXPECT_GT(values.Lo, 0x1p-70L * (1 - 1e-16L));
+}
+
+TEST(EndModelTest, PowersOfTheDistanceAndTheirCoefficients) {
+  const struct {
+    const char* Term;
+    long double End;
+    bool Left;
+    long double Power, Lead;  // f ~ Lead * t^Power at the end
+  } Cases[] = {
+      {"1/sqrt(1-x^2)", 1, false, -0.5L, 1 / std::sqrt(2.0L)},
+      {"1/sqrt(1-x^2)", -1, true, -0.5L, 1 / std::sqrt(2.0L)},
+      {"sin(x)/x", 0, true, 0, 1},
+      {"ctg(x)-1/x", 0, true, 1, -1.0L / 3},  // the leading 1/t cancels exactly
+      {"(1-cos(x))/x^2", 0, true, 0, 0.5L},
+      {"1/sqrt(x-0.5)", 0.5L, true, -0.5L, 1},  // 0.5 is its decimal exactly
+      {"1/sqrt(sin(x))", 0, true, -0.5L, 1},
+  };
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(c.Term);
+    const auto term = ParseIntegralTerm(c.Term);
+    ASSERT_TRUE(term);
+    std::vector<TEndModel> stack;
+    const TEndModel model = ModelNearEnd(*term, {c.End, c.Left, 0, 0x1p-20L}, stack);
+    ASSERT_TRUE(model.Valid);
+    EXPECT_LE(model.Power.Lo, c.Power);
+    EXPECT_GE(model.Power.Hi, c.Power);
+    EXPECT_LT(model.Power.Hi - model.Power.Lo, 1e-18L);
+    const TRange lead = CoefficientRange(model, 0, 0x1p-20L);
+    EXPECT_LE(lead.Lo, c.Lead);
+    EXPECT_GE(lead.Hi, c.Lead);
+    EXPECT_LT(lead.Hi - lead.Lo, 1e-5L);
+  }
+}
+
+TEST(EndModelTest, ValuesHoldTheEvaluatorsValueAtPoints) {
+  // At points 80 bits hold, the model's range over a point must hold the term's value.
+  for (const char* text : {"1/sqrt(1-x^2)", "ln(x)/sqrt(x)", "ctg(x)-1/x", "arcsin(x)", "x^(-0.9)", "exp(-1/x^2)"}) {
+    SCOPED_TRACE(text);
+    const auto term = ParseIntegralTerm(text);
+    ASSERT_TRUE(term);
+    TTermPoints points(*term, nullptr, Budget);
+    std::vector<TEndModel> stack;
+    const bool atMinusOne = text[0] == '1' || text[0] == 'a';
+    for (const long double t : {0x1p-3L, 0x1p-10L, 0.3L, 0x1p-40L}) {
+      const long double end = atMinusOne ? -1 : 0;
+      const TEndModel model = ModelNearEnd(*term, {end, true, t, t}, stack);
+      ASSERT_TRUE(model.Valid);
+      const TRange values = ModelValues(model, t, t);
+      long double value;
+      ASSERT_TRUE(points.Value(end + t, value));
+      const long double error = points.Error(end + t, value);
+      EXPECT_LE(values.Lo, value + error) << static_cast<double>(t);
+      EXPECT_GE(values.Hi, value - error) << static_cast<double>(t);
+    }
+  }
+}
+
+TEST(EndModelTest, NoModelWhereAnOperationMayFail) {
+  // Undefined right of the end: no model.
+  for (const char* text : {"sqrt(-x)", "ln(x-1)"}) {
+    SCOPED_TRACE(text);
+    const auto term = ParseIntegralTerm(text);
+    ASSERT_TRUE(term);
+    std::vector<TEndModel> stack;
+    EXPECT_FALSE(ModelNearEnd(*term, {0, true, 0, 0x1p-10L}, stack).Valid);
+  }
 }
 
 } // namespace

@@ -1,0 +1,427 @@
+#include "integral/EndModel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "expression/ExprProgram.h"
+#include "integral/IntegralTerm.h"
+#include "integral/TermEnclosure.h"
+
+namespace {
+
+using namespace Interval;
+
+bool IsZero(TRange r) { return r.Lo == 0 && r.Hi == 0; }
+bool IsPoint(TRange r) { return r.Lo == r.Hi; }
+TRange Point(long double v) { return {v, v}; }
+TRange Hull(TRange a, TRange b) { return {std::min(a.Lo, b.Lo), std::max(a.Hi, b.Hi)}; }
+
+// a + b for exponents, exact where the 80-bit sum is (TwoSum), widened otherwise: the power
+// of t must hold the one exponent the model stands for.
+long double SumDown(long double a, long double b) {
+  const long double sum = a + b, back = sum - a, error = (a - (sum - back)) + (b - back);
+  return error == 0 ? sum : Down(sum, BasicUlps);
+}
+long double SumUp(long double a, long double b) {
+  const long double sum = a + b, back = sum - a, error = (a - (sum - back)) + (b - back);
+  return error == 0 ? sum : Up(sum, BasicUlps);
+}
+TRange ExponentSum(TRange a, TRange b) { return {SumDown(a.Lo, b.Lo), SumUp(a.Hi, b.Hi)}; }
+TRange ExponentDifference(TRange a, TRange b) { return ExponentSum(a, Negated(b)); }
+
+// Sums and products of exact coefficients stay exact where 80 bits hold them (TwoSum, and
+// Dekker's product with the split at 32 bits): the leading coefficient of 1 - x^2 at the end
+// 1 must come out as 0 itself, not as a range around it.
+bool ExactSum(long double a, long double b, long double& sum) {
+  sum = a + b;
+  const long double back = sum - a;
+  return IsFinite(sum) && (a - (sum - back)) + (b - back) == 0;
+}
+bool ExactProduct(long double a, long double b, long double& product) {
+  constexpr long double Split = 0x1p32L + 1;
+  product = a * b;
+  if (!IsFinite(product) || std::fabs(a) > 0x1p16000L || std::fabs(b) > 0x1p16000L ||
+      (product != 0 && std::fabs(product) < 0x1p-16000L))
+    return false;
+  const long double ca = Split * a, cb = Split * b;
+  const long double aHi = ca - (ca - a), aLo = a - aHi, bHi = cb - (cb - b), bLo = b - bHi;
+  return ((aHi * bHi - product) + aHi * bLo + aLo * bHi) + aLo * bLo == 0;
+}
+TRange CoefficientSum(TRange a, TRange b, TNotes& s) {
+  long double sum;
+  if (IsPoint(a) && IsPoint(b) && ExactSum(a.Lo, b.Lo, sum)) return Point(sum);
+  return Add(a, b, s);
+}
+TRange CoefficientProduct(TRange a, TRange b, TNotes& s) {
+  long double product;
+  if (IsPoint(a) && IsPoint(b) && ExactProduct(a.Lo, b.Lo, product)) return Point(product);
+  return Mul(a, b, s);
+}
+TRange CoefficientQuotient(TRange a, TRange b, TNotes& s) {
+  long double back;
+  if (IsPoint(a) && IsPoint(b) && b.Lo != 0) {
+    const long double quotient = a.Lo / b.Lo;
+    if (ExactProduct(quotient, b.Lo, back) && back == a.Lo) return Point(quotient);
+  }
+  return Div(a, b, s);
+}
+
+// t^k over the range for k = 0 ... 2D, the powers a product of two models reaches.
+struct TPowers {
+  std::array<TRange, 2 * EndDegree + 1> Of;
+  TPowers(long double t1, long double t2) {
+    TNotes s;
+    Of[0] = {1, 1};
+    for (int k = 1; k <= 2 * EndDegree; ++k) Of[k] = Mul(Of[k - 1], {t1, t2}, s);
+  }
+};
+
+// The arithmetic of models over one range of t.
+class TModelArithmetic {
+public:
+  TModelArithmetic(long double t1, long double t2) : FT1(t1), FT2(t2), FPowers(t1, t2) {}
+
+  TEndModel Constant(TRange c) const {
+    TEndModel m;
+    m.Coefficients[0] = c;
+    return m;
+  }
+  TEndModel Invalid() const {
+    TEndModel m;
+    m.Valid = false;
+    return m;
+  }
+
+  TRange CoefficientRange(const TEndModel& m) {
+    TRange sum = m.Coefficients[0];
+    for (int i = 1; i <= EndDegree; ++i) sum = Add(sum, Mul(m.Coefficients[i], FPowers.Of[i], FNotes), FNotes);
+    return sum;
+  }
+  TRange Values(const TEndModel& m) { return Mul(PowerRange(FT1, FT2, m.Power), CoefficientRange(m), FNotes); }
+
+  // A leading coefficient that is exactly 0 moves into the power of t.
+  TEndModel Normalized(TEndModel m) {
+    for (int shifts = 0; shifts < EndDegree && IsZero(m.Coefficients[0]); ++shifts) {
+      bool rest = false;
+      for (int i = 1; i <= EndDegree; ++i) rest |= !IsZero(m.Coefficients[i]);
+      if (!rest) return Constant({0, 0});
+      for (int i = 0; i < EndDegree; ++i) m.Coefficients[i] = m.Coefficients[i + 1];
+      m.Coefficients[EndDegree] = {0, 0};
+      m.Power = ExponentSum(m.Power, {1, 1});
+    }
+    return Checked(m);
+  }
+
+  // c t^k added to the polynomial part; beyond the degree t^(k - D) joins the coefficient.
+  void Fold(TEndModel& m, int k, TRange c) {
+    if (k > EndDegree) {
+      c = CoefficientProduct(c, k <= 2 * EndDegree ? FPowers.Of[k - EndDegree] : PowerRange(FT1, FT2, Point(k - EndDegree)), FNotes);
+      k = EndDegree;
+    }
+    m.Coefficients[k] = CoefficientSum(m.Coefficients[k], c, FNotes);
+  }
+
+  // m written with the smaller exponent base: t^(p - base) = t^k t^(p - base - k) goes into
+  // the coefficients.
+  TEndModel Lowered(const TEndModel& m, long double base) {
+    TRange excess = ExponentDifference(m.Power, Point(base));
+    excess.Lo = std::max(excess.Lo, 0.0L);
+    const long double whole = std::floor(excess.Lo);
+    const int k = whole > 2 * EndDegree ? 2 * EndDegree : static_cast<int>(whole);
+    const TRange rest = ExponentDifference(excess, Point(k));
+    const TRange factor = IsZero(rest) ? TRange{1, 1} : PowerRange(FT1, FT2, {std::max(rest.Lo, 0.0L), rest.Hi});
+    TEndModel lowered = Constant({0, 0});
+    lowered.Power = Point(base);
+    for (int i = 0; i <= EndDegree; ++i) Fold(lowered, i + k, CoefficientProduct(m.Coefficients[i], factor, FNotes));
+    return lowered;
+  }
+
+  TEndModel Plus(TEndModel a, TEndModel b) {
+    if (IsZero(a.Coefficients[0]) && IsZero(CoefficientRange(a))) return b;
+    if (IsZero(b.Coefficients[0]) && IsZero(CoefficientRange(b))) return a;
+    if (!(IsPoint(a.Power) && IsPoint(b.Power) && a.Power.Lo == b.Power.Lo)) {
+      const long double base = std::min(a.Power.Lo, b.Power.Lo);
+      a = Lowered(a, base);
+      b = Lowered(b, base);
+    }
+    for (int i = 0; i <= EndDegree; ++i) a.Coefficients[i] = CoefficientSum(a.Coefficients[i], b.Coefficients[i], FNotes);
+    return Normalized(a);
+  }
+  TEndModel Negate(TEndModel a) {
+    for (TRange& c : a.Coefficients) c = Negated(c);
+    return a;
+  }
+  TEndModel Times(const TEndModel& a, const TEndModel& b) {
+    TEndModel m = Constant({0, 0});
+    m.Power = ExponentSum(a.Power, b.Power);
+    for (int i = 0; i <= EndDegree; ++i)
+      for (int j = 0; j <= EndDegree; ++j)
+        if (!IsZero(a.Coefficients[i]) && !IsZero(b.Coefficients[j]))
+          Fold(m, i + j, CoefficientProduct(a.Coefficients[i], b.Coefficients[j], FNotes));
+    return Normalized(m);
+  }
+  // The quotient of the polynomial parts A / B by long division: q_k = (a_k - sum q_j b_(k-j))
+  // / b_0 for k < D, and A - B Q = t^D E exactly, so that the last coefficient is E / B. A
+  // leading term that cancels later (cot x - 1/x) stays exact.
+  TEndModel Over(const TEndModel& a, const TEndModel& b) {
+    const TRange divisor = CoefficientRange(b);
+    if (Contains(divisor, 0) || Contains(b.Coefficients[0], 0)) return Invalid();
+    TEndModel m = Constant({0, 0});
+    m.Power = ExponentDifference(a.Power, b.Power);
+    for (int k = 0; k < EndDegree; ++k) {
+      TRange rest = a.Coefficients[k];
+      for (int j = 0; j < k; ++j)
+        rest = CoefficientSum(rest, Negated(CoefficientProduct(m.Coefficients[j], b.Coefficients[k - j], FNotes)), FNotes);
+      m.Coefficients[k] = CoefficientQuotient(rest, b.Coefficients[0], FNotes);
+    }
+    // E = sum over k >= D of t^(k - D) (a_k - sum_(j < D) q_j b_(k - j)).
+    TRange excess{0, 0};
+    for (int k = EndDegree; k < 2 * EndDegree; ++k) {
+      TRange term = k == EndDegree ? a.Coefficients[k] : TRange{0, 0};
+      for (int j = std::max(0, k - EndDegree); j < EndDegree; ++j)
+        term = Interval::Sub(term, Interval::Mul(m.Coefficients[j], b.Coefficients[k - j], FNotes), FNotes);
+      excess = Interval::Add(excess, Interval::Mul(term, FPowers.Of[k - EndDegree], FNotes), FNotes);
+    }
+    m.Coefficients[EndDegree] = Interval::Div(excess, divisor, FNotes);
+    return Normalized(m);
+  }
+  // Roots and real powers keep the power of t and bound the rest as a whole.
+  // (t^p A)^e = t^(p e) a_0^e (1 + B)^e with B = A / a_0 - 1, which vanishes at the end when
+  // A's leading coefficient is a point: (1 + B)^e = 1 + e B + e (e - 1)/2 B^2 + B^3 r with
+  // r = e (e - 1)(e - 2)/6 (1 + s)^(e - 3) for some s between 0 and B. So the polynomial part
+  // goes through roots and powers in the core (sqrt(2 - t) at the end 1 of 1 - x^2), which
+  // then needs no narrow cells; away from t = 0 the plain range is tight.
+  TEndModel Raised(const TEndModel& a, TRange e, bool root) {
+    const TRange c = CoefficientRange(a);
+    if (root ? c.Lo < 0 : !(c.Lo > 0)) return Invalid();
+    const auto power = [&](TRange base) {
+      return root ? Interval::Sqrt(base, FNotes) : Exp(Interval::Mul(e, Ln(base, FNotes), FNotes), FNotes);
+    };
+    TEndModel m = Constant(power(c));
+    const TRange lead = a.Coefficients[0];
+    if (FT1 == 0 && IsPoint(lead) && lead.Lo > 0) {
+      TEndModel polynomial = a;
+      polynomial.Power = {0, 0};
+      polynomial.Coefficients[0] = {0, 0};
+      const TEndModel b = Times(polynomial, Constant(CoefficientQuotient({1, 1}, lead, FNotes)));
+      const TRange range = CoefficientRange(b);
+      const TRange one{1, 1}, two{2, 2};
+      const TRange e1 = Interval::Sub(e, one, FNotes), e2 = Interval::Sub(e, two, FNotes), e3 = Interval::Sub(e, {3, 3}, FNotes);
+      const TRange second = Interval::Div(Interval::Mul(e, e1, FNotes), two, FNotes);
+      const TRange third = Interval::Div(Interval::Mul(Interval::Mul(e, e1, FNotes), e2, FNotes), {6, 6}, FNotes);
+      // (1 + s)^(e - 3) over the s between 0 and B: its extremes lie at the ends.
+      const TRange shifted = Interval::Add(one, {std::min(range.Lo, 0.0L), std::max(range.Hi, 0.0L)}, FNotes);
+      if (b.Valid && shifted.Lo > 0) {
+        const TRange lower = Exp(Interval::Mul(e3, Ln({shifted.Lo, shifted.Lo}, FNotes), FNotes), FNotes);
+        const TRange upper = Exp(Interval::Mul(e3, Ln({shifted.Hi, shifted.Hi}, FNotes), FNotes), FNotes);
+        const TEndModel square = Times(b, b);
+        TEndModel series = Plus(Constant(one), Times(b, Constant(e)));
+        series = Plus(series, Times(square, Constant(second)));
+        series = Plus(series, Times(Times(square, b), Constant(Interval::Mul(third, Hull(lower, upper), FNotes))));
+        m = Times(series, Constant(power(lead)));
+      }
+    }
+    if (!m.Valid) return Invalid();
+    // Halving is exact.
+    m.Power = root ? TRange{a.Power.Lo / 2, a.Power.Hi / 2}
+              : IsZero(a.Power) ? TRange{0, 0}
+              : a.Power.Lo == 1 && a.Power.Hi == 1 ? e : Interval::Mul(a.Power, e, FNotes);
+    return Checked(m);
+  }
+  TEndModel Root(const TEndModel& a) { return Raised(a, {0.5L, 0.5L}, true); }
+  TEndModel PowReal(const TEndModel& a, TRange e) { return Raised(a, e, false); }
+  TEndModel PowInt(TEndModel a, std::int64_t n) {
+    TEndModel result = Constant({1, 1});
+    for (; n > 0 && result.Valid; n >>= 1) {
+      if (n & 1) result = Times(result, a);
+      if (n > 1) a = Times(a, a);
+    }
+    return result;
+  }
+  // ln(t^p c) = p ln t + ln c. Away from t = 0 ln t is a range; next to it
+  // ln t = t^-e (t^e ln t) with t^e ln t in [-1/(e e); 0] for t <= 1, e = 1/16.
+  TEndModel Log(const TEndModel& a) {
+    const TRange c = CoefficientRange(a);
+    if (!(c.Lo > 0)) return Invalid();
+    const TRange logC = Interval::Ln(c, FNotes);
+    if (IsZero(a.Power)) return Checked(Constant(logC));
+    if (FT1 > 0) return Checked(Constant(Interval::Add(Interval::Mul(a.Power, Interval::Ln({FT1, FT2}, FNotes), FNotes), logC, FNotes)));
+    if (FT2 > 1) return Invalid();
+    constexpr long double Small = 1.0L / 16;
+    TEndModel m = Constant(Interval::Add(Interval::Mul(a.Power, {-6, 0}, FNotes),
+                                         Interval::Mul(logC, PowerRange(0, FT2, Point(Small)), FNotes), FNotes));
+    m.Power = Point(-Small);
+    return Checked(m);
+  }
+  // |t^p c| = t^p |c|; the sign functions see c's sign alone.
+  TEndModel Magnitude(const TEndModel& a) {
+    const TRange c = CoefficientRange(a);
+    if (c.Lo >= 0) return a;
+    if (c.Hi <= 0) return Negate(a);
+    TEndModel m = Constant(Interval::Abs(c, FNotes));
+    m.Power = a.Power;
+    return Checked(m);
+  }
+  TEndModel OfSign(const TEndModel& a, TCheckedOp op) {
+    return Checked(Constant(FunctionEnclosure(op, CoefficientRange(a), FNotes)));
+  }
+  // For an argument that vanishes at the end, sin u = u - u^3/6 + u^5 r/120 and
+  // cos u = 1 - u^2/2 + u^4 r/24 with r = cos of some point, in [-1; 1]: the powers of t
+  // survive, and with them what cancels (1 - cos x, sin x / x). Away from t = 0 the plain
+  // range is tighter.
+  bool Vanishes(const TEndModel& a) const { return a.Power.Lo > 0 && FT1 == 0; }
+  TEndModel Sine(const TEndModel& a) {
+    if (!Vanishes(a)) return Function(a, TCheckedOp::Sin);
+    const TEndModel square = Times(a, a);
+    const TEndModel cube = Times(square, a);
+    TEndModel series = Plus(a, Times(cube, Constant(Interval::Div({-1, -1}, {6, 6}, FNotes))));
+    return Plus(series, Times(Times(cube, square), Constant(Interval::Div({-1, 1}, {120, 120}, FNotes))));
+  }
+  TEndModel Cosine(const TEndModel& a) {
+    if (!Vanishes(a)) return Function(a, TCheckedOp::Cos);
+    const TEndModel square = Times(a, a);
+    TEndModel series = Plus(Constant({1, 1}), Times(square, Constant({-0.5L, -0.5L})));
+    return Plus(series, Times(Times(square, square), Constant(Interval::Div({-1, 1}, {24, 24}, FNotes))));
+  }
+  // arcsin u and arccos u as angles of (u, sqrt(1 - u u)), the evaluator's formula: the
+  // leg from the model keeps its sign next to u = 1, where the range of 1 - u u would not.
+  TEndModel Angle(const TEndModel& a, bool cosine) {
+    const TEndModel leg = Root(Plus(Constant({1, 1}), Negate(Times(a, a))));
+    if (!leg.Valid) return Invalid();
+    const TRange u = Values(a), v = Values(leg);
+    return Checked(Constant(cosine ? ArcTan2(v, u) : ArcTan2(u, v)));
+  }
+  // tan u = sin u / cos u and cot u = cos u / sin u: a zero of the numerator is no pole (cot
+  // at pi/2, where the range of tan has none).
+  TEndModel Tangent(const TEndModel& a, bool cotangent) {
+    const TEndModel sine = Sine(a), cosine = Cosine(a);
+    return cotangent ? Over(cosine, sine) : Over(sine, cosine);
+  }
+  // e^u for u falling without bound towards the end (e^(-1/x^2) at 0): u <= c t^p with c < 0
+  // the largest coefficient, so e^u lies between 0 and e^(c w^p).
+  TEndModel Exponential(const TEndModel& a) {
+    const TRange c = CoefficientRange(a);
+    if (FT1 > 0 || !(a.Power.Hi < 0) || !(c.Hi < 0)) return Function(a, TCheckedOp::Exp);
+    const TRange largest = Interval::Mul({c.Hi, c.Hi}, {PowerRange(FT2, FT2, a.Power).Lo, PowerRange(FT2, FT2, a.Power).Lo}, FNotes);
+    return Checked(Constant({0, Exp(largest, FNotes).Hi}));
+  }
+  // Any other function over the range of its argument's values.
+  TEndModel Function(const TEndModel& a, TCheckedOp op) {
+    return Checked(Constant(FunctionEnclosure(op, Values(a), FNotes)));
+  }
+
+  // No model where an operation may have failed or a bound is not finite.
+  TEndModel Checked(TEndModel m) {
+    if (FNotes.MayFail || FNotes.MustFail) m.Valid = false;
+    for (const TRange& c : m.Coefficients)
+      if (!IsFinite(c.Lo) || !IsFinite(c.Hi)) m.Valid = false;
+    if (!IsFinite(m.Power.Lo) || !IsFinite(m.Power.Hi)) m.Valid = false;
+    return m;
+  }
+
+  TNotes FNotes;
+
+private:
+  long double FT1, FT2;
+  TPowers FPowers;
+};
+
+} // namespace
+
+// t^(k/2) over [t1; t2] for a whole k, |k| <= 64, by roots and products, without e^(d ln t).
+TRange HalfPowerRange(long double t1, long double t2, int k, TNotes& s) {
+  const TRange base = (k % 2 != 0) ? Sqrt({t1, t2}, s) : TRange{t1, t2};
+  const int n = (k % 2 != 0) ? std::abs(k) : std::abs(k) / 2;
+  TRange power = n == 1 ? base : PowInt(base, n, s);
+  return k < 0 ? Div({1, 1}, power, s) : power;
+}
+
+TRange PowerRange(long double t1, long double t2, TRange d) {
+  if (IsZero(d)) return {1, 1};
+  TNotes s;
+  const long double twice = 2 * d.Lo;
+  if (IsPoint(d) && twice == std::nearbyint(twice) && std::fabs(twice) <= 64 && t1 > 0) {
+    const TRange r = HalfPowerRange(t1, t2, static_cast<int>(twice), s);
+    if (!s.MayFail && !s.MustFail && IsFinite(r.Lo) && IsFinite(r.Hi)) return r;
+  }
+  // t^d is monotone in t and in d: its extremes lie at the corners.
+  const TRange high = Exp(Mul(d, Ln({t2, t2}, s), s), s);
+  // Towards t = 0, t^d tends to 0 for d > 0, to 1 for d = 0 and grows beyond bounds for d < 0.
+  if (t1 == 0) {
+    const TRange near{d.Hi > 0 ? 0.0L : d.Hi == 0 ? 1.0L : Infinity, d.Lo < 0 ? Infinity : d.Lo == 0 ? 1.0L : 0.0L};
+    return Hull(near, high);
+  }
+  return Hull(Exp(Mul(d, Ln({t1, t1}, s), s), s), high);
+}
+
+TRange CoefficientRange(const TEndModel& model, long double t1, long double t2) {
+  return TModelArithmetic(t1, t2).CoefficientRange(model);
+}
+
+TRange ModelValues(const TEndModel& model, long double t1, long double t2) {
+  return TModelArithmetic(t1, t2).Values(model);
+}
+
+bool ModelIntegral(const TEndModel& model, long double w, TRange& integral, long double& absolute) {
+  TNotes s;
+  integral = {0, 0};
+  absolute = 0;
+  for (int i = 0; i <= EndDegree; ++i) {
+    const TRange c = model.Coefficients[i];
+    if (IsZero(c)) continue;
+    const TRange raised = ExponentSum(ExponentSum(model.Power, Point(i)), {1, 1});
+    if (!(raised.Lo > 0)) return false;
+    const TRange primitive = Div(Exp(Mul(raised, Ln({w, w}, s), s), s), raised, s);
+    integral = Add(integral, Mul(c, primitive, s), s);
+    absolute += std::max(-c.Lo, c.Hi) * primitive.Hi;
+  }
+  absolute = Up(absolute, 2 * EndDegree + 2);
+  return !s.MayFail && !s.MustFail && IsFinite(integral.Lo) && IsFinite(integral.Hi) && IsFinite(absolute);
+}
+
+TEndModel ModelNearEnd(const TIntegralTerm& term, const TEndRange& range, std::vector<TEndModel>& stack) {
+  const TExprProgram& program = term.Program();
+  stack.resize(program.CheckedDepth() + 1);
+  TEndModel* end = stack.data();
+  TModelArithmetic m(range.T1, range.T2);
+  for (const TCheckedInstr& in : program.CheckedList()) {
+    switch (in.Op) {
+    case TCheckedOp::Number: *end++ = m.Constant(term.LiteralRange(in.Value)); break;
+    case TCheckedOp::Variable: {
+      if (in.Count != 0) return m.Invalid();
+      // x = End + t or End - t, held exactly as a polynomial in t.
+      TEndModel x = m.Constant(Point(range.End));
+      x.Coefficients[1] = Point(range.Left ? 1 : -1);
+      *end++ = m.Normalized(x);
+      break;
+    }
+    case TCheckedOp::Add: --end; end[-1] = m.Plus(end[-1], end[0]); break;
+    case TCheckedOp::Sub: --end; end[-1] = m.Plus(end[-1], m.Negate(end[0])); break;
+    case TCheckedOp::Mul: --end; end[-1] = m.Times(end[-1], end[0]); break;
+    case TCheckedOp::Div: --end; end[-1] = m.Over(end[-1], end[0]); break;
+    case TCheckedOp::Negate: end[-1] = m.Negate(end[-1]); break;
+    case TCheckedOp::Sqrt: end[-1] = m.Root(end[-1]); break;
+    case TCheckedOp::Ln: end[-1] = m.Log(end[-1]); break;
+    case TCheckedOp::Abs: end[-1] = m.Magnitude(end[-1]); break;
+    case TCheckedOp::Sign:
+    case TCheckedOp::Heaviside: end[-1] = m.OfSign(end[-1], in.Op); break;
+    case TCheckedOp::Sin: end[-1] = m.Sine(end[-1]); break;
+    case TCheckedOp::Cos: end[-1] = m.Cosine(end[-1]); break;
+    case TCheckedOp::Exp: end[-1] = m.Exponential(end[-1]); break;
+    case TCheckedOp::Tg:
+    case TCheckedOp::Ctg: end[-1] = m.Tangent(end[-1], in.Op == TCheckedOp::Ctg); break;
+    case TCheckedOp::Arcsin:
+    case TCheckedOp::Arccos: end[-1] = m.Angle(end[-1], in.Op == TCheckedOp::Arccos); break;
+    case TCheckedOp::PowZero: end[-1] = m.Constant({1, 1}); break;
+    case TCheckedOp::PowOne: break;
+    case TCheckedOp::PowInt: end[-1] = m.PowInt(end[-1], in.Count); break;
+    case TCheckedOp::PowReal: end[-1] = m.PowReal(end[-1], term.LiteralRange(in.Value)); break;
+    case TCheckedOp::BadLiteral:
+    case TCheckedOp::BadExponent:
+    case TCheckedOp::InvalidExponent: return m.Invalid();
+    default: end[-1] = m.Function(end[-1], in.Op); break;
+    }
+    if (!end[-1].Valid) return m.Invalid();
+  }
+  return m.Checked(end[-1]);
+}

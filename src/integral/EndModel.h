@@ -1,0 +1,46 @@
+#pragma once
+// The term next to an end e of a piece as a function of the distance t to it (x = e + t at a
+// left end, x = e - t at a right one): f = t^p (c_0(t) + c_1(t) t + ... + c_D(t) t^D) for t in
+// a range [t1; t2], with p one fixed number of a range and each c_i(t) a function of t bounded
+// by an interval. The polynomial part is kept through + - and products, so that 1 - x at the
+// end 1 becomes t exactly, however close to 1 the point lies that 80 bits cannot tell from it;
+// square roots, quotients and powers keep the power of t and bound the rest by an interval.
+// This is what a singular end needs: |f| <= t^p max|c| proves the integral of the part next
+// to the end (t^p integrates in closed form), and its growth tells divergence for certain.
+// The model covers the exact term wherever the term is defined; where an operation may fail
+// or has no rule here, there is no model (Valid is false).
+
+#include <array>
+#include <vector>
+
+#include "integral/IntervalArithmetic.h"
+
+class TIntegralTerm;
+
+inline constexpr int EndDegree = 3;
+
+struct TEndModel {
+  TRange Power{0, 0};
+  std::array<TRange, EndDegree + 1> Coefficients{};
+  bool Valid = true;
+};
+
+// Where the model is taken: the end, which side of it the piece lies on, and the range of t.
+struct TEndRange {
+  long double End = 0;
+  bool Left = true;  // the piece lies above the end: x = End + t
+  long double T1 = 0, T2 = 0;
+};
+
+// The model of the term over range (0 <= T1 <= T2); stack is working memory of the caller.
+TEndModel ModelNearEnd(const TIntegralTerm& term, const TEndRange& range, std::vector<TEndModel>& stack);
+
+// The range of c_0(t) + c_1(t) t + ... over [t1; t2].
+TRange CoefficientRange(const TEndModel& model, long double t1, long double t2);
+// The range of t^d over [t1; t2] (0 <= t1 <= t2) for each d in the range.
+TRange PowerRange(long double t1, long double t2, TRange d);
+// The range of the term's values over [t1; t2] from its model there.
+TRange ModelValues(const TEndModel& model, long double t1, long double t2);
+// The integral of the model over [0; w], and of its absolute value: each t^(p+i) c_i(t) has
+// its integral in c_i's range times w^(p+i+1)/(p+i+1). Needs p > -1 (false otherwise).
+bool ModelIntegral(const TEndModel& model, long double w, TRange& integral, long double& absolute);
