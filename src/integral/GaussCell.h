@@ -14,7 +14,12 @@ struct TGaussCell {
   TRange Truncation;    // the rule's error term, part of Integral
   long double L1 = 0;   // the rule's value for |f|, a measure of the integral's size
   TRange Slope;         // holds f' on the cell
+  // The rule's error alone exceeds the limit asked for: only Truncation and Slope are set.
+  bool Coarse = false;
 };
 
-// False where the term is not smooth and defined on [lo; hi] or a check fails.
-bool GaussCell(TTermPoints& points, long double lo, long double hi, TGaussCell& cell);
+// False where the term is not smooth and defined on [lo; hi] or a check fails. Where the
+// rule's error exceeds coarseAbove, the cell ends as Coarse before the nodes are evaluated:
+// a cell to be halved costs only its Taylor series.
+bool GaussCell(TTermPoints& points, long double lo, long double hi, TGaussCell& cell,
+               long double coarseAbove = Interval::Infinity);

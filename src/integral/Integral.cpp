@@ -106,8 +106,17 @@ TCellOutcome LookAtCell(TTermPoints& points, const TPieceFrame& frame, long doub
   }
   const long double half = lo + width / 2;
   halvable = halvable && lo < half && half < hi && width > frame.Smallest;
+  const bool atEnd = (width <= frame.EndWidth || !halvable) && (lo == frame.Left.X || hi == frame.Right.X);
+  // Where even the largest size the cell's integral can have (the evaluator's values lie in
+  // the enclosure, the rule's weights add up to 2) leaves the rule's error too large, the
+  // cell is halved whatever its nodes give; a cell that may go to tanh-sinh computes them.
+  const long double largest = std::max(std::fabs(e.Values.Lo), std::fabs(e.Values.Hi));
+  const long double coarseAbove =
+      halvable && !atEnd ? CellTolerance * (width * largest * (1 + 0x1p-40L) + frame.Scale * width / frame.Length)
+                         : Interval::Infinity;
   TGaussCell gauss;
-  if (e.Smooth() && GaussCell(points, lo, hi, gauss)) {
+  const bool proven = e.Smooth() && GaussCell(points, lo, hi, gauss, coarseAbove);
+  if (proven && !gauss.Coarse) {
     const long double sum = gauss.Integral.Lo + (gauss.Integral.Hi - gauss.Integral.Lo) / 2;
     const long double truncation = std::max(-gauss.Truncation.Lo, gauss.Truncation.Hi);
     // The size of the cell's integral from the evaluator's values: the enclosure's midpoint
@@ -126,7 +135,9 @@ TCellOutcome LookAtCell(TTermPoints& points, const TPieceFrame& frame, long doub
       out.Signs.Negative = e.Values.Hi <= 0 && sum < 0;
       return out;
     }
-  } else if ((width <= frame.EndWidth || !halvable) && (lo == frame.Left.X || hi == frame.Right.X)) {
+  } else if (proven) {
+    // Coarse: halved.
+  } else if (atEnd) {
     const TNearEnd near = IntegrateNearEnd(points, {lo, lo == frame.Left.X && frame.Left.Rough},
                                            {hi, hi == frame.Right.X && frame.Right.Rough});
     if (near.Outcome != TNearEndOutcome::Value) {
