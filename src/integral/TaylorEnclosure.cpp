@@ -1,5 +1,8 @@
 #include "integral/TaylorEnclosure.h"
 
+#include <algorithm>
+#include <cfloat>
+
 #include "expression/ElementaryFunctions.h"
 #include "expression/FunctionList.h"
 #include "expression/OperationList.h"
@@ -21,10 +24,9 @@ TSeries ConstantSeries(TRange c) {
 TRange Scaled(TRange x, long double factor, TNotes& s) { return Mul(x, {factor, factor}, s); }
 TRange Divided(TRange x, long double divisor, TNotes& s) { return Div(x, {divisor, divisor}, s); }
 
-// The sum of the products a[j] * b[k - j] for j from `from` to `to`, each a[j] scaled by j
-// when weighted: the convolutions of every recurrence below. Exact zeros are skipped, so that
-// the series of a polynomial stays short.
-TRange Convolution(const TSeries& a, const TSeries& b, int k, int from, int to, bool weighted, TNotes& s) {
+// The convolution with an interval operation for every product and sum, each widened on its
+// own; where a bound is not finite, it notes what the fast sum below cannot.
+TRange ConvolutionStepByStep(const TSeries& a, const TSeries& b, int k, int from, int to, bool weighted, TNotes& s) {
   TRange sum{0, 0};
   for (int j = from; j <= to; ++j) {
     if (IsZero(a[j]) || IsZero(b[k - j])) continue;
@@ -32,6 +34,38 @@ TRange Convolution(const TSeries& a, const TSeries& b, int k, int from, int to, 
     sum = Add(sum, Mul(factor, b[k - j], s), s);
   }
   return sum;
+}
+
+// The sum of the products a[j] * b[k - j] for j from `from` to `to`, each a[j] scaled by j
+// when weighted: the convolutions of every recurrence below, half of the cost of a cell.
+// Exact zeros are skipped, so that the series of a polynomial stays short. The bounds of
+// every product are rounded to nearest (the smallest and largest of the four rounded
+// products are the rounded extremes, rounding being monotone, or with the weight within two
+// roundings of them) and added up to nearest; once at the end the sums are widened by more
+// than all these roundings together: each product within 2^-63 of the largest of its bounds
+// in size (two roundings), each addition within 2^-64 of its partial sum, the sum of those
+// sizes itself within 2^-60 of its value, and a few smallest subnormals for each operation
+// below the normal range. Where a bound is not finite, the step-by-step sum decides.
+TRange Convolution(const TSeries& a, const TSeries& b, int k, int from, int to, bool weighted, TNotes& s) {
+  long double lo = 0, hi = 0, sizes = 0;
+  int terms = 0;
+  for (int j = from; j <= to; ++j) {
+    const TRange x = a[j], y = b[k - j];
+    if (IsZero(x) || IsZero(y)) continue;
+    const long double w = weighted ? static_cast<long double>(j) : 1.0L;
+    const long double xl = x.Lo * w, xh = x.Hi * w;
+    const long double p0 = xl * y.Lo, p1 = xl * y.Hi, p2 = xh * y.Lo, p3 = xh * y.Hi;
+    const long double low = std::min(std::min(p0, p1), std::min(p2, p3));
+    const long double high = std::max(std::max(p0, p1), std::max(p2, p3));
+    lo += low;
+    hi += high;
+    sizes += std::max(Elementary::Abs(low), Elementary::Abs(high)) * 2 + Elementary::Abs(lo) + Elementary::Abs(hi);
+    ++terms;
+  }
+  if (terms == 0) return {0, 0};
+  const long double slack = sizes * 0x1p-63L + 8 * terms * LDBL_TRUE_MIN;
+  if (!IsFinite(lo) || !IsFinite(hi) || !IsFinite(slack)) return ConvolutionStepByStep(a, b, k, from, to, weighted, s);
+  return {lo - slack, hi + slack};
 }
 
 TSeries Plus(const TSeries& a, const TSeries& b, TNotes& s) {
@@ -57,12 +91,7 @@ TSeries Times(const TSeries& a, const TSeries& b, TNotes& s) {
 // a / b: v[k] = (a[k] - sum v[j] b[k - j], j < k) / b[0].
 bool Quotient(const TSeries& a, const TSeries& b, TSeries& v, TNotes& s) {
   if (Contains(b[0], 0)) return false;
-  for (int k = 0; k <= K; ++k) {
-    TRange sum = a[k];
-    for (int j = 0; j < k; ++j)
-      if (!IsZero(v[j]) && !IsZero(b[k - j])) sum = Sub(sum, Mul(v[j], b[k - j], s), s);
-    v[k] = Div(sum, b[0], s);
-  }
+  for (int k = 0; k <= K; ++k) v[k] = Div(k == 0 ? a[0] : Sub(a[k], Convolution(v, b, k, 0, k - 1, false, s), s), b[0], s);
   return true;
 }
 
