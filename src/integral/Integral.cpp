@@ -183,10 +183,10 @@ TCellOutcome LookAtCellWithin(TTermPoints& points, const TPieceFrame& frame, lon
 }
 
 // Rounds with at least this many cells are spread over the cores, once the computation has
-// shown itself costly (this many evaluations spent): starting threads costs more than a
-// quick integral takes. At most this many threads look at a round.
+// shown itself costly (this many evaluations spent, about a millisecond of work): starting
+// threads costs more than a quick integral takes. At most this many threads look at a round.
 constexpr std::size_t ParallelCells = 8;
-constexpr std::int64_t ParallelAfter = 20000;
+constexpr std::int64_t ParallelAfter = 4000;
 constexpr int MostThreads = 4;
 
 // The threads for a computation asked for threadCount (0: one per core, at most MostThreads).
