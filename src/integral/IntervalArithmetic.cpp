@@ -12,9 +12,6 @@ namespace {
 
 using Elementary::Two63;
 
-// Whether phase + k * period lies in the range for some integer k, or so close to it that
-// the rounding of the quotient below cannot tell: a margin of 2^-58 of the arguments' size,
-// far more than that error (and up to 2^-18 for the largest ranges taken, 2^40).
 // Adding and taking away 1.5 * 2^63 rounds a number below 2^62 in size to the nearest
 // integer, which then stands in the low bits of the sum's significand: std::ceil and a
 // conversion to an integer switch the unit's rounding mode, which stalls it each time.
@@ -25,6 +22,9 @@ long double Ceiling(long double q) {
   return nearest < q ? nearest + 1 : nearest;
 }
 
+// Whether phase + k * period lies in the range for some integer k, or so close to it that
+// the rounding of the quotient below cannot tell: a margin of 2^-58 of the arguments' size,
+// far more than that error (and up to 2^-18 for the largest ranges taken, 2^40).
 bool MeetsPhase(TRange a, long double phase, long double period) {
   const long double margin = (Elementary::Abs(a.Lo) + Elementary::Abs(a.Hi) + 1) * 0x1p-58L;
   const long double k = Ceiling((a.Lo - margin - phase) / period);
@@ -94,10 +94,11 @@ TRange SinCos(TRange a, bool cosine, TNotes& s) {
   // the reduced argument, which lies within the slack of the exact sine of a (|sin'| <= 1);
   // the evaluator's value within two units of that, so within four units and the slack of v
   // (the units of a value at most the slack away differ by a factor 1 + 2^-60 at most): six
-  // units and the slack hold both.
-  const long double slack = std::max(x.Slack, y.Slack);
-  TRange r = Widened(std::min(x.Value, y.Value), std::max(x.Value, y.Value), LibraryUlps);
-  r = {r.Lo - slack, r.Hi + slack};
+  // units and the slack hold both. One subtraction each, so that the slack cannot round away.
+  const long double slack = std::max(x.Slack, y.Slack) + LDBL_TRUE_MIN;
+  const long double lo = std::min(x.Value, y.Value), hi = std::max(x.Value, y.Value);
+  TRange r = {lo - (Elementary::Abs(lo) * (LibraryUlps * Unit) + slack),
+              hi + (Elementary::Abs(hi) * (LibraryUlps * Unit) + slack)};
   if (MeetsPhase(a, cosine ? 0 : Pi / 2, 2 * Pi)) r.Hi = 1;
   if (MeetsPhase(a, cosine ? Pi : -Pi / 2, 2 * Pi)) r.Lo = -1;
   return {std::max(r.Lo, -1.0L), std::min(r.Hi, 1.0L)};

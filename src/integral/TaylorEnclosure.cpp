@@ -41,11 +41,12 @@ TRange ConvolutionStepByStep(const TSeries& a, const TSeries& b, int k, int from
 // Exact zeros are skipped, so that the series of a polynomial stays short. The bounds of
 // every product are rounded to nearest (the smallest and largest of the four rounded
 // products are the rounded extremes, rounding being monotone, or with the weight within two
-// roundings of them) and added up to nearest; once at the end the sums are widened by more
-// than all these roundings together: each product within 2^-63 of the largest of its bounds
-// in size (two roundings), each addition within 2^-64 of its partial sum, the sum of those
-// sizes itself within 2^-60 of its value, and a few smallest subnormals for each operation
-// below the normal range. Where a bound is not finite, the step-by-step sum decides.
+// roundings of them) and added up to nearest; once at the end the sums are widened by four
+// times all these roundings together: each product within 2^-63 of the largest of its bounds
+// in size (two roundings), each addition within 2^-64 of its partial sum. The widening's own
+// rounding then takes at most a quarter of it back (the sizes hold the final sums'), and that
+// of the sizes' sum far less; a few smallest subnormals for each operation cover those below
+// the normal range. Where a bound is not finite, the step-by-step sum decides.
 TRange Convolution(const TSeries& a, const TSeries& b, int k, int from, int to, bool weighted, TNotes& s) {
   long double lo = 0, hi = 0, sizes = 0;
   int terms = 0;
@@ -63,7 +64,7 @@ TRange Convolution(const TSeries& a, const TSeries& b, int k, int from, int to, 
     ++terms;
   }
   if (terms == 0) return {0, 0};
-  const long double slack = sizes * 0x1p-63L + 8 * terms * LDBL_TRUE_MIN;
+  const long double slack = sizes * 0x1p-62L + 8 * terms * LDBL_TRUE_MIN;
   if (!IsFinite(lo) || !IsFinite(hi) || !IsFinite(slack)) return ConvolutionStepByStep(a, b, k, from, to, weighted, s);
   return {lo - slack, hi + slack};
 }
@@ -91,7 +92,8 @@ TSeries Times(const TSeries& a, const TSeries& b, TNotes& s) {
 // a / b: v[k] = (a[k] - sum v[j] b[k - j], j < k) / b[0].
 bool Quotient(const TSeries& a, const TSeries& b, TSeries& v, TNotes& s) {
   if (Contains(b[0], 0)) return false;
-  for (int k = 0; k <= K; ++k) v[k] = Div(k == 0 ? a[0] : Sub(a[k], Convolution(v, b, k, 0, k - 1, false, s), s), b[0], s);
+  for (int k = 0; k <= K; ++k)
+    v[k] = Div(k == 0 ? a[0] : Sub(a[k], Convolution(v, b, k, 0, k - 1, false, s), s), b[0], s);
   return true;
 }
 
