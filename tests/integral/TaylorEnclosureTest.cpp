@@ -59,3 +59,25 @@ TEST(TaylorEnclosureTest, CoefficientsHoldTheExactOnesAtTheEdgesOfTheRange) {
 }
 
 } // namespace
+
+// A series cut at a lower order has the whole series' coefficients up to it, bit for bit:
+// every recurrence takes coefficient k from those below k.
+TEST(TaylorEnclosureTest, ASeriesCutAtALowerOrderKeepsItsCoefficients) {
+  const char* const Terms[] = {"sin(1/x)", "exp(x)*cos(x)", "ln(x)+sqrt(x)", "arcsin(x/2)", "arcctg(x)",
+                               "th(x)",    "tg(x)^3",       "x^1.5",         "abs(x-3)*sgn(x)"};
+  for (const char* text : Terms) {
+    const auto term = ParseIntegralTerm(text);
+    ASSERT_TRUE(term) << text;
+    std::vector<TTaylorSeries> stack;
+    TTaylorSeries whole;
+    ASSERT_TRUE(TaylorEnclosure(term->Enclosure(), 0.75L, 0.875L, stack, whole)) << text;
+    for (const int order : {1, 3}) {
+      TTaylorSeries cut;
+      ASSERT_TRUE(TaylorEnclosure(term->Enclosure(), 0.75L, 0.875L, stack, cut, order)) << text;
+      for (int k = 0; k <= TaylorOrder; ++k) {
+        EXPECT_EQ(cut[k].Lo, k <= order ? whole[k].Lo : 0) << text << ", order " << order << ", k " << k;
+        EXPECT_EQ(cut[k].Hi, k <= order ? whole[k].Hi : 0) << text << ", order " << order << ", k " << k;
+      }
+    }
+  }
+}
