@@ -100,11 +100,19 @@ bool PointNode(long double lo, long double hi, long double abscissa, long double
 
 } // namespace
 
-bool GaussCell(TTermPoints& points, long double lo, long double hi, TGaussCell& cell) {
+bool GaussCell(TTermPoints& points, long double lo, long double hi, TGaussCell& cell, long double coarseAbove) {
   TTaylorSeries series;
   if (!points.Taylor(lo, hi, series)) return false;
   TNotes s;
   const TRange center = Halved(lo, hi, s), half = Halved(hi, -lo, s);
+  static const TRange Factor = ErrorFactor();
+  const TRange width = Mul(half, {2, 2}, s);
+  TRange power = width;
+  for (int k = 1; k < 15; ++k) power = Mul(power, width, s);
+  cell.Truncation = Mul(Mul(Factor, power, s), series[TaylorOrder], s);
+  cell.Slope = series[1];
+  cell.Coarse = std::max(-cell.Truncation.Lo, cell.Truncation.Hi) > coarseAbove;
+  if (cell.Coarse) return !s.MayFail && !s.MustFail;
   TRange sum{0, 0};
   long double magnitudes = 0;
   TCompensated rule;
@@ -136,14 +144,8 @@ bool GaussCell(TTermPoints& points, long double lo, long double hi, TGaussCell& 
       magnitudes += weights[i] * std::fabs(computed);
     }
   }
-  static const TRange Factor = ErrorFactor();
-  const TRange width = Mul(half, {2, 2}, s);
-  TRange power = width;
-  for (int k = 1; k < 15; ++k) power = Mul(power, width, s);
-  cell.Truncation = Mul(Mul(Factor, power, s), series[TaylorOrder], s);
   cell.Integral = Add(Mul(half, sum, s), cell.Truncation, s);
   cell.L1 = magnitudes * (hi - lo) / 2;
-  cell.Slope = series[1];
   TCompensated value;
   value.AddProduct(rule.Sum, half.Lo + (half.Hi - half.Lo) / 2);
   value.AddProduct(rule.Carry, half.Lo + (half.Hi - half.Lo) / 2);

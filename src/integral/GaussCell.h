@@ -20,10 +20,15 @@ struct TGaussCell {
   // points' enclosures with the errors of its sums kept, closer to the integral than the
   // enclosure's midpoint where large operands cancel (x^5 - 3x^3 + x).
   long double Center = 0;
+  // The rule's error alone exceeds the limit asked for: only Truncation and Slope are set.
+  bool Coarse = false;
 };
 
-// False where the term is not smooth and defined on [lo; hi] or a check fails.
-bool GaussCell(TTermPoints& points, long double lo, long double hi, TGaussCell& cell);
+// False where the term is not smooth and defined on [lo; hi] or a check fails. Where the
+// rule's error exceeds coarseAbove, the cell ends as Coarse before the nodes are evaluated:
+// a cell to be halved costs only its Taylor series.
+bool GaussCell(TTermPoints& points, long double lo, long double hi, TGaussCell& cell,
+               long double coarseAbove = Interval::Infinity);
 
 // A constant of Boost's tables of the rule, as a range that holds its exact value.
 TRange GaussRuleConstant(long double value);

@@ -26,7 +26,7 @@ constexpr long double Epsilon = 0x1p-63L;
 // integral of |f| (its share of it), or the cell is 2^-50 of the piece: a few units of the
 // value in all, which leaves the rounding of the values to set the bound. In a piece with an
 // end where the term is not clean (a pole, a root's end, a border of its domain), where the
-// cells crowd towards the end and the tanh-sinh cell's bound is the larger anyway, the coarser
+// cells crowd towards the end and the bound of the end's rules is the larger anyway, the coarser
 // share saves a level of them.
 constexpr long double CellTolerance = 0x1p-62L;
 constexpr long double RoughPieceTolerance = 0x1p-58L;
@@ -118,8 +118,18 @@ TCellOutcome LookAtCell(TTermPoints& points, const TPieceFrame& frame, long doub
   }
   const long double half = lo + width / 2;
   halvable = halvable && lo < half && half < hi && width > frame.Smallest;
+  const bool atAnEnd = lo == frame.Left.X || hi == frame.Right.X;
+  // Where even the largest size the cell's integral can have (the evaluator's values lie in
+  // the enclosure, the rule's weights add up to 2) leaves the rule's error too large, the
+  // cell is halved whatever its nodes give; a cell at an end of the piece, which may go to
+  // the end's rules, computes them.
+  const long double largest = std::max(std::fabs(e.Values.Lo), std::fabs(e.Values.Hi));
+  const long double coarseAbove =
+      halvable && !atAnEnd ? CellTolerance * (width * largest * (1 + 0x1p-40L) + frame.Scale * width / frame.Length)
+                         : Interval::Infinity;
   TGaussCell gauss;
-  if (e.Smooth() && GaussCell(points, lo, hi, gauss)) {
+  const bool proven = e.Smooth() && GaussCell(points, lo, hi, gauss, coarseAbove);
+  if (proven && !gauss.Coarse) {
     const long double sum = gauss.Center;
     const long double truncation = std::max(-gauss.Truncation.Lo, gauss.Truncation.Hi);
     // The size of the cell's integral from the evaluator's values: the enclosure's midpoint
@@ -138,9 +148,10 @@ TCellOutcome LookAtCell(TTermPoints& points, const TPieceFrame& frame, long doub
       out.Signs.Negative = e.Values.Hi <= 0 && sum < 0;
       return out;
     }
-  } else if ((lo == frame.Left.X || hi == frame.Right.X) &&
-             (width <= frame.EndWidth || !halvable ||
-              CoreSettlesEnd(points, {lo, lo == frame.Left.X}, {hi, hi == frame.Right.X}, frame.Scale))) {
+  } else if (proven) {
+    // Coarse: halved.
+  } else if (atAnEnd && (width <= frame.EndWidth || !halvable ||
+                         CoreSettlesEnd(points, {lo, lo == frame.Left.X}, {hi, hi == frame.Right.X}, frame.Scale))) {
     const TNearEnd near = IntegrateNearEnd(points, {lo, lo == frame.Left.X}, {hi, hi == frame.Right.X}, frame.Scale);
     if (near.Outcome != TNearEndOutcome::Value) {
       out.Kind = TCellOutcome::Fails;
@@ -185,11 +196,16 @@ TCellOutcome LookAtCellWithin(TTermPoints& points, const TPieceFrame& frame, lon
 }
 
 // Rounds with at least this many cells are spread over the cores, once the computation has
-// shown itself costly (this many evaluations spent): starting threads costs more than a
-// quick integral takes. At most this many threads look at a round.
+// shown itself costly (this many evaluations spent, about a millisecond of work): starting
+// threads costs more than a quick integral takes. At most this many threads look at a round.
 constexpr std::size_t ParallelCells = 8;
-constexpr std::int64_t ParallelAfter = 20000;
+constexpr std::int64_t ParallelAfter = 4000;
 constexpr int MostThreads = 4;
+
+// The threads for a computation asked for threadCount (0: one per core, at most MostThreads).
+int ThreadsFor(int threadCount) {
+  return std::max(1, threadCount > 0 ? threadCount : std::min(MostThreads, DefaultHeightThreads()));
+}
 
 // Threads that look at the cells of a round together with the calling thread, each on an
 // access to the term of its own, kept for all rounds of a piece: a round of two costly cells
@@ -298,7 +314,7 @@ TPiece IntegratePiece(TTermPoints& points, TBreak left, TBreak right, bool withA
   std::vector<TCell> round{{left.X, right.X}};
   std::vector<TCellOutcome> taken, outcomes;
   std::vector<std::int64_t> spent;
-  const int threads = std::max(1, threadCount > 0 ? threadCount : std::min(MostThreads, DefaultHeightThreads()));
+  const int threads = ThreadsFor(threadCount);
   while (!round.empty()) {
     const bool halvable = cells < MaxCells;
     const std::int64_t budget = points.Budget();
@@ -354,6 +370,77 @@ TPiece IntegratePiece(TTermPoints& points, TBreak left, TBreak right, bool withA
   return piece;
 }
 
+// A piece looked at ahead of its turn, on a thread of its own, from the budget and the count
+// of cells at the start of all pieces.
+struct TPieceTry {
+  TBreak Left, Right;
+  bool Done = false;  // it ended with a piece, not with an exception
+  TPiece Piece;
+  std::int64_t Spent = 0;
+  int Cells = 0;  // its halvings
+};
+
+// Pieces are looked at ahead, several at once, where there are at least this many (the zeros
+// of the area, many kinks): each costs little on its own, too little to spread its rounds.
+constexpr std::size_t ParallelPieces = 4;
+
+// Every piece of breaks from the one at from on looked at on the threads, each on its own as
+// if it were the next,
+// from the budget and cells at the start. A piece depends on the ones before it only through
+// these two, and only where it runs out of either: where its turn comes with at least as much
+// budget left as it spent, and with its cells still below the limit, it took the same steps
+// as it would in turn, and its result is the sequential one bit for bit. All tries together
+// stop once they have spent the budget or reached the limit of cells (beyond either no try
+// would be taken), so that looking ahead costs at most a few budgets.
+std::vector<TPieceTry> TryPiecesAhead(TTermPoints& points, const std::vector<TBreak>& breaks, std::size_t from,
+                                      bool withArea, int cells, int threads, std::unique_ptr<TRoundWorkers>& workers) {
+  std::vector<TPieceTry> tries(breaks.size() - 1 - from);
+  for (std::size_t i = 0; i < tries.size(); ++i) {
+    tries[i].Left = breaks[from + i];
+    tries[i].Right = breaks[from + i + 1];
+  }
+  const std::int64_t budget = points.Budget();
+  std::atomic<std::size_t> unclaimed{0};
+  std::atomic<std::int64_t> spentByAll{0};
+  std::atomic<int> cellsByAll{cells};
+  const TRoundWorkers::TWork work = [&](TTermPoints& own) {
+    for (std::size_t i = unclaimed++; i < tries.size() && spentByAll.load() < budget && cellsByAll.load() < MaxCells;
+         i = unclaimed++) {
+      TPieceTry& piece = tries[i];
+      own.SetBudget(budget);
+      int count = cells;
+      std::unique_ptr<TRoundWorkers> none;
+      try {
+        piece.Piece = IntegratePiece(own, piece.Left, piece.Right, withArea, 1, none, count);
+        piece.Done = true;
+      } catch (...) {
+        // Left to its turn, which meets the same again.
+      }
+      piece.Spent = budget - own.Budget();
+      piece.Cells = count - cells;
+      spentByAll += piece.Spent;
+      cellsByAll += piece.Cells;
+    }
+  };
+  if (!workers) workers = std::make_unique<TRoundWorkers>(points, static_cast<std::size_t>(threads) - 1);
+  workers->Run(work, points);
+  points.SetBudget(budget);
+  return tries;
+}
+
+// The try of the piece [left; right] where it gives the sequential result: found, done, and
+// within the budget and cells its turn has.
+const TPieceTry* UsableTry(const std::vector<TPieceTry>& tries, std::size_t& next, TBreak left, TBreak right,
+                           std::int64_t budget, int cells) {
+  while (next < tries.size() && tries[next].Left.X < left.X) ++next;
+  if (next == tries.size()) return nullptr;
+  const TPieceTry& piece = tries[next];
+  const bool same = piece.Left.X == left.X && piece.Left.Rough == left.Rough && piece.Right.X == right.X &&
+                    piece.Right.Rough == right.Rough;
+  if (!same || !piece.Done || piece.Spent > budget || cells + piece.Cells >= MaxCells) return nullptr;
+  return &piece;
+}
+
 TIntegralResult Verdict(TIntegralOutcome outcome) {
   TIntegralResult result;
   result.Outcome = outcome;
@@ -396,10 +483,25 @@ TIntegralReport Integrate(TTermPoints& points, long double lo, long double hi, c
   bool undetermined = false;
   int splits = 0, cells = 0;
   std::unique_ptr<TRoundWorkers> workers;  // started at the first round worth spreading
+  const int threads = ThreadsFor(options.Threads);
+  std::vector<TPieceTry> tries;
+  bool triedAhead = false;
+  std::size_t nextTry = 0;
   for (std::size_t i = 0; i + 1 < breaks.size();) {
     TPiece piece;
     try {
-      piece = IntegratePiece(points, breaks[i], breaks[i + 1], options.WithArea, options.Threads, workers, cells);
+      // Once the computation has shown itself costly, where many pieces are left.
+      if (!triedAhead && threads > 1 && breaks.size() - i > ParallelPieces && points.Spent() >= ParallelAfter) {
+        tries = TryPiecesAhead(points, breaks, i, options.WithArea, cells, threads, workers);
+        triedAhead = true;
+      }
+      if (const TPieceTry* ahead = UsableTry(tries, nextTry, breaks[i], breaks[i + 1], points.Budget(), cells)) {
+        piece = ahead->Piece;
+        points.SetBudget(points.Budget() - ahead->Spent);
+        cells += ahead->Cells;
+      } else {
+        piece = IntegratePiece(points, breaks[i], breaks[i + 1], options.WithArea, options.Threads, workers, cells);
+      }
     } catch (const EUndefinedAt& undefined) {
       // A point the splitting did not find: the piece is split there and done again.
       if (splits++ < MaxSplits && breaks[i].X < undefined.X && undefined.X < breaks[i + 1].X) {

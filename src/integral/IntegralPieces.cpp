@@ -127,13 +127,21 @@ TPieces FindPieces(TTermPoints& points, long double a, long double b, bool atZer
   TPieces pieces;
   const long double smallest = std::ldexp(b - a, -Halvings);
   std::vector<TCluster> clusters;
+  // The sign of the term at a part's ends, once known (Unknown before): a half shares an end
+  // with its parent and one with its sibling, and enclosing a point costs as much as a part.
+  constexpr int Unknown = 2;
   struct TPart {
     long double Lo, Hi;
+    int LoSign = Unknown, HiSign = Unknown;
   };
   std::vector<TPart> pending{{a, b}};
   while (!pending.empty()) {
-    const TPart part = pending.back();
+    TPart part = pending.back();
     pending.pop_back();
+    const auto signAt = [&points](long double x, int& known) {
+      if (known == Unknown) known = SignOf(points.Enclose(x, x).Values);
+      return known;
+    };
     const TEnclosure e = points.Enclose(part.Lo, part.Hi);
     if (e.MustFail || e.MustOverflow) {
       pieces.Outcome = e.MustFail ? TPiecesOutcome::Undefined : TPiecesOutcome::Beyond;
@@ -142,16 +150,16 @@ TPieces FindPieces(TTermPoints& points, long double a, long double b, bool atZer
     // Where the term keeps one sign (zeros included), |f| is f or -f.
     bool signMayChange = atZeros && e.Values.Lo < 0 && e.Values.Hi > 0;
     // Only parts this narrow, with one sign at both ends (a simple zero changes it there): the
-    // dependency of the operands only multiplies them there, and the series costs as much as
-    // many enclosures.
+    // dependency of the operands only multiplies them there.
+    TRange slope;
     if (signMayChange && e.Clean() && part.Hi - part.Lo <= std::ldexp(b - a, -CenteredHalvings) &&
-        SignOf(points.Enclose(part.Lo, part.Lo).Values) * SignOf(points.Enclose(part.Hi, part.Hi).Values) > 0) {
-      TTaylorSeries series;
-      if (points.Taylor(part.Lo, part.Hi, series)) {
-        const TRange values = points.Centered(part.Lo, part.Hi, e.Values, series[1]);
-        signMayChange = values.Lo < 0 && values.Hi > 0;
-      }
+        signAt(part.Lo, part.LoSign) * signAt(part.Hi, part.HiSign) > 0 && points.Slope(part.Lo, part.Hi, slope)) {
+      const TRange values = points.Centered(part.Lo, part.Hi, e.Values, slope);
+      signMayChange = values.Lo < 0 && values.Hi > 0;
     }
+    // The part that comes next and starts where this one ends (the right half after the left
+    // one's subtree) shares that end.
+    if (!pending.empty() && pending.back().Lo == part.Hi && part.HiSign != Unknown) pending.back().LoSign = part.HiSign;
     if (e.Clean() && !signMayChange) continue;
     // A part next to a cluster already too wide for a break point, where only the sign is in
     // doubt, joins it whole: halving it down to the smallest parts would only widen that
@@ -163,8 +171,8 @@ TPieces FindPieces(TTermPoints& points, long double a, long double b, bool atZer
     }
     const long double middle = Midpoint(part.Lo, part.Hi);
     if (part.Hi - part.Lo > smallest && part.Lo < middle && middle < part.Hi) {
-      pending.push_back({middle, part.Hi});
-      pending.push_back({part.Lo, middle});
+      pending.push_back({middle, part.Hi, Unknown, part.HiSign});
+      pending.push_back({part.Lo, middle, part.LoSign, Unknown});
       continue;
     }
     // Parts come in increasing order: a part that starts where the last cluster ends joins it.

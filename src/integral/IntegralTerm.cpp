@@ -48,6 +48,8 @@ std::unique_ptr<const TIntegralTerm> ParseIntegralTerm(const std::string& term) 
 namespace {
 
 constexpr int TaylorCost = 16;
+// The values and the first derivatives cost about as much as two enclosures.
+constexpr int SlopeCost = 2;
 
 } // namespace
 
@@ -91,4 +93,12 @@ bool TTermPoints::Taylor(long double lo, long double hi, TTaylorSeries& series) 
   // The series costs about as much as this many enclosures.
   for (int i = 0; i < TaylorCost; ++i) Spend();
   return TaylorEnclosure(FTerm.Enclosure(), lo, hi, FSeries, series);
+}
+
+bool TTermPoints::Slope(long double lo, long double hi, TRange& slope) {
+  for (int i = 0; i < SlopeCost; ++i) Spend();
+  TTaylorSeries series;
+  if (!TaylorEnclosure(FTerm.Enclosure(), lo, hi, FSeries, series, 1)) return false;
+  slope = series[1];
+  return true;
 }

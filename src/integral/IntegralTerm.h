@@ -63,6 +63,9 @@ public:
   TEnclosure Enclose(long double lo, long double hi, std::int32_t watch = -1);
   // The enclosures of its Taylor coefficients over [lo; hi]; see TaylorEnclosure.
   bool Taylor(long double lo, long double hi, TTaylorSeries& series);
+  // The enclosure of f' over [lo; hi], the series' first coefficient alone, at a fraction of
+  // its cost.
+  bool Slope(long double lo, long double hi, TRange& slope);
   // values (the enclosure over [lo; hi]) narrowed by the mean-value form f(m) + f'(t) (x - m)
   // with slope holding f' there: near a zero where f is smooth, plain interval arithmetic
   // loses the sign to the dependency of the operands (x^2 - 2x + 1 near 1), this form keeps it.

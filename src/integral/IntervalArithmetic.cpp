@@ -1,5 +1,9 @@
 #include "integral/IntervalArithmetic.h"
 
+#include <cfloat>
+#include <cstdint>
+#include <cstring>
+
 #include "expression/ElementaryFunctions.h"
 
 namespace Interval {
@@ -8,13 +12,71 @@ namespace {
 
 using Elementary::Two63;
 
+// Adding and taking away 1.5 * 2^63 rounds a number below 2^62 in size to the nearest
+// integer, which then stands in the low bits of the sum's significand: std::ceil and a
+// conversion to an integer switch the unit's rounding mode, which stalls it each time.
+constexpr long double RoundingShift = 0x1.8p63L;
+
+long double Ceiling(long double q) {
+  const long double nearest = (q + RoundingShift) - RoundingShift;
+  return nearest < q ? nearest + 1 : nearest;
+}
+
 // Whether phase + k * period lies in the range for some integer k, or so close to it that
 // the rounding of the quotient below cannot tell: a margin of 2^-58 of the arguments' size,
 // far more than that error (and up to 2^-18 for the largest ranges taken, 2^40).
 bool MeetsPhase(TRange a, long double phase, long double period) {
   const long double margin = (Elementary::Abs(a.Lo) + Elementary::Abs(a.Hi) + 1) * 0x1p-58L;
-  const long double k = std::ceil((a.Lo - margin - phase) / period);
+  const long double k = Ceiling((a.Lo - margin - phase) / period);
   return phase + k * period <= a.Hi + margin;
+}
+
+// pi/2 in three parts: the first two of 40 bits each, so that k times either is exact for
+// |k| < 2^24, the third rounded to 64 bits; pi/2 less all three is below 2^-145.
+constexpr long double HalfPi1 = 0xc90fdaa221000000p-63L;
+constexpr long double HalfPi2 = 0xd18469898c000000p-104L;
+constexpr long double HalfPi3 = 0xc51701b839a25205p-144L;
+constexpr long double HalfPiTail = 0x1p-145L;
+constexpr long double TwoOverPi = 0.636619772367581343075535053490057448L;
+// Arguments reduced here: k stays below 2^23.
+constexpr long double ReducedBelow = 0x1p23L;
+
+// sin a or cos a as the library has it after a reduction by k pi/2 in three steps (Cody and
+// Waite), with slack bounding how far the reduced argument lies from the exact a - k pi/2.
+// glibc reduces every argument beyond pi/4 with many digits of 2/pi, which costs more than
+// the function itself; the library's value at the reduced argument is as close to the
+// exact one, and the slack covers the rest (docs/exactness.md, the integral's bound).
+struct TSine {
+  long double Value = 0, Slack = 0;
+};
+
+TSine SineOf(long double a, bool cosine) {
+  const long double size = Elementary::Abs(a);
+  if (size <= Pi / 4 || !(size < ReducedBelow))
+    return {cosine ? Elementary::Cos(a) : Elementary::Sin(a), 0};
+  const long double shifted = size * TwoOverPi + RoundingShift;
+  const long double n = shifted - RoundingShift;
+  std::uint64_t k;
+  std::memcpy(&k, &shifted, sizeof k);
+  // Exact: n has at most 24 bits and HalfPi1 40, and by Sterbenz's lemma size - p1 is
+  // exact where p1 / 2 <= size <= 2 p1.
+  const long double p1 = n * HalfPi1;
+  if (!(p1 / 2 <= size && size <= 2 * p1)) return {cosine ? Elementary::Cos(a) : Elementary::Sin(a), 0};
+  const long double t1 = size - p1;
+  const long double t2 = t1 - n * HalfPi2;  // n * HalfPi2 exact; the difference rounds
+  const long double p3 = n * HalfPi3;
+  const long double r = t2 - p3;
+  // Three roundings, each within half a unit of its result, and the tail of pi/2 k times.
+  // The factor 1 + 2^-60 more than covers the rounding of the slack's own sum.
+  const long double slack = (Elementary::Abs(t2) + Elementary::Abs(p3) + Elementary::Abs(r)) * (0x1p-64L + 0x1p-124L) +
+                            n * HalfPiTail * 2 + LDBL_TRUE_MIN;
+  // sin(r + k pi/2) and cos(r + k pi/2) by the quadrant k mod 4; sin is odd, cos even.
+  const int quadrant = static_cast<int>(k & 3);
+  const bool useCosine = (quadrant % 2 == 1) != cosine;
+  long double value = useCosine ? Elementary::Cos(r) : Elementary::Sin(r);
+  const bool negative = cosine ? (quadrant == 1 || quadrant == 2) : (quadrant >= 2) != (a < 0);
+  if (negative) value = -value;
+  return {value, slack};
 }
 
 } // namespace
@@ -27,8 +89,16 @@ TRange SinCos(TRange a, bool cosine, TNotes& s) {
     s.Note(a, false, jump, jump);
   }
   if (!(a.Lo >= -0x1p40L && a.Hi <= 0x1p40L) || a.Hi - a.Lo >= 2 * Pi) return {-1, 1};
-  const long double x = cosine ? Elementary::Cos(a.Lo) : Elementary::Sin(a.Lo), y = cosine ? Elementary::Cos(a.Hi) : Elementary::Sin(a.Hi);
-  TRange r = Widened(std::min(x, y), std::max(x, y), LibraryUlps);
+  const TSine x = SineOf(a.Lo, cosine), y = a.Hi == a.Lo ? x : SineOf(a.Hi, cosine);
+  // The library's value v at the reduced argument lies within two units of the exact sine of
+  // the reduced argument, which lies within the slack of the exact sine of a (|sin'| <= 1);
+  // the evaluator's value within two units of that, so within four units and the slack of v
+  // (the units of a value at most the slack away differ by a factor 1 + 2^-60 at most): six
+  // units and the slack hold both. One subtraction each, so that the slack cannot round away.
+  const long double slack = std::max(x.Slack, y.Slack) + LDBL_TRUE_MIN;
+  const long double lo = std::min(x.Value, y.Value), hi = std::max(x.Value, y.Value);
+  TRange r = {lo - (Elementary::Abs(lo) * (LibraryUlps * Unit) + slack),
+              hi + (Elementary::Abs(hi) * (LibraryUlps * Unit) + slack)};
   if (MeetsPhase(a, cosine ? 0 : Pi / 2, 2 * Pi)) r.Hi = 1;
   if (MeetsPhase(a, cosine ? Pi : -Pi / 2, 2 * Pi)) r.Lo = -1;
   return {std::max(r.Lo, -1.0L), std::min(r.Hi, 1.0L)};

@@ -1,5 +1,8 @@
 #include "integral/TaylorEnclosure.h"
 
+#include <algorithm>
+#include <cfloat>
+
 #include "expression/ElementaryFunctions.h"
 #include "expression/FunctionList.h"
 #include "expression/OperationList.h"
@@ -10,6 +13,13 @@ using namespace Interval;
 using TSeries = TTaylorSeries;
 constexpr int K = TaylorOrder;
 
+// The notes of the interval operations and the order up to which the series are computed:
+// coefficient k of every recurrence needs only those below k, so that a series cut at a
+// lower order has the very same coefficients up to it, and 0 above.
+struct TSeriesNotes : TNotes {
+  int Order = K;
+};
+
 bool IsZero(TRange r) { return r.Lo == 0 && r.Hi == 0; }
 
 TSeries ConstantSeries(TRange c) {
@@ -18,13 +28,12 @@ TSeries ConstantSeries(TRange c) {
   return v;
 }
 
-TRange Scaled(TRange x, long double factor, TNotes& s) { return Mul(x, {factor, factor}, s); }
-TRange Divided(TRange x, long double divisor, TNotes& s) { return Div(x, {divisor, divisor}, s); }
+TRange Scaled(TRange x, long double factor, TSeriesNotes& s) { return Mul(x, {factor, factor}, s); }
+TRange Divided(TRange x, long double divisor, TSeriesNotes& s) { return Div(x, {divisor, divisor}, s); }
 
-// The sum of the products a[j] * b[k - j] for j from `from` to `to`, each a[j] scaled by j
-// when weighted: the convolutions of every recurrence below. Exact zeros are skipped, so that
-// the series of a polynomial stays short.
-TRange Convolution(const TSeries& a, const TSeries& b, int k, int from, int to, bool weighted, TNotes& s) {
+// The convolution with an interval operation for every product and sum, each widened on its
+// own; where a bound is not finite, it notes what the fast sum below cannot.
+TRange ConvolutionStepByStep(const TSeries& a, const TSeries& b, int k, int from, int to, bool weighted, TSeriesNotes& s) {
   TRange sum{0, 0};
   for (int j = from; j <= to; ++j) {
     if (IsZero(a[j]) || IsZero(b[k - j])) continue;
@@ -34,9 +43,42 @@ TRange Convolution(const TSeries& a, const TSeries& b, int k, int from, int to, 
   return sum;
 }
 
-TSeries Plus(const TSeries& a, const TSeries& b, TNotes& s) {
-  TSeries v;
-  for (int k = 0; k <= K; ++k) v[k] = Add(a[k], b[k], s);
+// The sum of the products a[j] * b[k - j] for j from `from` to `to`, each a[j] scaled by j
+// when weighted: the convolutions of every recurrence below, half of the cost of a cell.
+// Exact zeros are skipped, so that the series of a polynomial stays short. The bounds of
+// every product are rounded to nearest (the smallest and largest of the four rounded
+// products are the rounded extremes, rounding being monotone, or with the weight within two
+// roundings of them) and added up to nearest; once at the end the sums are widened by four
+// times all these roundings together: each product within 2^-63 of the largest of its bounds
+// in size (two roundings), each addition within 2^-64 of its partial sum. The widening's own
+// rounding then takes at most a quarter of it back (the sizes hold the final sums'), and that
+// of the sizes' sum far less; a few smallest subnormals for each operation cover those below
+// the normal range. Where a bound is not finite, the step-by-step sum decides.
+TRange Convolution(const TSeries& a, const TSeries& b, int k, int from, int to, bool weighted, TSeriesNotes& s) {
+  long double lo = 0, hi = 0, sizes = 0;
+  int terms = 0;
+  for (int j = from; j <= to; ++j) {
+    const TRange x = a[j], y = b[k - j];
+    if (IsZero(x) || IsZero(y)) continue;
+    const long double w = weighted ? static_cast<long double>(j) : 1.0L;
+    const long double xl = x.Lo * w, xh = x.Hi * w;
+    const long double p0 = xl * y.Lo, p1 = xl * y.Hi, p2 = xh * y.Lo, p3 = xh * y.Hi;
+    const long double low = std::min(std::min(p0, p1), std::min(p2, p3));
+    const long double high = std::max(std::max(p0, p1), std::max(p2, p3));
+    lo += low;
+    hi += high;
+    sizes += std::max(Elementary::Abs(low), Elementary::Abs(high)) * 2 + Elementary::Abs(lo) + Elementary::Abs(hi);
+    ++terms;
+  }
+  if (terms == 0) return {0, 0};
+  const long double slack = sizes * 0x1p-62L + 8 * terms * LDBL_TRUE_MIN;
+  if (!IsFinite(lo) || !IsFinite(hi) || !IsFinite(slack)) return ConvolutionStepByStep(a, b, k, from, to, weighted, s);
+  return {lo - slack, hi + slack};
+}
+
+TSeries Plus(const TSeries& a, const TSeries& b, TSeriesNotes& s) {
+  TSeries v{};
+  for (int k = 0; k <= s.Order; ++k) v[k] = Add(a[k], b[k], s);
   return v;
 }
 
@@ -46,63 +88,59 @@ TSeries Negation(const TSeries& a) {
   return v;
 }
 
-TSeries Minus(const TSeries& a, const TSeries& b, TNotes& s) { return Plus(a, Negation(b), s); }
+TSeries Minus(const TSeries& a, const TSeries& b, TSeriesNotes& s) { return Plus(a, Negation(b), s); }
 
-TSeries Times(const TSeries& a, const TSeries& b, TNotes& s) {
-  TSeries v;
-  for (int k = 0; k <= K; ++k) v[k] = Convolution(a, b, k, 0, k, false, s);
+TSeries Times(const TSeries& a, const TSeries& b, TSeriesNotes& s) {
+  TSeries v{};
+  for (int k = 0; k <= s.Order; ++k) v[k] = Convolution(a, b, k, 0, k, false, s);
   return v;
 }
 
 // a / b: v[k] = (a[k] - sum v[j] b[k - j], j < k) / b[0].
-bool Quotient(const TSeries& a, const TSeries& b, TSeries& v, TNotes& s) {
+bool Quotient(const TSeries& a, const TSeries& b, TSeries& v, TSeriesNotes& s) {
   if (Contains(b[0], 0)) return false;
-  for (int k = 0; k <= K; ++k) {
-    TRange sum = a[k];
-    for (int j = 0; j < k; ++j)
-      if (!IsZero(v[j]) && !IsZero(b[k - j])) sum = Sub(sum, Mul(v[j], b[k - j], s), s);
-    v[k] = Div(sum, b[0], s);
-  }
+  for (int k = 0; k <= s.Order; ++k)
+    v[k] = Div(k == 0 ? a[0] : Sub(a[k], Convolution(v, b, k, 0, k - 1, false, s), s), b[0], s);
   return true;
 }
 
 // e^u: k v[k] = sum j u[j] v[k - j], j from 1 to k.
 // j u[j], the weights of the recurrences below, computed once for all k.
-TSeries Weighted(const TSeries& u, TNotes& s) {
+TSeries Weighted(const TSeries& u, TSeriesNotes& s) {
   TSeries w{};
-  for (int j = 1; j <= K; ++j) w[j] = IsZero(u[j]) ? u[j] : Scaled(u[j], j, s);
+  for (int j = 1; j <= s.Order; ++j) w[j] = IsZero(u[j]) ? u[j] : Scaled(u[j], j, s);
   return w;
 }
 
-TSeries ExpSeries(const TSeries& u, TNotes& s) {
+TSeries ExpSeries(const TSeries& u, TSeriesNotes& s) {
   TSeries v{};
   v[0] = Exp(u[0], s);
   const TSeries w = Weighted(u, s);
-  for (int k = 1; k <= K; ++k) v[k] = Divided(Convolution(w, v, k, 1, k, false, s), k, s);
+  for (int k = 1; k <= s.Order; ++k) v[k] = Divided(Convolution(w, v, k, 1, k, false, s), k, s);
   return v;
 }
 
 // ln u for u > 0: u[0] v[k] = u[k] - (sum j v[j] u[k - j], j from 1 to k - 1) / k.
-bool LnSeries(const TSeries& u, TSeries& v, TNotes& s) {
+bool LnSeries(const TSeries& u, TSeries& v, TSeriesNotes& s) {
   if (!(u[0].Lo > 0)) return false;
   v = TSeries{};
   v[0] = Ln(u[0], s);
-  for (int k = 1; k <= K; ++k) v[k] = Div(Sub(u[k], Divided(Convolution(v, u, k, 1, k - 1, true, s), k, s), s), u[0], s);
+  for (int k = 1; k <= s.Order; ++k) v[k] = Div(Sub(u[k], Divided(Convolution(v, u, k, 1, k - 1, true, s), k, s), s), u[0], s);
   return true;
 }
 
 // sqrt u for u > 0: 2 v[0] v[k] = u[k] - sum v[j] v[k - j], j from 1 to k - 1.
-bool SqrtSeries(const TSeries& u, TSeries& v, TNotes& s) {
+bool SqrtSeries(const TSeries& u, TSeries& v, TSeriesNotes& s) {
   if (!(u[0].Lo > 0)) return false;
   v = TSeries{};
   v[0] = Sqrt(u[0], s);
   const TRange twice = Scaled(v[0], 2, s);
-  for (int k = 1; k <= K; ++k) v[k] = Div(Sub(u[k], Convolution(v, v, k, 1, k - 1, false, s), s), twice, s);
+  for (int k = 1; k <= s.Order; ++k) v[k] = Div(Sub(u[k], Convolution(v, v, k, 1, k - 1, false, s), s), twice, s);
   return true;
 }
 
 // sin u and cos u together: k sin[k] = sum j u[j] cos[k - j], k cos[k] = -sum j u[j] sin[k - j].
-void SinCosSeries(const TSeries& u, TSeries& sine, TSeries& cosine, TNotes& s) {
+void SinCosSeries(const TSeries& u, TSeries& sine, TSeries& cosine, TSeriesNotes& s) {
   sine = TSeries{};
   cosine = TSeries{};
   // From 2^63 on the evaluator's sine and cosine are 0.
@@ -110,7 +148,7 @@ void SinCosSeries(const TSeries& u, TSeries& sine, TSeries& cosine, TNotes& s) {
   sine[0] = SinCos(u[0], false, s);
   cosine[0] = SinCos(u[0], true, s);
   const TSeries w = Weighted(u, s);
-  for (int k = 1; k <= K; ++k) {
+  for (int k = 1; k <= s.Order; ++k) {
     sine[k] = Divided(Convolution(w, cosine, k, 1, k, false, s), k, s);
     cosine[k] = Negated(Divided(Convolution(w, sine, k, 1, k, false, s), k, s));
   }
@@ -118,14 +156,14 @@ void SinCosSeries(const TSeries& u, TSeries& sine, TSeries& cosine, TNotes& s) {
 
 // The function whose value is value and whose derivative is u' / divisor: arcsin, arccos and
 // the arctangents, from their derivatives 1 / sqrt(1 - u^2) and 1 / (1 + u^2).
-bool FromDerivative(const TSeries& u, const TSeries& divisor, TRange value, bool negative, TSeries& v, TNotes& s) {
+bool FromDerivative(const TSeries& u, const TSeries& divisor, TRange value, bool negative, TSeries& v, TSeriesNotes& s) {
   TSeries derivative{};
-  for (int k = 0; k < K; ++k) derivative[k] = Scaled(u[k + 1], k + 1, s);
+  for (int k = 0; k < s.Order; ++k) derivative[k] = Scaled(u[k + 1], k + 1, s);
   TSeries quotient{};
   if (!Quotient(derivative, divisor, quotient, s)) return false;
   v = TSeries{};
   v[0] = value;
-  for (int k = 1; k <= K; ++k) {
+  for (int k = 1; k <= s.Order; ++k) {
     const TRange term = Divided(quotient[k - 1], k, s);
     v[k] = negative ? Negated(term) : term;
   }
@@ -137,7 +175,7 @@ TRange ArcTangent(TRange a) {
 }
 
 // b^n by squares.
-TSeries Power(TSeries base, std::int64_t n, TNotes& s) {
+TSeries Power(TSeries base, std::int64_t n, TSeriesNotes& s) {
   TSeries result = ConstantSeries({1, 1});
   for (;;) {
     if (n & 1) result = Times(result, base, s);
@@ -159,10 +197,10 @@ bool Finite(const TSeries& v) {
 // top (and the operand above it) and is false where the coefficients cannot be had.
 namespace RowTaylor {
 
-bool Add(TSeries& a, const TSeries& b, TNotes& s) { return a = Plus(a, b, s), true; }
-bool Sub(TSeries& a, const TSeries& b, TNotes& s) { return a = Minus(a, b, s), true; }
-bool Mul(TSeries& a, const TSeries& b, TNotes& s) { return a = Times(a, b, s), true; }
-bool Div(TSeries& a, const TSeries& b, TNotes& s) {
+bool Add(TSeries& a, const TSeries& b, TSeriesNotes& s) { return a = Plus(a, b, s), true; }
+bool Sub(TSeries& a, const TSeries& b, TSeriesNotes& s) { return a = Minus(a, b, s), true; }
+bool Mul(TSeries& a, const TSeries& b, TSeriesNotes& s) { return a = Times(a, b, s), true; }
+bool Div(TSeries& a, const TSeries& b, TSeriesNotes& s) {
   TSeries v{};
   if (!Quotient(a, b, v, s)) return false;
   a = v;
@@ -171,7 +209,7 @@ bool Div(TSeries& a, const TSeries& b, TNotes& s) {
 
 // sin, cos, tan and cot of the top; across 2^63 the evaluator's sine jumps to 0.
 enum class TTrig { Sin, Cos, Tan, Cot };
-bool Trigonometric(TSeries& top, TTrig which, TNotes& s) {
+bool Trigonometric(TSeries& top, TTrig which, TSeriesNotes& s) {
   if (top[0].Lo < Elementary::Two63 && top[0].Hi >= Elementary::Two63) return false;
   if (top[0].Lo <= -Elementary::Two63 && top[0].Hi > -Elementary::Two63) return false;
   TSeries sine, cosine;
@@ -181,13 +219,13 @@ bool Trigonometric(TSeries& top, TTrig which, TNotes& s) {
   else return Div(top = which == TTrig::Tan ? sine : cosine, which == TTrig::Tan ? cosine : sine, s);
   return true;
 }
-bool Cos(TSeries& top, TNotes& s) { return Trigonometric(top, TTrig::Cos, s); }
-bool Sin(TSeries& top, TNotes& s) { return Trigonometric(top, TTrig::Sin, s); }
-bool Tg(TSeries& top, TNotes& s) { return Trigonometric(top, TTrig::Tan, s); }
-bool Ctg(TSeries& top, TNotes& s) { return Trigonometric(top, TTrig::Cot, s); }
+bool Cos(TSeries& top, TSeriesNotes& s) { return Trigonometric(top, TTrig::Cos, s); }
+bool Sin(TSeries& top, TSeriesNotes& s) { return Trigonometric(top, TTrig::Sin, s); }
+bool Tg(TSeries& top, TSeriesNotes& s) { return Trigonometric(top, TTrig::Tan, s); }
+bool Ctg(TSeries& top, TSeriesNotes& s) { return Trigonometric(top, TTrig::Cot, s); }
 
 // One branch on a smooth range: the argument keeps its sign, 0 at an edge aside.
-bool Abs(TSeries& top, TNotes&) {
+bool Abs(TSeries& top, TSeriesNotes&) {
   if (top[0].Hi <= 0) top = Negation(top);
   else if (top[0].Lo < 0) return false;
   return true;
@@ -195,14 +233,14 @@ bool Abs(TSeries& top, TNotes&) {
 
 // sgn and h are constant on a smooth range, but for the value at a point of its edge, which
 // no integral sees.
-bool Sign(TSeries& top, TNotes&) {
+bool Sign(TSeries& top, TSeriesNotes&) {
   const TRange a = top[0];
   if (a.Lo < 0 && a.Hi > 0) return false;
   const long double value = a.Hi > 0 ? 1 : a.Lo < 0 ? -1 : 0;
   top = ConstantSeries({value, value});
   return true;
 }
-bool Heaviside(TSeries& top, TNotes&) {
+bool Heaviside(TSeries& top, TSeriesNotes&) {
   const TRange a = top[0];
   if (a.Lo < 0 && a.Hi > 0) return false;
   const long double value = a.Hi > 0 || a.Lo >= 0 ? 1 : 0;
@@ -210,21 +248,21 @@ bool Heaviside(TSeries& top, TNotes&) {
   return true;
 }
 
-bool Sqrt(TSeries& top, TNotes& s) {
+bool Sqrt(TSeries& top, TSeriesNotes& s) {
   TSeries v;
   if (!SqrtSeries(top, v, s)) return false;
   top = v;
   return true;
 }
-bool Ln(TSeries& top, TNotes& s) {
+bool Ln(TSeries& top, TSeriesNotes& s) {
   TSeries v;
   if (!LnSeries(top, v, s)) return false;
   top = v;
   return true;
 }
-bool Exp(TSeries& top, TNotes& s) { return top = ExpSeries(top, s), true; }
+bool Exp(TSeries& top, TSeriesNotes& s) { return top = ExpSeries(top, s), true; }
 
-bool ArcSine(TSeries& top, bool cosine, TNotes& s) {
+bool ArcSine(TSeries& top, bool cosine, TSeriesNotes& s) {
   TSeries leg;
   if (!SqrtSeries(Minus(ConstantSeries({1, 1}), Times(top, top, s), s), leg, s)) return false;
   const TRange a = top[0], legRange = Leg(a, s);
@@ -234,10 +272,10 @@ bool ArcSine(TSeries& top, bool cosine, TNotes& s) {
   top = v;
   return true;
 }
-bool Arcsin(TSeries& top, TNotes& s) { return ArcSine(top, false, s); }
-bool Arccos(TSeries& top, TNotes& s) { return ArcSine(top, true, s); }
+bool Arcsin(TSeries& top, TSeriesNotes& s) { return ArcSine(top, false, s); }
+bool Arccos(TSeries& top, TSeriesNotes& s) { return ArcSine(top, true, s); }
 
-bool ArcTangent(TSeries& top, bool cotangent, TNotes& s) {
+bool ArcTangent(TSeries& top, bool cotangent, TSeriesNotes& s) {
   const TSeries divisor = Plus(ConstantSeries({1, 1}), Times(top, top, s), s);
   const TRange arctangent = ::ArcTangent(top[0]);
   const TRange value = cotangent ? Interval::Sub({Down(Elementary::HalfPi, 1), Up(Elementary::HalfPi, 1)}, arctangent, s)
@@ -247,31 +285,31 @@ bool ArcTangent(TSeries& top, bool cotangent, TNotes& s) {
   top = v;
   return true;
 }
-bool Arctg(TSeries& top, TNotes& s) { return ArcTangent(top, false, s); }
-bool Arcctg(TSeries& top, TNotes& s) { return ArcTangent(top, true, s); }
+bool Arctg(TSeries& top, TSeriesNotes& s) { return ArcTangent(top, false, s); }
+bool Arcctg(TSeries& top, TSeriesNotes& s) { return ArcTangent(top, true, s); }
 
 // The hyperbolic functions from e^a and e^-a, as the evaluator has them.
 enum class THyperbolic { Sh, Ch, Th, Cth };
-bool Hyperbolic(TSeries& top, THyperbolic which, TNotes& s) {
+bool Hyperbolic(TSeries& top, THyperbolic which, TSeriesNotes& s) {
   const TSeries ep = ExpSeries(top, s), en = ExpSeries(Negation(top), s);
   const TSeries difference = Minus(ep, en, s), sum = Plus(ep, en, s);
   if (which == THyperbolic::Sh || which == THyperbolic::Ch) {
     const TSeries& half = which == THyperbolic::Sh ? difference : sum;
-    for (int k = 0; k <= K; ++k) top[k] = Divided(half[k], 2, s);
+    for (int k = 0; k <= s.Order; ++k) top[k] = Divided(half[k], 2, s);
     return true;
   }
   top = which == THyperbolic::Th ? difference : sum;
   return Div(top, which == THyperbolic::Th ? sum : difference, s);
 }
-bool Sh(TSeries& top, TNotes& s) { return Hyperbolic(top, THyperbolic::Sh, s); }
-bool Ch(TSeries& top, TNotes& s) { return Hyperbolic(top, THyperbolic::Ch, s); }
-bool Th(TSeries& top, TNotes& s) { return Hyperbolic(top, THyperbolic::Th, s); }
-bool Cth(TSeries& top, TNotes& s) { return Hyperbolic(top, THyperbolic::Cth, s); }
+bool Sh(TSeries& top, TSeriesNotes& s) { return Hyperbolic(top, THyperbolic::Sh, s); }
+bool Ch(TSeries& top, TSeriesNotes& s) { return Hyperbolic(top, THyperbolic::Ch, s); }
+bool Th(TSeries& top, TSeriesNotes& s) { return Hyperbolic(top, THyperbolic::Th, s); }
+bool Cth(TSeries& top, TSeriesNotes& s) { return Hyperbolic(top, THyperbolic::Cth, s); }
 
 } // namespace RowTaylor
 
 // One operation of the checked list on the stack; false where the coefficients cannot be had.
-bool Apply(const TCheckedInstr& in, TSeries*& end, TRange x, TNotes& s) {
+bool Apply(const TCheckedInstr& in, TSeries*& end, TRange x, TSeriesNotes& s) {
   switch (in.Op) {
   case TCheckedOp::Number: *end++ = ConstantSeries(ConstantRange(in.Value)); return true;
   case TCheckedOp::Variable: {
@@ -312,10 +350,11 @@ bool Apply(const TCheckedInstr& in, TSeries*& end, TRange x, TNotes& s) {
 } // namespace
 
 bool TaylorEnclosure(const TTermEnclosure& term, long double lo, long double hi, std::vector<TTaylorSeries>& stack,
-                     TTaylorSeries& result) {
+                     TTaylorSeries& result, int order) {
   stack.resize(term.Program().CheckedDepth());
   TSeries* end = stack.data();
-  TNotes s;
+  TSeriesNotes s;
+  s.Order = order;
   for (const TCheckedInstr& in : term.Program().CheckedList()) {
     if (!Apply(in, end, {lo, hi}, s) || s.MayFail || s.MustFail || !Finite(end[-1])) return false;
     ++s.Index;

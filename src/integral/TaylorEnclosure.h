@@ -18,6 +18,8 @@ inline constexpr int TaylorOrder = 14;
 using TTaylorSeries = std::array<TRange, TaylorOrder + 1>;
 
 // The coefficients of term over [lo; hi]; false where the range is not smooth and defined or
-// a coefficient cannot be bounded. stack is working memory of the caller's thread.
+// a coefficient cannot be bounded. stack is working memory of the caller's thread. Only the
+// coefficients up to order (at least 1) are computed, the same as those of the whole series;
+// those above it are 0, no bounds.
 bool TaylorEnclosure(const TTermEnclosure& term, long double lo, long double hi, std::vector<TTaylorSeries>& stack,
-                     TTaylorSeries& result);
+                     TTaylorSeries& result, int order = TaylorOrder);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -73,6 +74,38 @@ TEST(GaussCellTest, CellsWhereTheTermIsNotSmoothAndDefinedAreRefused) {
     TGaussCell cell;
     EXPECT_FALSE(GaussCell(points, c.Lo, c.Hi, cell));
   }
+}
+
+// A cell whose rule's error alone exceeds the limit stops after its Taylor series, with the
+// same error and slope as the whole cell and without evaluating its nodes; under a limit
+// above that error it is the whole cell, bit for bit.
+TEST(GaussCellTest, ACoarseCellStopsBeforeItsNodes) {
+  const auto term = Term("sin(1/x)");
+  TTermPoints points(*term, nullptr, Budget);
+  TGaussCell whole;
+  ASSERT_TRUE(GaussCell(points, 0.01L, 0.02L, whole));
+  const long double error = std::max(-whole.Truncation.Lo, whole.Truncation.Hi);
+  ASSERT_GT(error, 0);
+  const std::int64_t wholeCost = Budget - points.Budget();
+
+  TTermPoints coarsePoints(*term, nullptr, Budget);
+  TGaussCell coarse;
+  ASSERT_TRUE(GaussCell(coarsePoints, 0.01L, 0.02L, coarse, error / 2));
+  EXPECT_TRUE(coarse.Coarse);
+  EXPECT_EQ(coarse.Truncation.Lo, whole.Truncation.Lo);
+  EXPECT_EQ(coarse.Truncation.Hi, whole.Truncation.Hi);
+  EXPECT_EQ(coarse.Slope.Lo, whole.Slope.Lo);
+  EXPECT_EQ(coarse.Slope.Hi, whole.Slope.Hi);
+  // The seven nodes, each an enclosure and a value, are left out.
+  EXPECT_EQ(Budget - coarsePoints.Budget(), wholeCost - 14);
+
+  TGaussCell fine;
+  ASSERT_TRUE(GaussCell(points, 0.01L, 0.02L, fine, error * 2));
+  EXPECT_FALSE(fine.Coarse);
+  EXPECT_FALSE(whole.Coarse);
+  EXPECT_EQ(fine.Integral.Lo, whole.Integral.Lo);
+  EXPECT_EQ(fine.Integral.Hi, whole.Integral.Hi);
+  EXPECT_EQ(fine.L1, whole.L1);
 }
 
 } // namespace

@@ -448,13 +448,16 @@ TEST_F(IntegralTest, ComputationsOnSeveralThreadsShareTheTermAndAgreeBitForBit) 
   }
 }
 
-// The cells of a piece are spread over the cores: the answer is the one of a single thread,
-// bit for bit, for terms of many cells and for rough ends.
+// The cells of a piece are spread over the cores, and many pieces are looked at ahead on
+// them: the answer is the one of a single thread, bit for bit, for terms of many cells, for
+// rough ends and for many pieces, also where the pieces reach the limit of cells on the way
+// (the later ones then take their turn on the calling thread).
 TEST_F(IntegralTest, CellsOnSeveralThreadsGiveTheSingleThreadsAnswer) {
   const TCase Cases[] = {
-      {"sin(1/x)", 0.001, 1, 0.504066497877487051711604L},
+      {"sin(1/x)", 0.001, 1, 0.504066497877487051711604L},  // the area's 318 zeros
       {"1/sqrt(1-x^2)", -1, 1, Pi},
       {"abs(sin(x))", 0, 100, 63.8623188722876839341019385139508425L},
+      {"abs(sin(20*x))", 0, 12, 7.63371093472324259578058309880213232L},  // 2000 cells
   };
   for (const TCase& c : Cases) {
     ASSERT_TRUE(Engine.SetFormulaQuietly(c.Term)) << c.Term;

@@ -6,8 +6,10 @@
 
 #include <cfloat>
 #include <cmath>
+#include <string>
 
 #include "integral/IntervalArithmetic.h"
+#include "expression/ElementaryFunctions.h"
 
 namespace {
 
@@ -121,6 +123,45 @@ TEST(IntervalArithmeticTest, NanBoundsBecomeTheWholeLine) {
   EXPECT_EQ(r.Lo, -Infinity);
   EXPECT_EQ(r.Hi, Infinity);
   EXPECT_TRUE(notes.MayFail);
+}
+
+// Sine and cosine beyond pi/4 come from an argument reduced by k pi/2 in three parts: the
+// range of a point holds the exact value and the evaluator's own, and stays a few units
+// wide also where the value is tiny next to the argument (near a multiple of pi/2), which a
+// reduction that lost digits of pi would blur by far more.
+TEST(IntervalArithmeticTest, SineAndCosineOfReducedArgumentsHoldTheExactAndTheEvaluatorsValue) {
+  const struct {
+    const char* Name;
+    long double X;
+    long double Sin, Cos;  // exact, rounded to 80 bits
+  } Cases[] = {
+      {"0.8, just past pi/4", 0xcccccccccccccccdp-64L, 7.173560908995227616347283e-1L, 6.967067093471654209129724e-1L},
+      {"3 pi/4, between two quadrants", 0x96cbe3f9990e91a8p-62L, 7.071067811865475243359077e-1L,
+       -7.07106781186547524465781e-1L},
+      {"1000", 1000, 8.268795405320025602558874e-1L, 5.623790762907029910782492e-1L},
+      {"-500.25", -500.25L, 6.718977223341416923475072e-1L, -7.406439432832706504568533e-1L},
+      {"near 3 pi/2", 0x96cbe3f9990e91a8p-61L, -1.0L, 1.836685814385754237541052e-19L},
+      {"near 101 pi/2", 0x9ea68283ee5ca93ep-56L, 1.0L, -5.027026591114167870113592e-18L},
+      {"near 710 pi/2", 0x8b687e176a2a22a8p-53L, -4.578119557509859308102079e-17L, -1.0L},
+      {"near (2^21 + 3) pi/2", 0xc90fed7b9de7f557p-42L, -1.0L, 9.327492943894674691034221e-14L},
+      {"2^23 - 1/4, the largest reduced", 0xffffff8000000000p-41L, 6.419083289928942171149637e-1L,
+       -7.667813881215103420201467e-1L},
+      {"2^23, the library's reduction", 0x1p23L, 4.32248202256797756659279e-1L, -9.017546737587593223213191e-1L},
+  };
+  for (const auto& c : Cases) {
+    for (const bool cosine : {false, true}) {
+      SCOPED_TRACE(std::string(c.Name) + (cosine ? ", cos" : ", sin"));
+      TNotes notes;
+      const TRange range = SinCos(Point(c.X), cosine, notes);
+      const long double exact = cosine ? c.Cos : c.Sin;
+      const long double evaluator = cosine ? Elementary::Cos(c.X) : Elementary::Sin(c.X);
+      EXPECT_LE(range.Lo, exact);
+      EXPECT_GE(range.Hi, exact);
+      EXPECT_LE(range.Lo, evaluator);
+      EXPECT_GE(range.Hi, evaluator);
+      EXPECT_LT(range.Hi - range.Lo, std::fabs(exact) * 0x1p-57L + 0x1p-120L);
+    }
+  }
 }
 
 } // namespace

@@ -197,6 +197,9 @@ TEST_F(TermEnclosureTest, PiecesBreakWhereTheTermChangesItsPieces) {
       {"1/(x-0.3)^2", 0, 1, false, {0, 0.3L, 1}},  // a double root under the divisor, no sign change
       {"sin(x)", 0, 7, false, {0, 7}},
       {"sin(x)", 0, 7, true, {0, Pi, 2 * Pi, 7}},
+      // Positive, but plain ranges straddle 0 near 1 down to the smallest parts: only the
+      // mean-value form, tried where both ends are positive, keeps a break away.
+      {"x^2-2*x+1.000000000001", 0, 2, true, {0, 2}},
   };
   for (const auto& c : Cases) {
     const TIntegralTerm term(Tree(c.Term));
@@ -207,6 +210,22 @@ TEST_F(TermEnclosureTest, PiecesBreakWhereTheTermChangesItsPieces) {
     for (std::size_t i = 0; i < c.Breaks.size(); ++i)
       EXPECT_NEAR(pieces.Breaks[i].X, c.Breaks[i], 8 * 0x1p-63L * std::fabs(c.Breaks[i])) << c.Term << " break " << i;
     EXPECT_TRUE(pieces.Breaks.size() == 2 || pieces.Breaks[1].Rough) << c.Term;
+  }
+}
+
+// The 318 zeros of sin(1/x) on [0.001; 1], at 1/(k pi), each a break point: the halves of a
+// part take the signs at its ends from their parent and neighbour.
+TEST_F(TermEnclosureTest, EveryZeroOfAFastOscillationBreaksAPiece) {
+  constexpr long double Pi = 3.14159265358979323846264338327950288L;
+  const TIntegralTerm term(Tree("sin(1/x)"));
+  TTermPoints points(term, nullptr, 1000000);
+  const TPieces pieces = FindPieces(points, 0.001L, 1, true);
+  ASSERT_EQ(pieces.Outcome, TPiecesOutcome::Pieces);
+  ASSERT_EQ(pieces.Breaks.size(), 320u);
+  for (std::size_t i = 1; i + 1 < pieces.Breaks.size(); ++i) {
+    const long double zero = 1 / (static_cast<long double>(319 - i) * Pi);
+    EXPECT_NEAR(pieces.Breaks[i].X, zero, 1e-15L * zero) << "break " << i;
+    EXPECT_TRUE(pieces.Breaks[i].Rough) << "break " << i;
   }
 }
 

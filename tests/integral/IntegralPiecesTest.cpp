@@ -1,0 +1,69 @@
+// The pieces of an interval at the zeros of the term: each zero of a fast oscillation is
+// found once and in its place, and none between them is missed.
+
+#include "integral/IntegralPieces.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "integral/IntegralTerm.h"
+
+namespace {
+
+constexpr long double Pi = 3.14159265358979323846264338327950288L;
+
+TEST(IntegralPiecesTest, EveryZeroOfAFastOscillationBreaksThePiecesOnceInItsPlace) {
+  const struct {
+    const char* Term;
+    long double A, B;
+    std::vector<long double> Zeros;  // increasing, inside (a; b)
+  } Cases[] = {
+      {"sin(1/x)", 0.001L, 1, [] {
+         std::vector<long double> zeros;
+         for (int k = 318; k >= 1; --k) zeros.push_back(1 / (k * Pi));
+         return zeros;
+       }()},
+      {"sin(50*x)", 0, 10, [] {
+         std::vector<long double> zeros;
+         for (int k = 1; k <= 159; ++k) zeros.push_back(k * Pi / 50);
+         return zeros;
+       }()},
+      // sqrt((3 -+ sqrt(5)) / 2), simple zeros of a polynomial.
+      {"x^5-3*x^3+x", 0.1L, 2, {0.618033988749894848204586834365638118L, 1.61803398874989484820458683436563812L}},
+  };
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(c.Term);
+    const auto term = ParseIntegralTerm(c.Term);
+    ASSERT_TRUE(term);
+    TTermPoints points(*term, nullptr, 1'000'000);
+    const TPieces pieces = FindPieces(points, c.A, c.B, true);
+    ASSERT_EQ(pieces.Outcome, TPiecesOutcome::Pieces);
+    ASSERT_EQ(pieces.Breaks.size(), c.Zeros.size() + 2);
+    EXPECT_EQ(pieces.Breaks.front().X, c.A);
+    EXPECT_EQ(pieces.Breaks.back().X, c.B);
+    for (std::size_t i = 0; i < c.Zeros.size(); ++i) {
+      const TBreak& at = pieces.Breaks[i + 1];
+      EXPECT_TRUE(at.Rough) << i;
+      EXPECT_NEAR(at.X, c.Zeros[i], c.Zeros[i] * 1e-16L) << "zero " << i;
+    }
+    // Between two breaks the term keeps its sign, and that sign changes at every break.
+    long double before = 0;
+    for (std::size_t i = 0; i + 1 < pieces.Breaks.size(); ++i) {
+      const long double x = (pieces.Breaks[i].X + pieces.Breaks[i + 1].X) / 2;
+      long double value = 0;
+      ASSERT_TRUE(points.Value(x, value));
+      EXPECT_NE(value, 0) << "piece " << i;
+      if (i > 0) {
+        EXPECT_LT(value * before, 0) << "piece " << i;
+      }
+      before = value;
+    }
+  }
+}
+
+} // namespace
