@@ -24,6 +24,8 @@ constexpr int SearchSteps = 160;
 // Parts of [a; b] narrower than 2^-12 of it whose enclosure straddles 0 are narrowed by the
 // mean-value form (TTermPoints::Centered) before they count as a possible zero.
 constexpr int CenteredHalvings = 12;
+// Guessed points at most for one zero, most need a handful.
+constexpr int GuessSteps = 64;
 
 // The term's own value as the critical quantity, for its zeros.
 constexpr std::int32_t ValueWatch = -2;
@@ -121,6 +123,38 @@ long double BreakIn(TTermPoints& points, const TCluster& cluster) {
   return Along(lo, hi, 1, 2);
 }
 
+// The cluster around the one zero of a smooth term on [lo; hi], whose ends have opposite
+// signs: a slope of one sign there has proven that no other zero lies in it. Any narrower
+// part whose ends keep the two signs holds that zero; the regula falsi (the Illinois form,
+// which halves the value kept twice so that both ends move) guesses the next point from
+// the values at the ends, the enclosure of the point decides its sign. It takes some bits
+// each step where a halving takes one; BreakIn halves the last few numbers.
+TCluster ZeroCluster(TTermPoints& points, long double lo, long double hi) {
+  const TRange atLo = points.Enclose(lo, lo).Values, atHi = points.Enclose(hi, hi).Values;
+  const int left = SignOf(atLo);
+  long double valueLo = Midpoint(atLo.Lo, atLo.Hi), valueHi = Midpoint(atHi.Lo, atHi.Hi);
+  int moved = 0;  // the end that the last step moved: -1 the lower, 1 the upper
+  for (int step = 0; step < GuessSteps && KeyOf(hi) - KeyOf(lo) > 2; ++step) {
+    long double x = hi - valueHi * ((hi - lo) / (valueHi - valueLo));
+    if (!(lo < x && x < hi)) x = Along(lo, hi, 1, 2);
+    const TRange value = points.Enclose(x, x).Values;
+    const int sign = SignOf(value);
+    // BreakIn takes a point where the sign is in doubt as the break, as here.
+    if (sign == 0) return {x, x, ValueWatch, true};
+    const long double guess = Midpoint(value.Lo, value.Hi);
+    if (sign == left) {
+      lo = x, valueLo = guess;
+      if (moved == -1) valueHi /= 2;
+      moved = -1;
+    } else {
+      hi = x, valueHi = guess;
+      if (moved == 1) valueLo /= 2;
+      moved = 1;
+    }
+  }
+  return {lo, hi, ValueWatch, true};
+}
+
 } // namespace
 
 TPieces FindPieces(TTermPoints& points, long double a, long double b, bool atZeros) {
@@ -149,11 +183,15 @@ TPieces FindPieces(TTermPoints& points, long double a, long double b, bool atZer
     }
     // Where the term keeps one sign (zeros included), |f| is f or -f.
     bool signMayChange = atZeros && e.Values.Lo < 0 && e.Values.Hi > 0;
-    // Only parts this narrow, with one sign at both ends (a simple zero changes it there): the
-    // dependency of the operands only multiplies them there.
+    // Only parts this narrow, with a known sign at both ends: the dependency of the operands
+    // only multiplies them there. With one sign at both ends (a simple zero changes it there)
+    // the mean-value form may prove it kept; with two, a slope of one sign leaves exactly one
+    // zero for ZeroCluster.
+    const bool narrow = signMayChange && e.Clean() && part.Hi - part.Lo <= std::ldexp(b - a, -CenteredHalvings);
+    const int endSigns = narrow ? signAt(part.Lo, part.LoSign) * signAt(part.Hi, part.HiSign) : 0;
     TRange slope;
-    if (signMayChange && e.Clean() && part.Hi - part.Lo <= std::ldexp(b - a, -CenteredHalvings) &&
-        signAt(part.Lo, part.LoSign) * signAt(part.Hi, part.HiSign) > 0 && points.Slope(part.Lo, part.Hi, slope)) {
+    const bool haveSlope = endSigns != 0 && points.Slope(part.Lo, part.Hi, slope);
+    if (haveSlope && endSigns > 0) {
       const TRange values = points.Centered(part.Lo, part.Hi, e.Values, slope);
       signMayChange = values.Lo < 0 && values.Hi > 0;
     }
@@ -167,6 +205,13 @@ TPieces FindPieces(TTermPoints& points, long double a, long double b, bool atZer
     if (e.Clean() && !clusters.empty() && clusters.back().Loose && clusters.back().Hi == part.Lo &&
         part.Hi - part.Lo <= std::ldexp(b - a, -CenteredHalvings)) {
       clusters.back().Hi = part.Hi;
+      continue;
+    }
+    // The zero's cluster comes straight from the guessed points; one that would touch the last
+    // cluster, or pass the limit, is left to the halving, which joins or stops as there.
+    if (haveSlope && endSigns < 0 && !Interval::Contains(slope, 0) && clusters.size() < MaxClusters &&
+        (clusters.empty() || clusters.back().Hi < part.Lo)) {
+      clusters.push_back(ZeroCluster(points, part.Lo, part.Hi));
       continue;
     }
     const long double middle = Midpoint(part.Lo, part.Hi);

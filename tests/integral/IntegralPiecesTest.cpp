@@ -1,5 +1,5 @@
 // The pieces of an interval at the zeros of the term: each zero of a fast oscillation is
-// found once and in its place, and none between them is missed.
+// found once and in its place, and none between them is missed, whatever the search guesses.
 
 #include "integral/IntegralPieces.h"
 
