@@ -108,7 +108,11 @@ TEST_F(PassTotalsTest, TotalsInStepsAreTheSequentialOnes) {
   for (const auto& c : Cases) {
     SCOPED_TRACE(c.Term);
     const std::int64_t chunks = (c.N + TParallelHeights::ChunkSize - 1) / TParallelHeights::ChunkSize;
-    EXPECT_GT(ExpectSequentialTotals(Rule(c.Term, c.Kind), c.A, c.B, c.N, c.Start, c.Threads), chunks / 2);
+    const std::int64_t inSteps = ExpectSequentialTotals(Rule(c.Term, c.Kind), c.A, c.B, c.N, c.Start, c.Threads);
+    // A worker guesses the binade from the totals the pass has reported so far, which depends
+    // on how far ahead it runs: on a loaded machine (or under the sanitizers) more guesses miss
+    // where the total moves. On one thread the guesses follow the pass.
+    EXPECT_GT(inSteps, c.Threads == 1 ? chunks / 2 : 0);
   }
 }
 
