@@ -11,6 +11,9 @@ namespace {
 
 using namespace Interval;
 
+// The exponent e of ln t = t^-e (t^e ln t) where the logarithmic term is made plain.
+constexpr long double LogSmall = 1.0L / 16;
+
 bool IsZero(TRange r) { return r.Lo == 0 && r.Hi == 0; }
 bool IsPoint(TRange r) { return r.Lo == r.Hi; }
 TRange Point(long double v) { return {v, v}; }
@@ -94,7 +97,9 @@ public:
 
   TRange CoefficientRange(const TEndModel& m) {
     TRange sum = m.Coefficients[0];
-    for (int i = 1; i <= EndDegree; ++i) sum = Add(sum, Mul(m.Coefficients[i], FPowers.Of[i], FNotes), FNotes);
+    // Terms that are 0 add no rounding (ln of t alone must be p ln t exactly).
+    for (int i = 1; i <= EndDegree; ++i)
+      if (!IsZero(m.Coefficients[i])) sum = Add(sum, Mul(m.Coefficients[i], FPowers.Of[i], FNotes), FNotes);
     return sum;
   }
   TRange Values(const TEndModel& m) { return Mul(PowerRange(FT1, FT2, m.Power), CoefficientRange(m), FNotes); }
@@ -136,7 +141,7 @@ public:
     return lowered;
   }
 
-  TEndModel Plus(TEndModel a, TEndModel b) {
+  TEndModel PlusPlain(TEndModel a, TEndModel b) {
     if (IsZero(a.Coefficients[0]) && IsZero(CoefficientRange(a))) return b;
     if (IsZero(b.Coefficients[0]) && IsZero(CoefficientRange(b))) return a;
     if (!(IsPoint(a.Power) && IsPoint(b.Power) && a.Power.Lo == b.Power.Lo)) {
@@ -149,9 +154,86 @@ public:
   }
   TEndModel Negate(TEndModel a) {
     for (TRange& c : a.Coefficients) c = Negated(c);
+    a.LogCoefficient = Negated(a.LogCoefficient);
     return a;
   }
+
+  // The logarithmic term t^q ln(t) L goes through sums, products and quotients by plain
+  // models as a term of its own; every other operation sees the plain model.
+  static bool HasLog(const TEndModel& m) { return !IsZero(m.LogCoefficient); }
+  static TEndModel WithoutLog(TEndModel m) {
+    m.LogPower = m.LogCoefficient = {0, 0};
+    return m;
+  }
+  TEndModel Flattened(const TEndModel& m) {
+    if (!HasLog(m)) return m;
+    TEndModel log = Constant({0, 0});
+    if (FT1 > 0) {
+      log.Power = m.LogPower;
+      log.Coefficients[0] = Interval::Mul(m.LogCoefficient, Interval::Ln({FT1, FT2}, FNotes), FNotes);
+    } else {
+      if (FT2 > 1) return Invalid();
+      log.Power = ExponentDifference(m.LogPower, Point(LogSmall));
+      log.Coefficients[0] = Interval::Mul(m.LogCoefficient, {-6, 0}, FNotes);
+    }
+    return PlusPlain(WithoutLog(m), Checked(log));
+  }
+  // L_a t^(q_a) + L_b t^(q_b) as one term of the smaller power.
+  void AddLog(TEndModel& m, const TEndModel& a) {
+    if (!HasLog(a)) return;
+    if (!HasLog(m)) {
+      m.LogPower = a.LogPower;
+      m.LogCoefficient = a.LogCoefficient;
+      return;
+    }
+    if (IsPoint(m.LogPower) && IsPoint(a.LogPower) && m.LogPower.Lo == a.LogPower.Lo) {
+      m.LogCoefficient = Interval::Add(m.LogCoefficient, a.LogCoefficient, FNotes);
+      return;
+    }
+    const long double base = std::min(m.LogPower.Lo, a.LogPower.Lo);
+    const auto lowered = [&](TRange q, TRange l) {
+      TRange excess = ExponentDifference(q, Point(base));
+      excess.Lo = std::max(excess.Lo, 0.0L);
+      return Interval::Mul(l, PowerRange(FT1, FT2, excess), FNotes);
+    };
+    m.LogCoefficient = Interval::Add(lowered(m.LogPower, m.LogCoefficient), lowered(a.LogPower, a.LogCoefficient), FNotes);
+    m.LogPower = Point(base);
+  }
+  TEndModel Plus(const TEndModel& a, const TEndModel& b) {
+    if (!HasLog(a) && !HasLog(b)) return PlusPlain(a, b);
+    TEndModel m = PlusPlain(WithoutLog(a), WithoutLog(b));
+    if (!m.Valid) return m;
+    m = WithoutLog(m);
+    AddLog(m, a);
+    AddLog(m, b);
+    return Checked(m);
+  }
+  // (t^q ln t L) (t^p B) = t^(q + p) ln t (L B); of two logarithmic terms one is made plain.
   TEndModel Times(const TEndModel& a, const TEndModel& b) {
+    if (!HasLog(a) && !HasLog(b)) return TimesPlain(a, b);
+    if (HasLog(a) && HasLog(b)) return Times(a, Flattened(b));
+    if (!HasLog(a)) return Times(b, a);
+    TEndModel m = TimesPlain(WithoutLog(a), b);
+    if (!m.Valid) return m;
+    m = WithoutLog(m);
+    const TRange factor = CoefficientRange(b);
+    if (!IsZero(factor)) {
+      m.LogPower = ExponentSum(a.LogPower, b.Power);
+      m.LogCoefficient = Interval::Mul(a.LogCoefficient, factor, FNotes);
+    }
+    return Checked(m);
+  }
+  TEndModel Over(const TEndModel& a, const TEndModel& b) {
+    if (HasLog(b)) return Over(a, Flattened(b));
+    if (!HasLog(a)) return OverPlain(a, b);
+    TEndModel m = OverPlain(WithoutLog(a), b);
+    if (!m.Valid) return m;
+    m = WithoutLog(m);
+    m.LogPower = ExponentDifference(a.LogPower, b.Power);
+    m.LogCoefficient = Interval::Div(a.LogCoefficient, CoefficientRange(b), FNotes);
+    return Checked(m);
+  }
+  TEndModel TimesPlain(const TEndModel& a, const TEndModel& b) {
     TEndModel m = Constant({0, 0});
     m.Power = ExponentSum(a.Power, b.Power);
     for (int i = 0; i <= EndDegree; ++i)
@@ -163,7 +245,7 @@ public:
   // The quotient of the polynomial parts A / B by long division: q_k = (a_k - sum q_j b_(k-j))
   // / b_0 for k < D, and A - B Q = t^D E exactly, so that the last coefficient is E / B. A
   // leading term that cancels later (cot x - 1/x) stays exact.
-  TEndModel Over(const TEndModel& a, const TEndModel& b) {
+  TEndModel OverPlain(const TEndModel& a, const TEndModel& b) {
     const TRange divisor = CoefficientRange(b);
     if (Contains(divisor, 0) || Contains(b.Coefficients[0], 0)) return Invalid();
     TEndModel m = Constant({0, 0});
@@ -238,8 +320,8 @@ public:
     }
     return result;
   }
-  // ln(t^p c) = p ln t + ln c. Away from t = 0 ln t is a range; next to it
-  // ln t = t^-e (t^e ln t) with t^e ln t in [-1/(e e); 0] for t <= 1, e = 1/16.
+  // ln(t^p c) = p ln t + ln c. Away from t = 0 ln t is a range; next to it p ln t is the
+  // logarithmic term (for t <= 1, where it keeps its sign).
   TEndModel Log(const TEndModel& a) {
     const TRange c = CoefficientRange(a);
     if (!(c.Lo > 0)) return Invalid();
@@ -247,10 +329,8 @@ public:
     if (IsZero(a.Power)) return Checked(Constant(logC));
     if (FT1 > 0) return Checked(Constant(Interval::Add(Interval::Mul(a.Power, Interval::Ln({FT1, FT2}, FNotes), FNotes), logC, FNotes)));
     if (FT2 > 1) return Invalid();
-    constexpr long double Small = 1.0L / 16;
-    TEndModel m = Constant(Interval::Add(Interval::Mul(a.Power, {-6, 0}, FNotes),
-                                         Interval::Mul(logC, PowerRange(0, FT2, Point(Small)), FNotes), FNotes));
-    m.Power = Point(-Small);
+    TEndModel m = Constant(logC);
+    m.LogCoefficient = a.Power;
     return Checked(m);
   }
   // |t^p c| = t^p |c|; the sign functions see c's sign alone.
@@ -316,6 +396,8 @@ public:
     for (const TRange& c : m.Coefficients)
       if (!IsFinite(c.Lo) || !IsFinite(c.Hi)) m.Valid = false;
     if (!IsFinite(m.Power.Lo) || !IsFinite(m.Power.Hi)) m.Valid = false;
+    for (const TRange& r : {m.LogPower, m.LogCoefficient})
+      if (!IsFinite(r.Lo) || !IsFinite(r.Hi)) m.Valid = false;
     return m;
   }
 
@@ -354,12 +436,39 @@ TRange PowerRange(long double t1, long double t2, TRange d) {
   return Hull(Exp(Mul(d, Ln({t1, t1}, s), s), s), high);
 }
 
-TRange CoefficientRange(const TEndModel& model, long double t1, long double t2) {
-  return TModelArithmetic(t1, t2).CoefficientRange(model);
+TEndModel PlainModel(const TEndModel& model, long double t1, long double t2) {
+  TModelArithmetic m(t1, t2);
+  return m.Checked(m.Flattened(model));
 }
 
+TRange CoefficientRange(const TEndModel& model, long double t1, long double t2) {
+  TModelArithmetic m(t1, t2);
+  const TEndModel plain = m.Flattened(model);
+  return plain.Valid ? m.CoefficientRange(plain) : TRange{-Infinity, Infinity};
+}
+
+namespace {
+// The range of t^q ln t over [t1; t2]: from t = 0 on (t2 <= 1) it lies between 0 and, for
+// q > 0, its least value -1/(q e) > -0.3679/q; for q <= 0 it falls without bound.
+TRange LogTermValues(long double t1, long double t2, TRange q, TNotes& s) {
+  if (t1 > 0) return Mul(PowerRange(t1, t2, q), Ln({t1, t2}, s), s);
+  if (t2 > 1) return {-Infinity, Infinity};
+  return {q.Lo > 0 ? Down(-0.3679L / q.Lo, BasicUlps) : -Infinity, 0};
+}
+} // namespace
+
 TRange ModelValues(const TEndModel& model, long double t1, long double t2) {
-  return TModelArithmetic(t1, t2).Values(model);
+  TModelArithmetic m(t1, t2);
+  const TRange plain = m.Values(TModelArithmetic::WithoutLog(model));
+  if (!TModelArithmetic::HasLog(model)) return plain;
+  const TRange log = LogTermValues(t1, t2, model.LogPower, m.FNotes), c = model.LogCoefficient;
+  if (IsFinite(log.Lo) && IsFinite(log.Hi)) {
+    const TRange term = Mul(c, log, m.FNotes);
+    return IsZero(plain) ? term : Add(plain, term, m.FNotes);
+  }
+  // t^q ln t <= 0 without a bound below: L of one sign gives the term one side.
+  const TRange term = c.Lo >= 0 ? TRange{-Infinity, 0} : c.Hi <= 0 ? TRange{0, Infinity} : TRange{-Infinity, Infinity};
+  return {plain.Lo + term.Lo, plain.Hi + term.Hi};
 }
 
 bool ModelIntegral(const TEndModel& model, long double w, TRange& integral, long double& absolute) {
@@ -375,9 +484,43 @@ bool ModelIntegral(const TEndModel& model, long double w, TRange& integral, long
     integral = Add(integral, Mul(c, primitive, s), s);
     absolute += std::max(-c.Lo, c.Hi) * primitive.Hi;
   }
-  absolute = Up(absolute, 2 * EndDegree + 2);
+  if (!IsZero(model.LogCoefficient)) {
+    // t^q ln t <= 0 on (0; w], so that its integral times a mean of L, which lies in L's range.
+    const TRange raised = ExponentSum(model.LogPower, {1, 1});
+    if (!(raised.Lo > 0) || !(w <= 1)) return false;
+    const TRange logW = Ln({w, w}, s);
+    const TRange inner = Sub(Div(logW, raised, s), Div({1, 1}, Mul(raised, raised, s), s), s);
+    TRange primitive = Mul(Exp(Mul(raised, logW, s), s), inner, s);
+    primitive.Hi = std::min(primitive.Hi, 0.0L);
+    const TRange c = model.LogCoefficient;
+    integral = Add(integral, Mul(c, primitive, s), s);
+    absolute += std::max(-c.Lo, c.Hi) * -primitive.Lo;
+  }
+  absolute = Up(absolute, 2 * EndDegree + 4);
   return !s.MayFail && !s.MustFail && IsFinite(integral.Lo) && IsFinite(integral.Hi) && IsFinite(absolute);
 }
+
+namespace {
+// The operations that carry a logarithmic term through (or push a new model).
+bool KeepsLogTerm(TCheckedOp op) {
+  switch (op) {
+  case TCheckedOp::Number:
+  case TCheckedOp::Variable:
+  case TCheckedOp::Add:
+  case TCheckedOp::Sub:
+  case TCheckedOp::Mul:
+  case TCheckedOp::Div:
+  case TCheckedOp::Negate:
+  case TCheckedOp::PowZero:
+  case TCheckedOp::PowOne:
+  case TCheckedOp::PowInt:
+  case TCheckedOp::BadLiteral:
+  case TCheckedOp::BadExponent:
+  case TCheckedOp::InvalidExponent: return true;
+  default: return false;
+  }
+}
+} // namespace
 
 TEndModel ModelNearEnd(const TIntegralTerm& term, const TEndRange& range, std::vector<TEndModel>& stack) {
   const TExprProgram& program = term.Program();
@@ -385,6 +528,7 @@ TEndModel ModelNearEnd(const TIntegralTerm& term, const TEndRange& range, std::v
   TEndModel* end = stack.data();
   TModelArithmetic m(range.T1, range.T2);
   for (const TCheckedInstr& in : program.CheckedList()) {
+    if (!KeepsLogTerm(in.Op)) end[-1] = m.Flattened(end[-1]);
     switch (in.Op) {
     case TCheckedOp::Number: *end++ = m.Constant(term.LiteralRange(in.Value)); break;
     case TCheckedOp::Variable: {
