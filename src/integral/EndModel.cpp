@@ -269,8 +269,8 @@ public:
   }
   // Roots and real powers keep the power of t and bound the rest as a whole.
   // (t^p A)^e = t^(p e) a_0^e (1 + B)^e with B = A / a_0 - 1, which vanishes at the end when
-  // A's leading coefficient is a point: (1 + B)^e = 1 + e B + e (e - 1)/2 B^2 + B^3 r with
-  // r = e (e - 1)(e - 2)/6 (1 + s)^(e - 3) for some s between 0 and B. So the polynomial part
+  // A's leading coefficient is a point: (1 + B)^e = sum over k < D of binom(e, k) B^k + B^D r
+  // with r = binom(e, D) (1 + s)^(e - D) for some s between 0 and B. So the polynomial part
   // goes through roots and powers in the core (sqrt(2 - t) at the end 1 of 1 - x^2), which
   // then needs no narrow cells; away from t = 0 the plain range is tight.
   TEndModel Raised(const TEndModel& a, TRange e, bool root) {
@@ -287,19 +287,23 @@ public:
       polynomial.Coefficients[0] = {0, 0};
       const TEndModel b = Times(polynomial, Constant(CoefficientQuotient({1, 1}, lead, FNotes)));
       const TRange range = CoefficientRange(b);
-      const TRange one{1, 1}, two{2, 2};
-      const TRange e1 = Interval::Sub(e, one, FNotes), e2 = Interval::Sub(e, two, FNotes), e3 = Interval::Sub(e, {3, 3}, FNotes);
-      const TRange second = Interval::Div(Interval::Mul(e, e1, FNotes), two, FNotes);
-      const TRange third = Interval::Div(Interval::Mul(Interval::Mul(e, e1, FNotes), e2, FNotes), {6, 6}, FNotes);
-      // (1 + s)^(e - 3) over the s between 0 and B: its extremes lie at the ends.
+      // binom(e, k) for k <= D; the term of order D takes the remainder's factor.
+      const TRange one{1, 1};
+      std::array<TRange, EndDegree + 1> binomial;
+      binomial[0] = one;
+      for (int k = 1; k <= EndDegree; ++k)
+        binomial[k] = Interval::Div(Interval::Mul(binomial[k - 1], Interval::Sub(e, {k - 1.0L, k - 1.0L}, FNotes), FNotes),
+                                    {static_cast<long double>(k), static_cast<long double>(k)}, FNotes);
+      const TRange eD = Interval::Sub(e, {static_cast<long double>(EndDegree), static_cast<long double>(EndDegree)}, FNotes);
+      // (1 + s)^(e - D) over the s between 0 and B: its extremes lie at the ends.
       const TRange shifted = Interval::Add(one, {std::min(range.Lo, 0.0L), std::max(range.Hi, 0.0L)}, FNotes);
       if (b.Valid && shifted.Lo > 0) {
-        const TRange lower = Exp(Interval::Mul(e3, Ln({shifted.Lo, shifted.Lo}, FNotes), FNotes), FNotes);
-        const TRange upper = Exp(Interval::Mul(e3, Ln({shifted.Hi, shifted.Hi}, FNotes), FNotes), FNotes);
-        const TEndModel square = Times(b, b);
-        TEndModel series = Plus(Constant(one), Times(b, Constant(e)));
-        series = Plus(series, Times(square, Constant(second)));
-        series = Plus(series, Times(Times(square, b), Constant(Interval::Mul(third, Hull(lower, upper), FNotes))));
+        const TRange lower = Exp(Interval::Mul(eD, Ln({shifted.Lo, shifted.Lo}, FNotes), FNotes), FNotes);
+        const TRange upper = Exp(Interval::Mul(eD, Ln({shifted.Hi, shifted.Hi}, FNotes), FNotes), FNotes);
+        binomial[EndDegree] = Interval::Mul(binomial[EndDegree], Hull(lower, upper), FNotes);
+        // Horner's scheme in B: 1 + B (e + B (binom(e, 2) + ...)).
+        TEndModel series = Constant(binomial[EndDegree]);
+        for (int k = EndDegree - 1; k >= 0; --k) series = Plus(Constant(binomial[k]), Times(series, b));
         m = Times(series, Constant(power(lead)));
       }
     }

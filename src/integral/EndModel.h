@@ -17,7 +17,11 @@
 
 class TIntegralTerm;
 
-inline constexpr int EndDegree = 3;
+// The degree of the polynomial part, and the order of the series of roots and powers: 12
+// lets the model settle cells of 2^-8 next to the end of 1/sqrt(1-x^2) at once, where 3
+// needed some twenty levels of narrower cells (higher degrees cost more per operation than
+// they save in cells).
+inline constexpr int EndDegree = 12;
 
 // Next to the end (t from 0) a logarithm keeps a term of its own, t^q ln(t) L(t) with L(t)
 // bounded by an interval: its integral is known in closed form, so that the core of ln x is

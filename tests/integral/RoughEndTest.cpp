@@ -164,6 +164,16 @@ TEST(EndModelTest, LogarithmsNextToTheEndIntegrateInClosedForm) {
   }
 }
 
+TEST(RoughEndTest, TheRootsModelSettlesAWideCellAtTheEnd) {
+  // Roots go through the model as a series of high order in the distance: a cell of 2^-8
+  // next to the end of 1/sqrt(1-x^2) is settled by the model at once, without levels.
+  const auto term = ParseIntegralTerm("1/sqrt(1-x^2)");
+  ASSERT_TRUE(term);
+  TTermPoints points(*term, nullptr, Budget);
+  EXPECT_TRUE(CoreSettlesEnd(points, {1 - 0x1p-8L, false}, {1, true}, 3.14L));
+  EXPECT_TRUE(CoreSettlesEnd(points, {-1, true}, {-1 + 0x1p-8L, false}, 3.14L));
+}
+
 TEST(EndModelTest, ValuesHoldTheEvaluatorsValueAtPoints) {
   // At points 80 bits hold, the model's range over a point must hold the term's value.
   for (const char* text : {"1/sqrt(1-x^2)", "ln(x)/sqrt(x)", "ctg(x)-1/x", "arcsin(x)", "x^(-0.9)", "exp(-1/x^2)", "x*ln(x)"}) {
