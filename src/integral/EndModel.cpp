@@ -123,7 +123,7 @@ public:
       c = CoefficientProduct(c, k <= 2 * EndDegree ? FPowers.Of[k - EndDegree] : PowerRange(FT1, FT2, Point(k - EndDegree)), FNotes);
       k = EndDegree;
     }
-    m.Coefficients[k] = CoefficientSum(m.Coefficients[k], c, FNotes);
+    m.Coefficients[k] = IsZero(m.Coefficients[k]) ? c : CoefficientSum(m.Coefficients[k], c, FNotes);
   }
 
   // m written with the smaller exponent base: t^(p - base) = t^k t^(p - base - k) goes into
@@ -137,7 +137,9 @@ public:
     const TRange factor = IsZero(rest) ? TRange{1, 1} : PowerRange(FT1, FT2, {std::max(rest.Lo, 0.0L), rest.Hi});
     TEndModel lowered = Constant({0, 0});
     lowered.Power = Point(base);
-    for (int i = 0; i <= EndDegree; ++i) Fold(lowered, i + k, CoefficientProduct(m.Coefficients[i], factor, FNotes));
+    const bool one = IsZero(rest);
+    for (int i = 0; i <= EndDegree; ++i)
+      if (!IsZero(m.Coefficients[i])) Fold(lowered, i + k, one ? m.Coefficients[i] : CoefficientProduct(m.Coefficients[i], factor, FNotes));
     return lowered;
   }
 
@@ -149,7 +151,10 @@ public:
       a = Lowered(a, base);
       b = Lowered(b, base);
     }
-    for (int i = 0; i <= EndDegree; ++i) a.Coefficients[i] = CoefficientSum(a.Coefficients[i], b.Coefficients[i], FNotes);
+    // Adding 0 rounds nothing.
+    for (int i = 0; i <= EndDegree; ++i)
+      if (!IsZero(b.Coefficients[i]))
+        a.Coefficients[i] = IsZero(a.Coefficients[i]) ? b.Coefficients[i] : CoefficientSum(a.Coefficients[i], b.Coefficients[i], FNotes);
     return Normalized(a);
   }
   TEndModel Negate(TEndModel a) {
