@@ -69,14 +69,21 @@ TRange CoefficientQuotient(TRange a, TRange b, TNotes& s) {
   return Div(a, b, s);
 }
 
-// t^k over the range for k = 0 ... 2D, the powers a product of two models reaches.
-struct TPowers {
-  std::array<TRange, 2 * EndDegree + 1> Of;
-  TPowers(long double t1, long double t2) {
-    TNotes s;
-    Of[0] = {1, 1};
-    for (int k = 1; k <= 2 * EndDegree; ++k) Of[k] = Mul(Of[k - 1], {t1, t2}, s);
+// t^k over the range for k = 0 ... 2D, the powers a product of two models reaches, each
+// made when first asked for (most models, at a node of a cell, need few of them).
+class TPowers {
+public:
+  TPowers(long double t1, long double t2) : FT{t1, t2} { FOf[0] = {1, 1}; }
+  TRange Of(int k) {
+    for (; FKnown < k; ++FKnown) FOf[FKnown + 1] = Mul(FOf[FKnown], FT, FNotes);
+    return FOf[k];
   }
+
+private:
+  TRange FT;
+  std::array<TRange, 2 * EndDegree + 1> FOf;
+  int FKnown = 0;
+  TNotes FNotes;
 };
 
 // The arithmetic of models over one range of t.
@@ -99,7 +106,7 @@ public:
     TRange sum = m.Coefficients[0];
     // Terms that are 0 add no rounding (ln of t alone must be p ln t exactly).
     for (int i = 1; i <= EndDegree; ++i)
-      if (!IsZero(m.Coefficients[i])) sum = Add(sum, Mul(m.Coefficients[i], FPowers.Of[i], FNotes), FNotes);
+      if (!IsZero(m.Coefficients[i])) sum = Add(sum, Mul(m.Coefficients[i], FPowers.Of(i), FNotes), FNotes);
     return sum;
   }
   TRange Values(const TEndModel& m) { return Mul(PowerRange(FT1, FT2, m.Power), CoefficientRange(m), FNotes); }
@@ -120,7 +127,7 @@ public:
   // c t^k added to the polynomial part; beyond the degree t^(k - D) joins the coefficient.
   void Fold(TEndModel& m, int k, TRange c) {
     if (k > EndDegree) {
-      c = CoefficientProduct(c, k <= 2 * EndDegree ? FPowers.Of[k - EndDegree] : PowerRange(FT1, FT2, Point(k - EndDegree)), FNotes);
+      c = CoefficientProduct(c, k <= 2 * EndDegree ? FPowers.Of(k - EndDegree) : PowerRange(FT1, FT2, Point(k - EndDegree)), FNotes);
       k = EndDegree;
     }
     m.Coefficients[k] = IsZero(m.Coefficients[k]) ? c : CoefficientSum(m.Coefficients[k], c, FNotes);
@@ -267,7 +274,7 @@ public:
       TRange term = k == EndDegree ? a.Coefficients[k] : TRange{0, 0};
       for (int j = std::max(0, k - EndDegree); j < EndDegree; ++j)
         term = Interval::Sub(term, Interval::Mul(m.Coefficients[j], b.Coefficients[k - j], FNotes), FNotes);
-      excess = Interval::Add(excess, Interval::Mul(term, FPowers.Of[k - EndDegree], FNotes), FNotes);
+      excess = Interval::Add(excess, Interval::Mul(term, FPowers.Of(k - EndDegree), FNotes), FNotes);
     }
     m.Coefficients[EndDegree] = Interval::Div(excess, divisor, FNotes);
     return Normalized(m);
