@@ -11,6 +11,9 @@ namespace {
 
 using namespace Interval;
 
+// The exponent e of ln t = t^-e (t^e ln t) where the logarithmic term is made plain.
+constexpr long double LogSmall = 1.0L / 16;
+
 bool IsZero(TRange r) { return r.Lo == 0 && r.Hi == 0; }
 bool IsPoint(TRange r) { return r.Lo == r.Hi; }
 TRange Point(long double v) { return {v, v}; }
@@ -66,14 +69,21 @@ TRange CoefficientQuotient(TRange a, TRange b, TNotes& s) {
   return Div(a, b, s);
 }
 
-// t^k over the range for k = 0 ... 2D, the powers a product of two models reaches.
-struct TPowers {
-  std::array<TRange, 2 * EndDegree + 1> Of;
-  TPowers(long double t1, long double t2) {
-    TNotes s;
-    Of[0] = {1, 1};
-    for (int k = 1; k <= 2 * EndDegree; ++k) Of[k] = Mul(Of[k - 1], {t1, t2}, s);
+// t^k over the range for k = 0 ... 2D, the powers a product of two models reaches, each
+// made when first asked for (most models, at a node of a cell, need few of them).
+class TPowers {
+public:
+  TPowers(long double t1, long double t2) : FT{t1, t2} { FOf[0] = {1, 1}; }
+  TRange Of(int k) {
+    for (; FKnown < k; ++FKnown) FOf[FKnown + 1] = Mul(FOf[FKnown], FT, FNotes);
+    return FOf[k];
   }
+
+private:
+  TRange FT;
+  std::array<TRange, 2 * EndDegree + 1> FOf;
+  int FKnown = 0;
+  TNotes FNotes;
 };
 
 // The arithmetic of models over one range of t.
@@ -94,7 +104,9 @@ public:
 
   TRange CoefficientRange(const TEndModel& m) {
     TRange sum = m.Coefficients[0];
-    for (int i = 1; i <= EndDegree; ++i) sum = Add(sum, Mul(m.Coefficients[i], FPowers.Of[i], FNotes), FNotes);
+    // Terms that are 0 add no rounding (ln of t alone must be p ln t exactly).
+    for (int i = 1; i <= EndDegree; ++i)
+      if (!IsZero(m.Coefficients[i])) sum = Add(sum, Mul(m.Coefficients[i], FPowers.Of(i), FNotes), FNotes);
     return sum;
   }
   TRange Values(const TEndModel& m) { return Mul(PowerRange(FT1, FT2, m.Power), CoefficientRange(m), FNotes); }
@@ -115,10 +127,10 @@ public:
   // c t^k added to the polynomial part; beyond the degree t^(k - D) joins the coefficient.
   void Fold(TEndModel& m, int k, TRange c) {
     if (k > EndDegree) {
-      c = CoefficientProduct(c, k <= 2 * EndDegree ? FPowers.Of[k - EndDegree] : PowerRange(FT1, FT2, Point(k - EndDegree)), FNotes);
+      c = CoefficientProduct(c, k <= 2 * EndDegree ? FPowers.Of(k - EndDegree) : PowerRange(FT1, FT2, Point(k - EndDegree)), FNotes);
       k = EndDegree;
     }
-    m.Coefficients[k] = CoefficientSum(m.Coefficients[k], c, FNotes);
+    m.Coefficients[k] = IsZero(m.Coefficients[k]) ? c : CoefficientSum(m.Coefficients[k], c, FNotes);
   }
 
   // m written with the smaller exponent base: t^(p - base) = t^k t^(p - base - k) goes into
@@ -132,11 +144,13 @@ public:
     const TRange factor = IsZero(rest) ? TRange{1, 1} : PowerRange(FT1, FT2, {std::max(rest.Lo, 0.0L), rest.Hi});
     TEndModel lowered = Constant({0, 0});
     lowered.Power = Point(base);
-    for (int i = 0; i <= EndDegree; ++i) Fold(lowered, i + k, CoefficientProduct(m.Coefficients[i], factor, FNotes));
+    const bool one = IsZero(rest);
+    for (int i = 0; i <= EndDegree; ++i)
+      if (!IsZero(m.Coefficients[i])) Fold(lowered, i + k, one ? m.Coefficients[i] : CoefficientProduct(m.Coefficients[i], factor, FNotes));
     return lowered;
   }
 
-  TEndModel Plus(TEndModel a, TEndModel b) {
+  TEndModel PlusPlain(TEndModel a, TEndModel b) {
     if (IsZero(a.Coefficients[0]) && IsZero(CoefficientRange(a))) return b;
     if (IsZero(b.Coefficients[0]) && IsZero(CoefficientRange(b))) return a;
     if (!(IsPoint(a.Power) && IsPoint(b.Power) && a.Power.Lo == b.Power.Lo)) {
@@ -144,14 +158,94 @@ public:
       a = Lowered(a, base);
       b = Lowered(b, base);
     }
-    for (int i = 0; i <= EndDegree; ++i) a.Coefficients[i] = CoefficientSum(a.Coefficients[i], b.Coefficients[i], FNotes);
+    // Adding 0 rounds nothing.
+    for (int i = 0; i <= EndDegree; ++i)
+      if (!IsZero(b.Coefficients[i]))
+        a.Coefficients[i] = IsZero(a.Coefficients[i]) ? b.Coefficients[i] : CoefficientSum(a.Coefficients[i], b.Coefficients[i], FNotes);
     return Normalized(a);
   }
   TEndModel Negate(TEndModel a) {
     for (TRange& c : a.Coefficients) c = Negated(c);
+    a.LogCoefficient = Negated(a.LogCoefficient);
     return a;
   }
+
+  // The logarithmic term t^q ln(t) L goes through sums, products and quotients by plain
+  // models as a term of its own; every other operation sees the plain model.
+  static bool HasLog(const TEndModel& m) { return !IsZero(m.LogCoefficient); }
+  static TEndModel WithoutLog(TEndModel m) {
+    m.LogPower = m.LogCoefficient = {0, 0};
+    return m;
+  }
+  TEndModel Flattened(const TEndModel& m) {
+    if (!HasLog(m)) return m;
+    TEndModel log = Constant({0, 0});
+    if (FT1 > 0) {
+      log.Power = m.LogPower;
+      log.Coefficients[0] = Interval::Mul(m.LogCoefficient, Interval::Ln({FT1, FT2}, FNotes), FNotes);
+    } else {
+      if (FT2 > 1) return Invalid();
+      log.Power = ExponentDifference(m.LogPower, Point(LogSmall));
+      log.Coefficients[0] = Interval::Mul(m.LogCoefficient, {-6, 0}, FNotes);
+    }
+    return PlusPlain(WithoutLog(m), Checked(log));
+  }
+  // L_a t^(q_a) + L_b t^(q_b) as one term of the smaller power.
+  void AddLog(TEndModel& m, const TEndModel& a) {
+    if (!HasLog(a)) return;
+    if (!HasLog(m)) {
+      m.LogPower = a.LogPower;
+      m.LogCoefficient = a.LogCoefficient;
+      return;
+    }
+    if (IsPoint(m.LogPower) && IsPoint(a.LogPower) && m.LogPower.Lo == a.LogPower.Lo) {
+      m.LogCoefficient = Interval::Add(m.LogCoefficient, a.LogCoefficient, FNotes);
+      return;
+    }
+    const long double base = std::min(m.LogPower.Lo, a.LogPower.Lo);
+    const auto lowered = [&](TRange q, TRange l) {
+      TRange excess = ExponentDifference(q, Point(base));
+      excess.Lo = std::max(excess.Lo, 0.0L);
+      return Interval::Mul(l, PowerRange(FT1, FT2, excess), FNotes);
+    };
+    m.LogCoefficient = Interval::Add(lowered(m.LogPower, m.LogCoefficient), lowered(a.LogPower, a.LogCoefficient), FNotes);
+    m.LogPower = Point(base);
+  }
+  TEndModel Plus(const TEndModel& a, const TEndModel& b) {
+    if (!HasLog(a) && !HasLog(b)) return PlusPlain(a, b);
+    TEndModel m = PlusPlain(WithoutLog(a), WithoutLog(b));
+    if (!m.Valid) return m;
+    m = WithoutLog(m);
+    AddLog(m, a);
+    AddLog(m, b);
+    return Checked(m);
+  }
+  // (t^q ln t L) (t^p B) = t^(q + p) ln t (L B); of two logarithmic terms one is made plain.
   TEndModel Times(const TEndModel& a, const TEndModel& b) {
+    if (!HasLog(a) && !HasLog(b)) return TimesPlain(a, b);
+    if (HasLog(a) && HasLog(b)) return Times(a, Flattened(b));
+    if (!HasLog(a)) return Times(b, a);
+    TEndModel m = TimesPlain(WithoutLog(a), b);
+    if (!m.Valid) return m;
+    m = WithoutLog(m);
+    const TRange factor = CoefficientRange(b);
+    if (!IsZero(factor)) {
+      m.LogPower = ExponentSum(a.LogPower, b.Power);
+      m.LogCoefficient = Interval::Mul(a.LogCoefficient, factor, FNotes);
+    }
+    return Checked(m);
+  }
+  TEndModel Over(const TEndModel& a, const TEndModel& b) {
+    if (HasLog(b)) return Over(a, Flattened(b));
+    if (!HasLog(a)) return OverPlain(a, b);
+    TEndModel m = OverPlain(WithoutLog(a), b);
+    if (!m.Valid) return m;
+    m = WithoutLog(m);
+    m.LogPower = ExponentDifference(a.LogPower, b.Power);
+    m.LogCoefficient = Interval::Div(a.LogCoefficient, CoefficientRange(b), FNotes);
+    return Checked(m);
+  }
+  TEndModel TimesPlain(const TEndModel& a, const TEndModel& b) {
     TEndModel m = Constant({0, 0});
     m.Power = ExponentSum(a.Power, b.Power);
     for (int i = 0; i <= EndDegree; ++i)
@@ -163,7 +257,7 @@ public:
   // The quotient of the polynomial parts A / B by long division: q_k = (a_k - sum q_j b_(k-j))
   // / b_0 for k < D, and A - B Q = t^D E exactly, so that the last coefficient is E / B. A
   // leading term that cancels later (cot x - 1/x) stays exact.
-  TEndModel Over(const TEndModel& a, const TEndModel& b) {
+  TEndModel OverPlain(const TEndModel& a, const TEndModel& b) {
     const TRange divisor = CoefficientRange(b);
     if (Contains(divisor, 0) || Contains(b.Coefficients[0], 0)) return Invalid();
     TEndModel m = Constant({0, 0});
@@ -180,15 +274,15 @@ public:
       TRange term = k == EndDegree ? a.Coefficients[k] : TRange{0, 0};
       for (int j = std::max(0, k - EndDegree); j < EndDegree; ++j)
         term = Interval::Sub(term, Interval::Mul(m.Coefficients[j], b.Coefficients[k - j], FNotes), FNotes);
-      excess = Interval::Add(excess, Interval::Mul(term, FPowers.Of[k - EndDegree], FNotes), FNotes);
+      excess = Interval::Add(excess, Interval::Mul(term, FPowers.Of(k - EndDegree), FNotes), FNotes);
     }
     m.Coefficients[EndDegree] = Interval::Div(excess, divisor, FNotes);
     return Normalized(m);
   }
   // Roots and real powers keep the power of t and bound the rest as a whole.
   // (t^p A)^e = t^(p e) a_0^e (1 + B)^e with B = A / a_0 - 1, which vanishes at the end when
-  // A's leading coefficient is a point: (1 + B)^e = 1 + e B + e (e - 1)/2 B^2 + B^3 r with
-  // r = e (e - 1)(e - 2)/6 (1 + s)^(e - 3) for some s between 0 and B. So the polynomial part
+  // A's leading coefficient is a point: (1 + B)^e = sum over k < D of binom(e, k) B^k + B^D r
+  // with r = binom(e, D) (1 + s)^(e - D) for some s between 0 and B. So the polynomial part
   // goes through roots and powers in the core (sqrt(2 - t) at the end 1 of 1 - x^2), which
   // then needs no narrow cells; away from t = 0 the plain range is tight.
   TEndModel Raised(const TEndModel& a, TRange e, bool root) {
@@ -205,19 +299,23 @@ public:
       polynomial.Coefficients[0] = {0, 0};
       const TEndModel b = Times(polynomial, Constant(CoefficientQuotient({1, 1}, lead, FNotes)));
       const TRange range = CoefficientRange(b);
-      const TRange one{1, 1}, two{2, 2};
-      const TRange e1 = Interval::Sub(e, one, FNotes), e2 = Interval::Sub(e, two, FNotes), e3 = Interval::Sub(e, {3, 3}, FNotes);
-      const TRange second = Interval::Div(Interval::Mul(e, e1, FNotes), two, FNotes);
-      const TRange third = Interval::Div(Interval::Mul(Interval::Mul(e, e1, FNotes), e2, FNotes), {6, 6}, FNotes);
-      // (1 + s)^(e - 3) over the s between 0 and B: its extremes lie at the ends.
+      // binom(e, k) for k <= D; the term of order D takes the remainder's factor.
+      const TRange one{1, 1};
+      std::array<TRange, EndDegree + 1> binomial;
+      binomial[0] = one;
+      for (int k = 1; k <= EndDegree; ++k)
+        binomial[k] = Interval::Div(Interval::Mul(binomial[k - 1], Interval::Sub(e, {k - 1.0L, k - 1.0L}, FNotes), FNotes),
+                                    {static_cast<long double>(k), static_cast<long double>(k)}, FNotes);
+      const TRange eD = Interval::Sub(e, {static_cast<long double>(EndDegree), static_cast<long double>(EndDegree)}, FNotes);
+      // (1 + s)^(e - D) over the s between 0 and B: its extremes lie at the ends.
       const TRange shifted = Interval::Add(one, {std::min(range.Lo, 0.0L), std::max(range.Hi, 0.0L)}, FNotes);
       if (b.Valid && shifted.Lo > 0) {
-        const TRange lower = Exp(Interval::Mul(e3, Ln({shifted.Lo, shifted.Lo}, FNotes), FNotes), FNotes);
-        const TRange upper = Exp(Interval::Mul(e3, Ln({shifted.Hi, shifted.Hi}, FNotes), FNotes), FNotes);
-        const TEndModel square = Times(b, b);
-        TEndModel series = Plus(Constant(one), Times(b, Constant(e)));
-        series = Plus(series, Times(square, Constant(second)));
-        series = Plus(series, Times(Times(square, b), Constant(Interval::Mul(third, Hull(lower, upper), FNotes))));
+        const TRange lower = Exp(Interval::Mul(eD, Ln({shifted.Lo, shifted.Lo}, FNotes), FNotes), FNotes);
+        const TRange upper = Exp(Interval::Mul(eD, Ln({shifted.Hi, shifted.Hi}, FNotes), FNotes), FNotes);
+        binomial[EndDegree] = Interval::Mul(binomial[EndDegree], Hull(lower, upper), FNotes);
+        // Horner's scheme in B: 1 + B (e + B (binom(e, 2) + ...)).
+        TEndModel series = Constant(binomial[EndDegree]);
+        for (int k = EndDegree - 1; k >= 0; --k) series = Plus(Constant(binomial[k]), Times(series, b));
         m = Times(series, Constant(power(lead)));
       }
     }
@@ -238,8 +336,8 @@ public:
     }
     return result;
   }
-  // ln(t^p c) = p ln t + ln c. Away from t = 0 ln t is a range; next to it
-  // ln t = t^-e (t^e ln t) with t^e ln t in [-1/(e e); 0] for t <= 1, e = 1/16.
+  // ln(t^p c) = p ln t + ln c. Away from t = 0 ln t is a range; next to it p ln t is the
+  // logarithmic term (for t <= 1, where it keeps its sign).
   TEndModel Log(const TEndModel& a) {
     const TRange c = CoefficientRange(a);
     if (!(c.Lo > 0)) return Invalid();
@@ -247,10 +345,8 @@ public:
     if (IsZero(a.Power)) return Checked(Constant(logC));
     if (FT1 > 0) return Checked(Constant(Interval::Add(Interval::Mul(a.Power, Interval::Ln({FT1, FT2}, FNotes), FNotes), logC, FNotes)));
     if (FT2 > 1) return Invalid();
-    constexpr long double Small = 1.0L / 16;
-    TEndModel m = Constant(Interval::Add(Interval::Mul(a.Power, {-6, 0}, FNotes),
-                                         Interval::Mul(logC, PowerRange(0, FT2, Point(Small)), FNotes), FNotes));
-    m.Power = Point(-Small);
+    TEndModel m = Constant(logC);
+    m.LogCoefficient = a.Power;
     return Checked(m);
   }
   // |t^p c| = t^p |c|; the sign functions see c's sign alone.
@@ -316,6 +412,8 @@ public:
     for (const TRange& c : m.Coefficients)
       if (!IsFinite(c.Lo) || !IsFinite(c.Hi)) m.Valid = false;
     if (!IsFinite(m.Power.Lo) || !IsFinite(m.Power.Hi)) m.Valid = false;
+    for (const TRange& r : {m.LogPower, m.LogCoefficient})
+      if (!IsFinite(r.Lo) || !IsFinite(r.Hi)) m.Valid = false;
     return m;
   }
 
@@ -354,12 +452,39 @@ TRange PowerRange(long double t1, long double t2, TRange d) {
   return Hull(Exp(Mul(d, Ln({t1, t1}, s), s), s), high);
 }
 
-TRange CoefficientRange(const TEndModel& model, long double t1, long double t2) {
-  return TModelArithmetic(t1, t2).CoefficientRange(model);
+TEndModel PlainModel(const TEndModel& model, long double t1, long double t2) {
+  TModelArithmetic m(t1, t2);
+  return m.Checked(m.Flattened(model));
 }
 
+TRange CoefficientRange(const TEndModel& model, long double t1, long double t2) {
+  TModelArithmetic m(t1, t2);
+  const TEndModel plain = m.Flattened(model);
+  return plain.Valid ? m.CoefficientRange(plain) : TRange{-Infinity, Infinity};
+}
+
+namespace {
+// The range of t^q ln t over [t1; t2]: from t = 0 on (t2 <= 1) it lies between 0 and, for
+// q > 0, its least value -1/(q e) > -0.3679/q; for q <= 0 it falls without bound.
+TRange LogTermValues(long double t1, long double t2, TRange q, TNotes& s) {
+  if (t1 > 0) return Mul(PowerRange(t1, t2, q), Ln({t1, t2}, s), s);
+  if (t2 > 1) return {-Infinity, Infinity};
+  return {q.Lo > 0 ? Down(-0.3679L / q.Lo, BasicUlps) : -Infinity, 0};
+}
+} // namespace
+
 TRange ModelValues(const TEndModel& model, long double t1, long double t2) {
-  return TModelArithmetic(t1, t2).Values(model);
+  TModelArithmetic m(t1, t2);
+  const TRange plain = m.Values(TModelArithmetic::WithoutLog(model));
+  if (!TModelArithmetic::HasLog(model)) return plain;
+  const TRange log = LogTermValues(t1, t2, model.LogPower, m.FNotes), c = model.LogCoefficient;
+  if (IsFinite(log.Lo) && IsFinite(log.Hi)) {
+    const TRange term = Mul(c, log, m.FNotes);
+    return IsZero(plain) ? term : Add(plain, term, m.FNotes);
+  }
+  // t^q ln t <= 0 without a bound below: L of one sign gives the term one side.
+  const TRange term = c.Lo >= 0 ? TRange{-Infinity, 0} : c.Hi <= 0 ? TRange{0, Infinity} : TRange{-Infinity, Infinity};
+  return {plain.Lo + term.Lo, plain.Hi + term.Hi};
 }
 
 bool ModelIntegral(const TEndModel& model, long double w, TRange& integral, long double& absolute) {
@@ -375,9 +500,43 @@ bool ModelIntegral(const TEndModel& model, long double w, TRange& integral, long
     integral = Add(integral, Mul(c, primitive, s), s);
     absolute += std::max(-c.Lo, c.Hi) * primitive.Hi;
   }
-  absolute = Up(absolute, 2 * EndDegree + 2);
+  if (!IsZero(model.LogCoefficient)) {
+    // t^q ln t <= 0 on (0; w], so that its integral times a mean of L, which lies in L's range.
+    const TRange raised = ExponentSum(model.LogPower, {1, 1});
+    if (!(raised.Lo > 0) || !(w <= 1)) return false;
+    const TRange logW = Ln({w, w}, s);
+    const TRange inner = Sub(Div(logW, raised, s), Div({1, 1}, Mul(raised, raised, s), s), s);
+    TRange primitive = Mul(Exp(Mul(raised, logW, s), s), inner, s);
+    primitive.Hi = std::min(primitive.Hi, 0.0L);
+    const TRange c = model.LogCoefficient;
+    integral = Add(integral, Mul(c, primitive, s), s);
+    absolute += std::max(-c.Lo, c.Hi) * -primitive.Lo;
+  }
+  absolute = Up(absolute, 2 * EndDegree + 4);
   return !s.MayFail && !s.MustFail && IsFinite(integral.Lo) && IsFinite(integral.Hi) && IsFinite(absolute);
 }
+
+namespace {
+// The operations that carry a logarithmic term through (or push a new model).
+bool KeepsLogTerm(TCheckedOp op) {
+  switch (op) {
+  case TCheckedOp::Number:
+  case TCheckedOp::Variable:
+  case TCheckedOp::Add:
+  case TCheckedOp::Sub:
+  case TCheckedOp::Mul:
+  case TCheckedOp::Div:
+  case TCheckedOp::Negate:
+  case TCheckedOp::PowZero:
+  case TCheckedOp::PowOne:
+  case TCheckedOp::PowInt:
+  case TCheckedOp::BadLiteral:
+  case TCheckedOp::BadExponent:
+  case TCheckedOp::InvalidExponent: return true;
+  default: return false;
+  }
+}
+} // namespace
 
 TEndModel ModelNearEnd(const TIntegralTerm& term, const TEndRange& range, std::vector<TEndModel>& stack) {
   const TExprProgram& program = term.Program();
@@ -385,6 +544,7 @@ TEndModel ModelNearEnd(const TIntegralTerm& term, const TEndRange& range, std::v
   TEndModel* end = stack.data();
   TModelArithmetic m(range.T1, range.T2);
   for (const TCheckedInstr& in : program.CheckedList()) {
+    if (!KeepsLogTerm(in.Op)) end[-1] = m.Flattened(end[-1]);
     switch (in.Op) {
     case TCheckedOp::Number: *end++ = m.Constant(term.LiteralRange(in.Value)); break;
     case TCheckedOp::Variable: {

@@ -57,11 +57,13 @@ struct TEndSum {
     const long double radius = std::max(integral.Hi - middle, middle - integral.Lo);
     Sum += TBoundedSum(middle, radius + std::fabs(middle) * Epsilon);
     L1 += l1;
-    if (values.Lo > 0) {
-      Signs.Positive = true;
+    // Of one sign where the values touch 0 as well (ln x up to x = 1); a sign is shown where
+    // the values or the integral prove it.
+    if (values.Lo >= 0) {
+      Signs.Positive |= values.Lo > 0 || integral.Lo > 0;
       Positive += std::max(integral.Hi, 0.0L);
-    } else if (values.Hi < 0) {
-      Signs.Negative = true;
+    } else if (values.Hi <= 0) {
+      Signs.Negative |= values.Hi < 0 || integral.Hi < 0;
       Negative += std::max(-integral.Lo, 0.0L);
     } else {
       Straddling += absolute;

@@ -69,6 +69,11 @@ TEST_F(IntegralTest, SmoothTermsAreExactToAFewUnitsInTheLastPlace) {
       {"ln(x)", 0, 1, -1},                        // improper: ln 0 is no value
       {"x*ln(x)", 0, 1, -0.25L},
       {"ln(x)/sqrt(x)", 0, 1, -4},
+      {"x*ln(x)", 0, 1, -0.25L},
+      {"sqrt(x)*ln(x)", 0, 1, -4.0L / 9},
+      {"ln(x)", 0, 0.5L, -0.846573590279972654708616060729088284038L},
+      {"ln(x)*cos(x)", 0, 1, -0.946083070367183014941353313823179657812L},  // -Si(1)
+      {"ln(x)+ln(1-x)", 0, 1, -2},
       {"x^(-1)", 1, 2, Ln2},                      // the power through e^(p ln x)
       {"exp(-x^2)", -10, 10, 1.77245385090551602729816748334114518L},
   };
@@ -127,6 +132,11 @@ TEST_F(IntegralTest, RoughEndsOnEitherSideHaveTightProvenBounds) {
       {"arcsin(x)", 0, 1, Pi / 2 - 1},
       {"1/sqrt(sin(x))", 0, 1, 2.03480531920756973795693320758532662L},
       {"ln(x)/sqrt(x)", 0, 1, -4},
+      {"x*ln(x)", 0, 1, -0.25L},
+      {"sqrt(x)*ln(x)", 0, 1, -4.0L / 9},
+      {"ln(x)", 0, 0.5L, -0.846573590279972654708616060729088284038L},
+      {"ln(x)*cos(x)", 0, 1, -0.946083070367183014941353313823179657812L},  // -Si(1)
+      {"ln(x)+ln(1-x)", 0, 1, -2},
       {"ctg(x)-1/x", 0, 1, -0.172603746269091678513410975863909070L},  // 1/x cancels at 0
   };
   for (const TCase& c : Cases) {

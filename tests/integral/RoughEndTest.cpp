@@ -127,9 +127,56 @@ TEST(EndModelTest, PowersOfTheDistanceAndTheirCoefficients) {
   }
 }
 
+TEST(EndModelTest, LogarithmsNextToTheEndIntegrateInClosedForm) {
+  // The core [0; w] of a logarithmic end is known to a few units of its last place: ln t is a
+  // term of its own, not a power of t times a range around half its size.
+  constexpr long double W = 0x1p-10L;
+  const long double lnW = std::log(W);
+  const struct {
+    const char* Term;
+    long double End;
+    bool Left;
+    long double Truth;  // the integral over the distance [0; W] to the end
+  } Cases[] = {
+      {"ln(x)", 0, true, W * (lnW - 1)},
+      {"ln(1-x)", 1, false, W * (lnW - 1)},
+      {"x*ln(x)", 0, true, W * W * (lnW / 2 - 0.25L)},
+      {"ln(x)/sqrt(x)", 0, true, std::sqrt(W) * (2 * lnW - 4)},
+      {"3*ln(x)+2", 0, true, 3 * W * (lnW - 1) + 2 * W},
+  };
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(c.Term);
+    const auto term = ParseIntegralTerm(c.Term);
+    ASSERT_TRUE(term);
+    std::vector<TEndModel> stack;
+    const TEndModel model = ModelNearEnd(*term, {c.End, c.Left, 0, W}, stack);
+    ASSERT_TRUE(model.Valid);
+    TRange integral;
+    long double absolute;
+    ASSERT_TRUE(ModelIntegral(model, W, integral, absolute));
+    const long double slack = 1e-18L * std::fabs(c.Truth);
+    EXPECT_LE(integral.Lo, c.Truth + slack);
+    EXPECT_GE(integral.Hi, c.Truth - slack);
+    EXPECT_LE(integral.Hi - integral.Lo, 0x1p-55L * std::fabs(c.Truth));
+    EXPECT_GE(absolute, std::fabs(c.Truth) - slack);
+    // The values over the core keep the term's sign (ln t <= 0 there).
+    if (c.Term[0] != '3') EXPECT_LE(ModelValues(model, 0, W).Hi, 0);
+  }
+}
+
+TEST(RoughEndTest, TheRootsModelSettlesAWideCellAtTheEnd) {
+  // Roots go through the model as a series of high order in the distance: a cell of 2^-8
+  // next to the end of 1/sqrt(1-x^2) is settled by the model at once, without levels.
+  const auto term = ParseIntegralTerm("1/sqrt(1-x^2)");
+  ASSERT_TRUE(term);
+  TTermPoints points(*term, nullptr, Budget);
+  EXPECT_TRUE(CoreSettlesEnd(points, {1 - 0x1p-8L, false}, {1, true}, 3.14L));
+  EXPECT_TRUE(CoreSettlesEnd(points, {-1, true}, {-1 + 0x1p-8L, false}, 3.14L));
+}
+
 TEST(EndModelTest, ValuesHoldTheEvaluatorsValueAtPoints) {
   // At points 80 bits hold, the model's range over a point must hold the term's value.
-  for (const char* text : {"1/sqrt(1-x^2)", "ln(x)/sqrt(x)", "ctg(x)-1/x", "arcsin(x)", "x^(-0.9)", "exp(-1/x^2)"}) {
+  for (const char* text : {"1/sqrt(1-x^2)", "ln(x)/sqrt(x)", "ctg(x)-1/x", "arcsin(x)", "x^(-0.9)", "exp(-1/x^2)", "x*ln(x)"}) {
     SCOPED_TRACE(text);
     const auto term = ParseIntegralTerm(text);
     ASSERT_TRUE(term);
