@@ -121,14 +121,17 @@ TCellOutcome LookAtCell(TTermPoints& points, const TPieceFrame& frame, long doub
   const bool atAnEnd = lo == frame.Left.X || hi == frame.Right.X;
   // Where even the largest size the cell's integral can have (the evaluator's values lie in
   // the enclosure, the rule's weights add up to 2) leaves the rule's error too large, the
-  // cell is halved whatever its nodes give; a cell at an end of the piece, which may go to
-  // the end's rules, computes them.
+  // cell is halved whatever its nodes give. A cell at an end of the piece that the end's
+  // rules may take computes them after all: whether they pass decides between the two.
   const long double largest = std::max(std::fabs(e.Values.Lo), std::fabs(e.Values.Hi));
   const long double coarseAbove =
-      halvable && !atAnEnd ? CellTolerance * (width * largest * (1 + 0x1p-40L) + frame.Scale * width / frame.Length)
-                         : Interval::Infinity;
+      halvable ? CellTolerance * (width * largest * (1 + 0x1p-40L) + frame.Scale * width / frame.Length)
+               : Interval::Infinity;
   TGaussCell gauss;
-  const bool proven = e.Smooth() && GaussCell(points, lo, hi, gauss, coarseAbove);
+  bool proven = e.Smooth() && GaussCell(points, lo, hi, gauss, coarseAbove);
+  if (proven && gauss.Coarse && atAnEnd &&
+      (width <= frame.EndWidth || CoreSettlesEnd(points, {lo, lo == frame.Left.X}, {hi, hi == frame.Right.X}, frame.Scale)))
+    proven = GaussCell(points, lo, hi, gauss);
   if (proven && !gauss.Coarse) {
     const long double sum = gauss.Center;
     const long double truncation = std::max(-gauss.Truncation.Lo, gauss.Truncation.Hi);

@@ -34,6 +34,28 @@ inline bool IsFinite(long double v) { return __builtin_isfinite(v); }
 inline bool IsNan(long double v) { return __builtin_isnan(v); }
 inline bool Contains(TRange r, long double v) { return r.Lo <= v && v <= r.Hi; }
 
+// The smallest and largest of the four products of [xl; xh] and [yl; yh] rounded to nearest,
+// picked by the signs of the bounds instead of compared: rounding is monotone, so the
+// rounded product of the exact extremes' factors is the extreme of the rounded ones (but for
+// the sign of a zero, which no sum of them keeps). Only where both ranges hold 0 inside do
+// two candidates remain. Finite bounds.
+inline void RoundedProductExtremes(long double xl, long double xh, long double yl, long double yh, long double& low,
+                                   long double& high) {
+  if (xl >= 0) {
+    if (yl >= 0) low = xl * yl, high = xh * yh;
+    else if (yh <= 0) low = xh * yl, high = xl * yh;
+    else low = xh * yl, high = xh * yh;
+  } else if (xh <= 0) {
+    if (yl >= 0) low = xl * yh, high = xh * yl;
+    else if (yh <= 0) low = xh * yh, high = xl * yl;
+    else low = xl * yh, high = xl * yl;
+  } else {
+    if (yl >= 0) low = xl * yh, high = xh * yh;
+    else if (yh <= 0) low = xh * yl, high = xl * yl;
+    else low = std::min(xl * yh, xh * yl), high = std::max(xl * yl, xh * yh);
+  }
+}
+
 // v moved outwards by ulps units in its last place and by the smallest subnormal, so that
 // the exact result of an operation whose rounding error is below ulps - 1 units lies inside.
 inline long double Down(long double v, long double ulps) {

@@ -47,24 +47,29 @@ TRange ConvolutionStepByStep(const TSeries& a, const TSeries& b, int k, int from
 // when weighted: the convolutions of every recurrence below, half of the cost of a cell.
 // Exact zeros are skipped, so that the series of a polynomial stays short. The bounds of
 // every product are rounded to nearest (the smallest and largest of the four rounded
-// products are the rounded extremes, rounding being monotone, or with the weight within two
-// roundings of them) and added up to nearest; once at the end the sums are widened by four
+// products, RoundedProductExtremes, are the rounded extremes, rounding being monotone, or
+// with the weight within two roundings of them) and added up to nearest; once at the end the sums are widened by four
 // times all these roundings together: each product within 2^-63 of the largest of its bounds
 // in size (two roundings), each addition within 2^-64 of its partial sum. The widening's own
 // rounding then takes at most a quarter of it back (the sizes hold the final sums'), and that
 // of the sizes' sum far less; a few smallest subnormals for each operation cover those below
 // the normal range. Where a bound is not finite, the step-by-step sum decides.
-TRange Convolution(const TSeries& a, const TSeries& b, int k, int from, int to, bool weighted, TSeriesNotes& s) {
+template <bool Weighted>
+TRange WeightedConvolution(const TSeries& a, const TSeries& b, int k, int from, int to, TSeriesNotes& s) {
   long double lo = 0, hi = 0, sizes = 0;
   int terms = 0;
   for (int j = from; j <= to; ++j) {
-    const TRange x = a[j], y = b[k - j];
+    const TRange& x = a[j];
+    const TRange& y = b[k - j];
     if (IsZero(x) || IsZero(y)) continue;
-    const long double w = weighted ? static_cast<long double>(j) : 1.0L;
-    const long double xl = x.Lo * w, xh = x.Hi * w;
-    const long double p0 = xl * y.Lo, p1 = xl * y.Hi, p2 = xh * y.Lo, p3 = xh * y.Hi;
-    const long double low = std::min(std::min(p0, p1), std::min(p2, p3));
-    const long double high = std::max(std::max(p0, p1), std::max(p2, p3));
+    long double xl = x.Lo, xh = x.Hi;
+    if constexpr (Weighted) {
+      const long double w = j;
+      xl *= w;
+      xh *= w;
+    }
+    long double low, high;
+    RoundedProductExtremes(xl, xh, y.Lo, y.Hi, low, high);
     lo += low;
     hi += high;
     sizes += std::max(Elementary::Abs(low), Elementary::Abs(high)) * 2 + Elementary::Abs(lo) + Elementary::Abs(hi);
@@ -72,8 +77,13 @@ TRange Convolution(const TSeries& a, const TSeries& b, int k, int from, int to, 
   }
   if (terms == 0) return {0, 0};
   const long double slack = sizes * 0x1p-62L + 8 * terms * LDBL_TRUE_MIN;
-  if (!IsFinite(lo) || !IsFinite(hi) || !IsFinite(slack)) return ConvolutionStepByStep(a, b, k, from, to, weighted, s);
+  if (!IsFinite(lo) || !IsFinite(hi) || !IsFinite(slack)) return ConvolutionStepByStep(a, b, k, from, to, Weighted, s);
   return {lo - slack, hi + slack};
+}
+
+// One loop for each: the weight 1 is no product at all.
+TRange Convolution(const TSeries& a, const TSeries& b, int k, int from, int to, bool weighted, TSeriesNotes& s) {
+  return weighted ? WeightedConvolution<true>(a, b, k, from, to, s) : WeightedConvolution<false>(a, b, k, from, to, s);
 }
 
 TSeries Plus(const TSeries& a, const TSeries& b, TSeriesNotes& s) {

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
+#include <iterator>
 #include <cmath>
 #include <string>
 
@@ -165,3 +167,24 @@ TEST(IntervalArithmeticTest, SineAndCosineOfReducedArgumentsHoldTheExactAndTheEv
 }
 
 } // namespace
+
+// The extremes picked by the bounds' signs are those of all four rounded products, for every
+// pair of signs, with zero bounds, products that round (thirds), underflow and overflow.
+TEST(IntervalArithmeticTest, ProductExtremesByTheSignsAreThoseOfAllFourProducts) {
+  const long double third = 1.0L / 3, big = 0x1p10000L, small = 0x1p-10000L;
+  const TRange Ranges[] = {
+      {-3 * third, -third}, {-2, 0},       {-0.0L, 5 * third}, {0, 0},        {-third, 7 * third},
+      {-7 * third, third},  {third, 11},   {-big, -small},     {small, big},  {-big, big},
+      {-small, small},      {2 * third, 2 * third},
+  };
+  for (const TRange& x : Ranges)
+    for (const TRange& y : Ranges) {
+      SCOPED_TRACE(std::to_string(static_cast<double>(x.Lo)) + " " + std::to_string(static_cast<double>(x.Hi)) +
+                   " times " + std::to_string(static_cast<double>(y.Lo)) + " " + std::to_string(static_cast<double>(y.Hi)));
+      const long double p[] = {x.Lo * y.Lo, x.Lo * y.Hi, x.Hi * y.Lo, x.Hi * y.Hi};
+      long double low, high;
+      RoundedProductExtremes(x.Lo, x.Hi, y.Lo, y.Hi, low, high);
+      EXPECT_EQ(low, *std::min_element(std::begin(p), std::end(p)));
+      EXPECT_EQ(high, *std::max_element(std::begin(p), std::end(p)));
+    }
+}
