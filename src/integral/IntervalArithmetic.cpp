@@ -208,9 +208,10 @@ TRange Exp(TRange a, TNotes& s) {
   const long double lo = a.Lo == -Infinity ? 0.0L : Elementary::Exp(a.Lo);
   const long double hi = a.Hi == Infinity ? Infinity : Elementary::Exp(a.Hi);
   TRange r = {std::max(Down(lo, ulps), 0.0L), Up(hi, ulps)};
+  // Both ranges hold the exact value: the narrower edge of the two (for small t the wide one).
   TRange exact;
-  if (s.ExactOnly && ExactExp(a.Lo, exact)) r.Lo = exact.Lo;
-  if (s.ExactOnly && ExactExp(a.Hi, exact)) r.Hi = exact.Hi;
+  if (s.ExactOnly && ExactExp(a.Lo, exact)) r.Lo = std::max(r.Lo, exact.Lo);
+  if (s.ExactOnly && ExactExp(a.Hi, exact)) r.Hi = std::min(r.Hi, exact.Hi);
   return Checked(r, s);
 }
 
