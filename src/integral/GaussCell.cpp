@@ -144,7 +144,7 @@ bool GaussCell(TTermPoints& points, long double lo, long double hi, TGaussCell& 
   const bool pointCell = IsFinite(series[1].Lo) && IsFinite(series[1].Hi);
   TNode nodes[2 * std::tuple_size_v<std::decay_t<decltype(abscissas)>>];
   std::size_t count = 0;
-  long double spread = 0;  // how much the shifts widen the rule's sum
+  long double spread = 0, widths = 0;  // how much the shifts and the points widen the rule's sum
   for (std::size_t i = 0; i < abscissas.size(); ++i) {
     for (int side = abscissas[i] == 0 ? 1 : -1; side <= 1; side += 2) {
       TNode& node = nodes[count++];
@@ -175,12 +175,14 @@ bool GaussCell(TTermPoints& points, long double lo, long double hi, TGaussCell& 
       rule.AddProduct(weights[i], node.At.Lo + (node.At.Hi - node.At.Lo) / 2);
       magnitudes += weights[i] * std::fabs(computed);
       spread += weights[i] * (node.Shift.Hi - node.Shift.Lo);
+      widths += weights[i] * (node.At.Hi - node.At.Lo);
     }
   }
-  // Where the cell-wide slope, not the rule's error, makes the cell loose, each shift is taken
-  // with f' between its node and the exact one instead.
+  // Where the cell-wide slope, not the points' enclosures nor the rule's error, makes the cell
+  // loose, each shift is taken with f' between its node and the exact one instead; elsewhere
+  // the slopes would cost more than they gain (sin(1/x) near 0).
   const long double truncation = std::max(-cell.Truncation.Lo, cell.Truncation.Hi);
-  const bool narrow = spread * half.Hi > std::max(truncation, std::fabs(rule.Sum) * half.Hi * 0x1p-62L);
+  const bool narrow = spread > 4 * widths && spread * half.Hi > std::max(truncation, magnitudes * half.Hi * 0x1p-60L);
   TRange sum{0, 0};
   count = 0;
   for (std::size_t i = 0; i < abscissas.size(); ++i) {
