@@ -98,8 +98,9 @@ TRange SinCos(TRange a, bool cosine, TNotes& s) {
   // units and the slack hold both. One subtraction each, so that the slack cannot round away.
   const long double slack = std::max(x.Slack, y.Slack) + LDBL_TRUE_MIN;
   const long double lo = std::min(x.Value, y.Value), hi = std::max(x.Value, y.Value);
-  TRange r = {lo - (Elementary::Abs(lo) * (LibraryUlps * Unit) + slack),
-              hi + (Elementary::Abs(hi) * (LibraryUlps * Unit) + slack)};
+  // The exact value alone needs the library's two units and the slack: three units.
+  const long double ulps = s.ExactOnly ? ExactLibraryUlps : LibraryUlps;
+  TRange r = {lo - (Elementary::Abs(lo) * (ulps * Unit) + slack), hi + (Elementary::Abs(hi) * (ulps * Unit) + slack)};
   if (MeetsPhase(a, cosine ? 0 : Pi / 2, 2 * Pi)) r.Hi = 1;
   if (MeetsPhase(a, cosine ? Pi : -Pi / 2, 2 * Pi)) r.Lo = -1;
   return {std::max(r.Lo, -1.0L), std::min(r.Hi, 1.0L)};
@@ -115,7 +116,7 @@ TRange Tan(TRange a, TNotes& s) {
     return {-Infinity, Infinity};
   }
   s.Note(cosine, false, false, false);
-  return Widened(Elementary::Tan(a.Lo), Elementary::Tan(a.Hi), LibraryUlps);
+  return Widened(Elementary::Tan(a.Lo), Elementary::Tan(a.Hi), s.ExactOnly ? ExactLibraryUlps : LibraryUlps);
 }
 
 // A kink, jump or border that lies on the edge of a range makes it rough as well: two ranges

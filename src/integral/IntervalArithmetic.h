@@ -30,6 +30,9 @@ inline constexpr long double Pi = 3.14159265358979323846264338327950288L;
 inline constexpr long double BasicUlps = 1;     // + - * / and the square root: within half a unit
 inline constexpr long double UnitUlps = 2;      // fpatan, fyl2x: within one unit
 inline constexpr long double LibraryUlps = 6;   // sin, cos, tan of the C library: within two units
+// The exact sin, cos and tan alone: the library's value is within two units of them (and of
+// the slack of the reduced argument), and only the evaluator's own two units come on top.
+inline constexpr long double ExactLibraryUlps = 3;
 
 inline bool IsFinite(long double v) { return __builtin_isfinite(v); }
 inline bool IsNan(long double v) { return __builtin_isnan(v); }

@@ -287,6 +287,8 @@ TEST_F(IntegralTest, BoundsWithinATenQuintillionthOfTheValue) {
       {"exp(x)", "-1000", "-999", 8.72192793566424003787731304682458105e-435L},
       {"exp(x)", "11000", "11000.5", 1.12553517975397141772309453419627267e+4777L},
       {"1e-200*exp(x)", "700", "710", 2.23389334295623753080269892515728688e+108L},
+      // sine, cosine and tangent at the nodes with the library's two units only
+      {"ctg(x)-1/x", "0.1", "1", -0.170936523693871006001103756689131634L},
   };
   for (const auto& c : Cases) {
     ASSERT_TRUE(Engine.SetFormulaQuietly(c.Term)) << c.Term;

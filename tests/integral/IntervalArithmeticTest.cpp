@@ -161,6 +161,15 @@ TEST(IntervalArithmeticTest, SineAndCosineOfReducedArgumentsHoldTheExactAndTheEv
       EXPECT_LE(range.Lo, evaluator);
       EXPECT_GE(range.Hi, evaluator);
       EXPECT_LT(range.Hi - range.Lo, std::fabs(exact) * 0x1p-57L + 0x1p-120L);
+      // The exact value alone: inside the library's value widened by half as many units.
+      TNotes exactOnly;
+      exactOnly.ExactOnly = true;
+      const TRange narrow = SinCos(Point(c.X), cosine, exactOnly);
+      EXPECT_LE(narrow.Lo, exact);
+      EXPECT_GE(narrow.Hi, exact);
+      EXPECT_GE(narrow.Lo, range.Lo);
+      EXPECT_LE(narrow.Hi, range.Hi);
+      if (range.Hi - range.Lo > 0x1p-120L) EXPECT_LT(narrow.Hi - narrow.Lo, 0.75L * (range.Hi - range.Lo));
     }
   }
 }
