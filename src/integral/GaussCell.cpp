@@ -2,6 +2,8 @@
 
 #include <cfloat>
 #include <cmath>
+#include <tuple>
+#include <type_traits>
 
 #include <boost/math/quadrature/gauss.hpp>
 
@@ -98,6 +100,28 @@ bool PointNode(long double lo, long double hi, long double abscissa, long double
   return true;
 }
 
+// f' times the offset of the exact node from x, f' enclosed between them rather than over
+// the whole cell: e^x at 10000, whose x lies up to a unit of 2^-50 off the exact node, and
+// whose slope changes by a factor e over a cell; the cell's shift where that fails.
+TRange NarrowShift(TTermPoints& points, long double x, TRange offset, TRange cellShift) {
+  TNotes near;
+  const TRange between = Add({x, x}, offset, near);
+  TRange slope;
+  if (near.MayFail || !points.Slope(std::min(x, between.Lo), std::max(x, between.Hi), slope) || !IsFinite(slope.Lo) ||
+      !IsFinite(slope.Hi))
+    return cellShift;
+  const TRange narrow = Mul(slope, offset, near);
+  return near.MayFail ? cellShift : narrow;
+}
+
+// A node of the rule: its 80-bit point x (or the midpoint of an interval node), the
+// enclosure of the term there, and f' times the offset of the exact node from x.
+struct TNode {
+  long double X = 0;
+  TRange Offset, At, Shift;
+  bool Point = false;
+};
+
 } // namespace
 
 bool GaussCell(TTermPoints& points, long double lo, long double hi, TGaussCell& cell, long double coarseAbove) {
@@ -113,35 +137,61 @@ bool GaussCell(TTermPoints& points, long double lo, long double hi, TGaussCell& 
   cell.Slope = series[1];
   cell.Coarse = std::max(-cell.Truncation.Lo, cell.Truncation.Hi) > coarseAbove;
   if (cell.Coarse) return !s.MayFail && !s.MustFail;
-  TRange sum{0, 0};
   long double magnitudes = 0;
   TCompensated rule;
   const auto& abscissas = TRule::abscissa();
   const auto& weights = TRule::weights();
   const bool pointCell = IsFinite(series[1].Lo) && IsFinite(series[1].Hi);
+  TNode nodes[2 * std::tuple_size_v<std::decay_t<decltype(abscissas)>>];
+  std::size_t count = 0;
+  long double spread = 0, widths = 0;  // how much the shifts and the points widen the rule's sum
+  for (std::size_t i = 0; i < abscissas.size(); ++i) {
+    for (int side = abscissas[i] == 0 ? 1 : -1; side <= 1; side += 2) {
+      TNode& node = nodes[count++];
+      long double nodeLo, nodeHi;
+      if (pointCell && PointNode(lo, hi, side * abscissas[i], node.X, node.Offset)) {
+        const TEnclosure value = points.EncloseExact(node.X, node.X);
+        if (value.MayFail) return false;
+        nodeLo = nodeHi = node.X;
+        node.At = value.Values;
+        node.Point = true;
+        // f at the exact node is f(x) plus f' times the offset, f' enclosed over the cell.
+        node.Shift = Mul(series[1], node.Offset, s);
+      } else {
+        const TRange range = Add(center, Mul(half, Tabled(side * abscissas[i]), s), s);
+        const TEnclosure value = points.EncloseExact(range.Lo, range.Hi);
+        if (value.MayFail) return false;
+        nodeLo = range.Lo;
+        nodeHi = range.Hi;
+        node.X = range.Lo + (range.Hi - range.Lo) / 2;
+        node.At = value.Values;
+      }
+      // The evaluator's value must lie in the enclosure of its point, a check on both; the
+      // exact one may leave it out where the evaluator's e^t drifts by more than the exact
+      // e^t's few units, and the enclosure of both values must hold it then.
+      long double computed;
+      if (!points.Value(node.X, computed)) return false;
+      if (!Contains(node.At, computed) && !Contains(points.Enclose(nodeLo, nodeHi).Values, computed)) return false;
+      rule.AddProduct(weights[i], node.At.Lo + (node.At.Hi - node.At.Lo) / 2);
+      magnitudes += weights[i] * std::fabs(computed);
+      spread += weights[i] * (node.Shift.Hi - node.Shift.Lo);
+      widths += weights[i] * (node.At.Hi - node.At.Lo);
+    }
+  }
+  // Where the cell-wide slope, not the points' enclosures nor the rule's error, makes the cell
+  // loose, each shift is taken with f' between its node and the exact one instead; elsewhere
+  // the slopes would cost more than they gain (sin(1/x) near 0).
+  const long double truncation = std::max(-cell.Truncation.Lo, cell.Truncation.Hi);
+  const bool narrow = spread > 4 * widths && spread * half.Hi > std::max(truncation, magnitudes * half.Hi * 0x1p-60L);
+  TRange sum{0, 0};
+  count = 0;
   for (std::size_t i = 0; i < abscissas.size(); ++i) {
     const TRange weight = Tabled(weights[i]);
     for (int side = abscissas[i] == 0 ? 1 : -1; side <= 1; side += 2) {
-      long double x;
-      TRange offset{0, 0}, at, values;
-      if (pointCell && PointNode(lo, hi, side * abscissas[i], x, offset)) {
-        const TEnclosure value = points.Enclose(x, x);
-        if (value.MayFail) return false;
-        at = value.Values;
-        // f at the exact node is f(x) plus f' times the offset, f' enclosed over the cell.
-        values = Add(at, Mul(series[1], offset, s), s);
-      } else {
-        const TRange node = Add(center, Mul(half, Tabled(side * abscissas[i]), s), s);
-        const TEnclosure value = points.Enclose(node.Lo, node.Hi);
-        if (value.MayFail) return false;
-        x = node.Lo + (node.Hi - node.Lo) / 2;
-        at = values = value.Values;
-      }
-      long double computed;
-      if (!points.Value(x, computed) || !Contains(at, computed)) return false;
-      sum = Add(sum, Mul(weight, values, s), s);
-      rule.AddProduct(weights[i], at.Lo + (at.Hi - at.Lo) / 2);
-      magnitudes += weights[i] * std::fabs(computed);
+      TNode& node = nodes[count++];
+      if (narrow && node.Point && node.Shift.Hi - node.Shift.Lo > (std::fabs(node.At.Lo) + std::fabs(node.At.Hi)) * Unit)
+        node.Shift = NarrowShift(points, node.X, node.Offset, node.Shift);
+      sum = Add(sum, Mul(weight, Add(node.At, node.Shift, s), s), s);
     }
   }
   cell.Integral = Add(Mul(half, sum, s), cell.Truncation, s);

@@ -79,6 +79,11 @@ TEnclosure TTermPoints::Enclose(long double lo, long double hi, std::int32_t wat
   return FTerm.Enclosure().Enclose(lo, hi, FStack, watch);
 }
 
+TEnclosure TTermPoints::EncloseExact(long double lo, long double hi) {
+  Spend();
+  return FTerm.Enclosure().Enclose(lo, hi, FStack, -1, true);
+}
+
 TRange TTermPoints::Centered(long double lo, long double hi, TRange values, TRange slope) {
   using namespace Interval;
   TNotes s;

@@ -61,6 +61,9 @@ public:
   long double Error(long double x, long double value);
   // The enclosure of the term over [lo; hi]; see TTermEnclosure::Enclose.
   TEnclosure Enclose(long double lo, long double hi, std::int32_t watch = -1);
+  // The enclosure of the term's exact values over [lo; hi] alone, tighter where e^t comes in
+  // with a large t: the evaluator's own value may lie outside it.
+  TEnclosure EncloseExact(long double lo, long double hi);
   // The enclosures of its Taylor coefficients over [lo; hi]; see TaylorEnclosure.
   bool Taylor(long double lo, long double hi, TTaylorSeries& series);
   // The enclosure of f' over [lo; hi], the series' first coefficient alone, at a fraction of

@@ -1,6 +1,7 @@
 #include "integral/IntervalArithmetic.h"
 
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -97,8 +98,9 @@ TRange SinCos(TRange a, bool cosine, TNotes& s) {
   // units and the slack hold both. One subtraction each, so that the slack cannot round away.
   const long double slack = std::max(x.Slack, y.Slack) + LDBL_TRUE_MIN;
   const long double lo = std::min(x.Value, y.Value), hi = std::max(x.Value, y.Value);
-  TRange r = {lo - (Elementary::Abs(lo) * (LibraryUlps * Unit) + slack),
-              hi + (Elementary::Abs(hi) * (LibraryUlps * Unit) + slack)};
+  // The exact value alone needs the library's two units and the slack: three units.
+  const long double ulps = s.ExactOnly ? ExactLibraryUlps : LibraryUlps;
+  TRange r = {lo - (Elementary::Abs(lo) * (ulps * Unit) + slack), hi + (Elementary::Abs(hi) * (ulps * Unit) + slack)};
   if (MeetsPhase(a, cosine ? 0 : Pi / 2, 2 * Pi)) r.Hi = 1;
   if (MeetsPhase(a, cosine ? Pi : -Pi / 2, 2 * Pi)) r.Lo = -1;
   return {std::max(r.Lo, -1.0L), std::min(r.Hi, 1.0L)};
@@ -114,7 +116,7 @@ TRange Tan(TRange a, TNotes& s) {
     return {-Infinity, Infinity};
   }
   s.Note(cosine, false, false, false);
-  return Widened(Elementary::Tan(a.Lo), Elementary::Tan(a.Hi), LibraryUlps);
+  return Widened(Elementary::Tan(a.Lo), Elementary::Tan(a.Hi), s.ExactOnly ? ExactLibraryUlps : LibraryUlps);
 }
 
 // A kink, jump or border that lies on the edge of a range makes it rough as well: two ranges
@@ -159,9 +161,46 @@ TRange Ln(TRange a, TNotes& s) {
   return {lo == 0 ? lo : Down(lo, UnitUlps), hi == 0 ? hi : Up(hi, UnitUlps)};
 }
 
+// ln 2 in three parts: the first two of 48 bits each, so that k times either is exact for
+// |k| < 2^15, the third rounded to 64 bits; ln 2 less all three is below 2^-167.
+constexpr long double Ln2Part1 = 0xb17217f7d1cfp-48L;
+constexpr long double Ln2Part2 = 0xf35793c76730p-97L;
+constexpr long double Ln2Part3 = 0xfcbdabd03cd0c99dp-166L;
+constexpr long double Ln2Tail = 0x1p-167L;
+// Arguments reduced here: k = t log2 e stays below 2^15, and 2^k e^r in the normal range.
+constexpr long double ExactExpFrom = 1, ExactExpBelow = 11340;
+
+bool ExactExp(long double t, TRange& range) {
+  const long double size = Elementary::Abs(t);
+  if (!(size >= ExactExpFrom && size < ExactExpBelow)) return false;
+  const long double k = Elementary::RoundToIntegral(t * Elementary::Log2E);
+  // Exact: k has at most 15 bits and Ln2Part1 48, and by Sterbenz's lemma t - p1 is exact
+  // where p1 / 2 <= t <= 2 p1 (for t > 0; the mirror for t < 0).
+  const long double p1 = k * Ln2Part1;
+  if (!(Elementary::Abs(p1) / 2 <= size && size <= 2 * Elementary::Abs(p1)) || (p1 < 0) != (t < 0)) return false;
+  const long double t1 = t - p1;
+  const long double t2 = t1 - k * Ln2Part2;  // k * Ln2Part2 exact; the difference rounds
+  const long double p3 = k * Ln2Part3;
+  const long double r = t2 - p3;
+  // Three roundings, each within half a unit of its result, and the tail of ln 2 |k| times:
+  // r lies within slack of t - k ln 2 (the factor 1 + 2^-60 covers the slack's own sum).
+  const long double slack = (Elementary::Abs(t2) + Elementary::Abs(p3) + Elementary::Abs(r)) * (0x1p-64L + 0x1p-124L) +
+                            Elementary::Abs(k) * Ln2Tail * 2 + LDBL_TRUE_MIN;
+  // e^r = 2^(r log2 e) with |r| < 0.35: the product's rounding and that of log2 e move the
+  // power by below half a unit, the power itself is within two units; e^(r + d) for |d| <=
+  // slack is within 2 slack of e^r relatively. Scaling by 2^k is exact in the normal range.
+  const long double v = std::scalbn(Elementary::Exp(r), static_cast<int>(k));
+  if (!IsFinite(v) || v < LDBL_MIN * 0x1p64L) return false;
+  // Six units hold the 2.5 of e^r and the rounding of the widening's sum and subtraction.
+  const long double widening = v * (6 * Unit + 2 * slack);
+  range = {v - widening, v + widening};
+  return true;
+}
+
 // e^t = 2^u with u = t * log2 e rounded: u is off by at most |u| 2^-63 (its rounding and
 // that of the constant log2 e, each within |u| 2^-64), which 2^u turns into a relative error
-// of ln 2 |u| 2^-63, below |u| units of |v| 2^-63; 2^u itself is within two units.
+// of ln 2 |u| 2^-63, below |u| units of |v| 2^-63; 2^u itself is within two units. The
+// exact value alone is held within a few units by ExactExp.
 TRange Exp(TRange a, TNotes& s) {
   if (IsNan(a.Lo) || IsNan(a.Hi)) return Checked({a.Lo, a.Hi}, s);
   const long double largest = std::max(Elementary::Abs(a.Lo), Elementary::Abs(a.Hi));
@@ -169,7 +208,12 @@ TRange Exp(TRange a, TNotes& s) {
   // An infinite bound comes from a range that may fail: its finite values lie within.
   const long double lo = a.Lo == -Infinity ? 0.0L : Elementary::Exp(a.Lo);
   const long double hi = a.Hi == Infinity ? Infinity : Elementary::Exp(a.Hi);
-  return Checked({std::max(Down(lo, ulps), 0.0L), Up(hi, ulps)}, s);
+  TRange r = {std::max(Down(lo, ulps), 0.0L), Up(hi, ulps)};
+  // Both ranges hold the exact value: the narrower edge of the two (for small t the wide one).
+  TRange exact;
+  if (s.ExactOnly && ExactExp(a.Lo, exact)) r.Lo = std::max(r.Lo, exact.Lo);
+  if (s.ExactOnly && ExactExp(a.Hi, exact)) r.Hi = std::min(r.Hi, exact.Hi);
+  return Checked(r, s);
 }
 
 // The angle of (x, y) over a box with x >= 0 (arcsin's case) or y >= 0 (arccos's case): it

@@ -4,8 +4,9 @@
 // more than its rounding error: one unit in the last place for + - * / and the square root,
 // a few for the elementary functions (whose 80-bit versions stay within two), and for e^t the
 // error of t * log2(e), which grows with t. The functions follow the evaluator's formulas,
-// so that a range holds the exact value and the value the evaluator computes alike, and they
-// note on the way what may go wrong: a fault, or a place where the term stops being smooth.
+// so that a range holds the exact value and the value the evaluator computes alike (or, asked
+// for the exact value only, e^t tightly by an exact reduction), and they note on the way what
+// may go wrong: a fault, or a place where the term stops being smooth.
 
 #include <algorithm>
 #include <cfloat>
@@ -29,6 +30,9 @@ inline constexpr long double Pi = 3.14159265358979323846264338327950288L;
 inline constexpr long double BasicUlps = 1;     // + - * / and the square root: within half a unit
 inline constexpr long double UnitUlps = 2;      // fpatan, fyl2x: within one unit
 inline constexpr long double LibraryUlps = 6;   // sin, cos, tan of the C library: within two units
+// The exact sin, cos and tan alone: the library's value is within two units of them (and of
+// the slack of the reduced argument), and only the evaluator's own two units come on top.
+inline constexpr long double ExactLibraryUlps = 3;
 
 inline bool IsFinite(long double v) { return __builtin_isfinite(v); }
 inline bool IsNan(long double v) { return __builtin_isnan(v); }
@@ -74,6 +78,9 @@ inline TRange Widened(long double lo, long double hi, long double ulps) { return
 // argument of abs ...).
 struct TNotes {
   bool MayFail = false, MustFail = false, MustOverflow = false, Rough = false, Kinked = false;
+  // The ranges need hold the exact values only, not the evaluator's as well: e^t then stays
+  // within a few units where the evaluator's own e^t drifts by the error of t * log2(e).
+  bool ExactOnly = false;
   std::int32_t Culprit = -1, Index = 0, Watch = -1;
   TRange Critical, Watched;
 
@@ -165,7 +172,12 @@ TRange Sign(TRange a, TNotes& s);
 TRange Heaviside(TRange a, TNotes& s);
 TRange Sqrt(TRange a, TNotes& s);
 TRange Ln(TRange a, TNotes& s);
+// e^a; with s.ExactOnly the exact value alone, within a few units (ExactExp).
 TRange Exp(TRange a, TNotes& s);
+// The exact e^t for one t within a few units, false where the reduction cannot be done
+// exactly (|t| < 1, beyond the normal range): a few units of e^t, where the evaluator's
+// e^t = 2^(t log2 e) may lie |t| units off.
+bool ExactExp(long double t, TRange& range);
 // The angle of (x, y), y first; for x >= 0 or y >= 0 (arcsin's and arccos's cases).
 TRange ArcTan2(TRange y, TRange x);
 TRange Square(TRange a, TNotes& s);

@@ -74,11 +74,13 @@ TRange ConstantRange(long double value) {
   return Elementary::RoundToIntegral(value) == value ? TRange{value, value} : TRange{Down(value, 1), Up(value, 1)};
 }
 
-TEnclosure TTermEnclosure::Enclose(long double lo, long double hi, std::vector<TRange>& stack, std::int32_t watch) const {
+TEnclosure TTermEnclosure::Enclose(long double lo, long double hi, std::vector<TRange>& stack, std::int32_t watch,
+                                   bool exactOnly) const {
   stack.resize(FProgram.CheckedDepth());
   TRange* end = stack.data();  // one past the topmost range; end[-1] is the top
   TNotes s;
   s.Watch = watch;
+  s.ExactOnly = exactOnly;
   for (const TCheckedInstr& in : FProgram.CheckedList()) {
     switch (in.Op) {
     case TCheckedOp::Number: *end++ = ConstantRange(in.Value); break;

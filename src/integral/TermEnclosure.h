@@ -47,8 +47,10 @@ public:
 
   // The enclosure of the term for x in [lo; hi] (lo <= hi). stack is working memory of the
   // caller's thread. With watch >= 0, Critical is the quantity of operation watch instead of
-  // the culprit's, for following one critical quantity from point to point.
-  TEnclosure Enclose(long double lo, long double hi, std::vector<TRange>& stack, std::int32_t watch = -1) const;
+  // the culprit's, for following one critical quantity from point to point. With exactOnly the
+  // values hold the exact ones only (e^t with large t far tighter), not the evaluator's.
+  TEnclosure Enclose(long double lo, long double hi, std::vector<TRange>& stack, std::int32_t watch = -1,
+                     bool exactOnly = false) const;
 
   const TExprProgram& Program() const { return FProgram; }
 

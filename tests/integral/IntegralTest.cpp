@@ -291,6 +291,14 @@ TEST_F(IntegralTest, BoundsWithinATenQuintillionthOfTheValue) {
       {"x^3", "1.1", "0.1", -0.366L},  // reversed
       {"1e-200*exp(x)", "0", "1", 1.71828182845904523536028747135266250e-200L},
       {"1e200*x^2", "0", "1e50", 3.33333333333333333333333333333333333e349L},
+      // e^t for large t, far beyond the few units its exact value needs from the evaluator's
+      {"exp(x)", "700", "710", 2.23389334295623753080269892515728688e+308L},
+      {"exp(x)", "10000", "10001", 1.51325957236985293619550500140278605e+4343L},
+      {"exp(x)", "-1000", "-999", 8.72192793566424003787731304682458105e-435L},
+      {"exp(x)", "11000", "11000.5", 1.12553517975397141772309453419627267e+4777L},
+      {"1e-200*exp(x)", "700", "710", 2.23389334295623753080269892515728688e+108L},
+      // sine, cosine and tangent at the nodes with the library's two units only
+      {"ctg(x)-1/x", "0.1", "1", -0.170936523693871006001103756689131634L},
   };
   for (const auto& c : Cases) {
     ASSERT_TRUE(Engine.SetFormulaQuietly(c.Term)) << c.Term;

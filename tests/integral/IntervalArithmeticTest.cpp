@@ -162,8 +162,64 @@ TEST(IntervalArithmeticTest, SineAndCosineOfReducedArgumentsHoldTheExactAndTheEv
       EXPECT_LE(range.Lo, evaluator);
       EXPECT_GE(range.Hi, evaluator);
       EXPECT_LT(range.Hi - range.Lo, std::fabs(exact) * 0x1p-57L + 0x1p-120L);
+      // The exact value alone: inside the library's value widened by half as many units.
+      TNotes exactOnly;
+      exactOnly.ExactOnly = true;
+      const TRange narrow = SinCos(Point(c.X), cosine, exactOnly);
+      EXPECT_LE(narrow.Lo, exact);
+      EXPECT_GE(narrow.Hi, exact);
+      EXPECT_GE(narrow.Lo, range.Lo);
+      EXPECT_LE(narrow.Hi, range.Hi);
+      if (range.Hi - range.Lo > 0x1p-120L) EXPECT_LT(narrow.Hi - narrow.Lo, 0.75L * (range.Hi - range.Lo));
     }
   }
+}
+
+// The exact e^t alone, from t reduced by k ln 2 in three parts: a few units wide however
+// large t is, where the range that holds the evaluator's value too grows with |t| units.
+TEST(IntervalArithmeticTest, TheExactExponentialHoldsTheTruthWithinAFewUnits) {
+  const struct {
+    long double T;
+    long double Exact;  // rounded to 80 bits
+  } Cases[] = {
+      {1L, 2.71828182845904523536028747135L},
+      {1.5L, 4.48168907033806482260205546012L},
+      {40L, 235385266837019985.407899910749L},
+      {700L, 1.01423205473500450945532959523e+304L},
+      {709.75L, 1.73983687326416055769825271167e+308L},  // beyond the double range
+      {10000L, 8.80681822566292158726149600764e+4342L},
+      {11000.5L, 2.86054099903170992736151961155e+4777L},
+      {11339.75L, 6.1780463526122929133029762374e+4924L},  // the largest reduced
+      {-1L, 0.367879441171442321595523770161L},
+      {-40.25L, 3.30862162078582457873449575239e-18L},
+      {-999L, 1.37978868332136968031691225264e-434L},
+      {-1000L, 5.07595889754945676529180947957e-435L},
+      {-11000L, 5.76366942916818369627282296096e-4778L},
+  };
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(static_cast<double>(c.T));
+    TRange exact;
+    ASSERT_TRUE(ExactExp(c.T, exact));
+    EXPECT_LT(exact.Lo, c.Exact);
+    EXPECT_GT(exact.Hi, c.Exact);
+    EXPECT_LT(exact.Hi - exact.Lo, c.Exact * 0x1p-59L);
+    // Exp asked for the exact value alone takes the narrower of this range and the one that
+    // holds the evaluator's value as well, which is wider from |t| = 2 on.
+    TNotes exactOnly;
+    exactOnly.ExactOnly = true;
+    const TRange narrow = Exp(Point(c.T), exactOnly);
+    TNotes both;
+    const TRange wide = Exp(Point(c.T), both);
+    EXPECT_EQ(narrow.Lo, std::max(exact.Lo, wide.Lo));
+    EXPECT_EQ(narrow.Hi, std::min(exact.Hi, wide.Hi));
+    if (std::fabs(c.T) >= 2) EXPECT_LT(exact.Hi - exact.Lo, (wide.Hi - wide.Lo) / 2);
+    EXPECT_TRUE(Contains(wide, Elementary::Exp(c.T)));
+    EXPECT_FALSE(exactOnly.MayFail || both.MayFail);
+  }
+  // Where the reduction cannot be done exactly the wide range stays: small t, and 2^k e^r
+  // beyond or at the edge of the normal range.
+  TRange unused;
+  for (const long double t : {0.0L, 0.5L, -0.75L, 11340.0L, -11340.0L, 20000.0L}) EXPECT_FALSE(ExactExp(t, unused)) << static_cast<double>(t);
 }
 
 } // namespace
