@@ -69,7 +69,6 @@ TEST_F(IntegralTest, SmoothTermsAreExactToAFewUnitsInTheLastPlace) {
       {"ln(x)", 0, 1, -1},                        // improper: ln 0 is no value
       {"x*ln(x)", 0, 1, -0.25L},
       {"ln(x)/sqrt(x)", 0, 1, -4},
-      {"x*ln(x)", 0, 1, -0.25L},
       {"sqrt(x)*ln(x)", 0, 1, -4.0L / 9},
       {"ln(x)", 0, 0.5L, -0.846573590279972654708616060729088284038L},
       {"ln(x)*cos(x)", 0, 1, -0.946083070367183014941353313823179657812L},  // -Si(1)
