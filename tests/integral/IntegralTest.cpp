@@ -121,8 +121,8 @@ TEST_F(IntegralTest, RoughEndsOnEitherSideHaveTightProvenBounds) {
   const TCase Cases[] = {
       {"1/sqrt(x)", 0, 1, 2},
       {"1/sqrt(1-x)", 0, 1, 2},
-      {"1/sqrt(1-x^2)", -1, 1, Pi},               // both ends; today's fault: +- 2.5E-9
-      {"x^(-0.9)", 0, 1, 10},                     // abstained before
+      {"1/sqrt(1-x^2)", -1, 1, Pi},               // both ends at once
+      {"x^(-0.9)", 0, 1, 10},                     // a power close to divergence
       {"(1-x)^(-0.9)", 0, 1, 10},
       {"ln(x)", 0, 1, -1},
       {"ln(1-x)", 0, 1, -1},
