@@ -6,6 +6,7 @@
 #include "expression/ExprProgram.h"
 #include "integral/IntegralTerm.h"
 #include "integral/TermEnclosure.h"
+#include "platform/ExtendedErrorFree.h"
 
 namespace {
 
@@ -22,12 +23,12 @@ TRange Hull(TRange a, TRange b) { return {std::min(a.Lo, b.Lo), std::max(a.Hi, b
 // a + b for exponents, exact where the 80-bit sum is (TwoSum), widened otherwise: the power
 // of t must hold the one exponent the model stands for.
 long double SumDown(long double a, long double b) {
-  const long double sum = a + b, back = sum - a, error = (a - (sum - back)) + (b - back);
-  return error == 0 ? sum : Down(sum, BasicUlps);
+  const long double sum = a + b;
+  return SumError(a, b, sum) == 0 ? sum : Down(sum, BasicUlps);
 }
 long double SumUp(long double a, long double b) {
-  const long double sum = a + b, back = sum - a, error = (a - (sum - back)) + (b - back);
-  return error == 0 ? sum : Up(sum, BasicUlps);
+  const long double sum = a + b;
+  return SumError(a, b, sum) == 0 ? sum : Up(sum, BasicUlps);
 }
 TRange ExponentSum(TRange a, TRange b) { return {SumDown(a.Lo, b.Lo), SumUp(a.Hi, b.Hi)}; }
 TRange ExponentDifference(TRange a, TRange b) { return ExponentSum(a, Negated(b)); }
@@ -37,18 +38,14 @@ TRange ExponentDifference(TRange a, TRange b) { return ExponentSum(a, Negated(b)
 // 1 must come out as 0 itself, not as a range around it.
 bool ExactSum(long double a, long double b, long double& sum) {
   sum = a + b;
-  const long double back = sum - a;
-  return IsFinite(sum) && (a - (sum - back)) + (b - back) == 0;
+  return IsFinite(sum) && SumError(a, b, sum) == 0;
 }
 bool ExactProduct(long double a, long double b, long double& product) {
-  constexpr long double Split = 0x1p32L + 1;
   product = a * b;
   if (!IsFinite(product) || std::fabs(a) > 0x1p16000L || std::fabs(b) > 0x1p16000L ||
       (product != 0 && std::fabs(product) < 0x1p-16000L))
     return false;
-  const long double ca = Split * a, cb = Split * b;
-  const long double aHi = ca - (ca - a), aLo = a - aHi, bHi = cb - (cb - b), bLo = b - bHi;
-  return ((aHi * bHi - product) + aHi * bLo + aLo * bHi) + aLo * bLo == 0;
+  return ProductError(a, b, product) == 0;
 }
 TRange CoefficientSum(TRange a, TRange b, TNotes& s) {
   long double sum;

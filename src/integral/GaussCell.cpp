@@ -8,6 +8,7 @@
 #include <boost/math/quadrature/gauss.hpp>
 
 #include "integral/IntegralTerm.h"
+#include "platform/ExtendedErrorFree.h"
 
 namespace {
 
@@ -30,31 +31,8 @@ TRange ErrorFactor() {
 // subnormal range.
 TRange Halved(long double a, long double b, TNotes& s) {
   const long double sum = a + b;
-  const long double back = sum - a;
-  const long double error = (a - (sum - back)) + (b - back);
-  if (error == 0 && IsFinite(sum) && (sum == 0 || std::fabs(sum) >= 0x1p-16380L)) return {sum / 2, sum / 2};
+  if (SumError(a, b, sum) == 0 && IsFinite(sum) && (sum == 0 || std::fabs(sum) >= 0x1p-16380L)) return {sum / 2, sum / 2};
   return Div(Add({a, a}, {b, b}, s), {2, 2}, s);
-}
-
-// The exact sum of two numbers as the rounded sum and its error (TwoSum).
-long double SumError(long double a, long double b, long double sum) {
-  const long double back = sum - a;
-  return (a - (sum - back)) + (b - back);
-}
-
-// The exact product of two numbers as the rounded product and its error (Dekker, halves of
-// 32 bits), exact while neither product nor error leaves the normal range.
-long double ProductError(long double a, long double b, long double product) {
-  constexpr long double Split = 0x1p32L + 1;
-  const auto halves = [](long double v, long double& high, long double& low) {
-    const long double t = Split * v;
-    high = t - (t - v);
-    low = v - high;
-  };
-  long double aHigh, aLow, bHigh, bLow;
-  halves(a, aHigh, aLow);
-  halves(b, bHigh, bLow);
-  return ((aHigh * bHigh - product) + aHigh * bLow + aLow * bHigh) + aLow * bLow;
 }
 
 // A sum of products carried with the errors of its steps, for a value closer than its

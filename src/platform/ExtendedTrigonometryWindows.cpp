@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/ExtendedErrorFree.h"
+
 // MinGW-w64's sinl, cosl and tanl are the unit's instructions on the unreduced argument. Here
 // the argument is reduced exactly, below 2^28 by Cody and Waite's subtraction, above with
 // 256 bits of 2/pi (Payne and Hanek's way, in integers), to r in [-pi/4, pi/4] held as two
@@ -44,19 +46,14 @@ long double UnitTan(long double r) {
 
 // a * b = high + low exactly (Dekker's product with Veltkamp's split at 32 bits).
 void ExactProduct(long double a, long double b, long double& high, long double& low) {
-  constexpr long double Split = 4294967297.0L; // 2^32 + 1
-  const long double ta = a * Split, tb = b * Split;
-  const long double ah = ta - (ta - a), al = a - ah;
-  const long double bh = tb - (tb - b), bl = b - bh;
   high = a * b;
-  low = ((ah * bh - high) + ah * bl + al * bh) + al * bl;
+  low = ProductError(a, b, high);
 }
 
 // a + b = sum + error exactly.
 void ExactSum(long double a, long double b, long double& sum, long double& error) {
   sum = a + b;
-  const long double bVirtual = sum - a;
-  error = (a - (sum - bVirtual)) + (b - bVirtual);
+  error = SumError(a, b, sum);
 }
 
 long double RoundToInteger(long double a) {
