@@ -16,6 +16,7 @@
 #include "integral/IntegralPieces.h"
 #include "integral/IntegralTerm.h"
 #include "integral/RoughEnd.h"
+#include "integral/TermParity.h"
 #include "sums/ParallelHeights.h"
 
 namespace {
@@ -659,6 +660,13 @@ TIntegralReport ComputeIntegral(const TIntegralTerm& term, const TTypedBound& a,
     const TIntegralReport integral = ComputeIntegralOnce(term, a, b, alone);
     report.Integral = integral.Integral;
     report.Stored = integral.Stored;
+  }
+  // An odd term over opposite bounds: the integral is 0 wherever it exists, which a value of
+  // the computation proves. Its rounding is then no longer part of the answer. The doubles of
+  // opposite decimals are opposite too, so the stored integral is 0 as well.
+  if (OppositeBounds(a, b) && TermParity(term.Program()) == TParity::Odd) {
+    for (TIntegralResult* result : {&report.Integral, &report.Stored})
+      if (result->Outcome == TIntegralOutcome::Value) *result = {TIntegralOutcome::Value, 0, 0};
   }
   return report;
 }

@@ -66,13 +66,54 @@ bool HeldExactly(const std::string& text, long double value) {
   return digits == mantissa && twos + exponent == q;
 }
 
+// The decimal of a text that TryStrToExtended read, as the sign, the significant digits and
+// the power of ten of the last one: "-0.0250" is "-25e-3". Empty where the written exponent
+// has more than nine digits, which no comparison needs.
+std::string CanonicalDecimal(const std::string& text) {
+  std::string digits;
+  long long exponent = 0;
+  bool negative = false, point = false;
+  std::size_t i = 0;
+  for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
+    const char c = text[i];
+    if (c == '-') negative = true;
+    if (c == '.') point = true;
+    if (c < '0' || c > '9') continue;  // blanks, the sign and the point
+    if (point) --exponent;
+    if (c != '0' || !digits.empty()) digits += c;
+  }
+  if (i < text.size()) {
+    long long written = 0;
+    int length = 0;
+    bool below = false;
+    for (++i; i < text.size(); ++i) {
+      if (text[i] == '-') below = true;
+      if (text[i] < '0' || text[i] > '9' || (text[i] == '0' && length == 0)) continue;
+      if (++length > 9) return {};
+      written = written * 10 + (text[i] - '0');
+    }
+    exponent += below ? -written : written;
+  }
+  while (!digits.empty() && digits.back() == '0') digits.pop_back(), ++exponent;
+  if (digits.empty()) return "0";
+  return (negative ? "-" : "") + digits + "e" + std::to_string(exponent);
+}
+
 } // namespace
+
+bool OppositeBounds(const TTypedBound& a, const TTypedBound& b) {
+  if (a.Typed != -b.Typed) return false;
+  if (a.Residue == 0 && b.Residue == 0) return true;
+  // 80 bits hold neither decimal: the same 80-bit number stands for many of them.
+  if (a.Residue == 0 || b.Residue == 0 || a.Decimal.empty() || b.Decimal.empty()) return false;
+  return a.Decimal == "-" + b.Decimal || b.Decimal == "-" + a.Decimal;
+}
 
 TTypedBound TypedBound(const std::string& text, double stored) {
   long double typed = 0;
   if (!TryStrToExtended(text, typed) || static_cast<double>(typed) != stored) return StoredBound(stored);
   // from_chars rounds to nearest: within half a unit, at most |typed| 2^-64 (or half the
   // smallest subnormal).
-  const long double residue = HeldExactly(text, typed) ? 0.0L : std::fabs(typed) * 0x1p-64L + LDBL_TRUE_MIN;
-  return {stored, typed, residue};
+  if (HeldExactly(text, typed)) return {stored, typed, 0, {}};
+  return {stored, typed, std::fabs(typed) * 0x1p-64L + LDBL_TRUE_MIN, CanonicalDecimal(text)};
 }

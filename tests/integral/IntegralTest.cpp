@@ -210,6 +210,34 @@ TEST(TypedBoundTest, DecimalsThatEightyBitsHoldHaveNoResidue) {
   EXPECT_EQ(other.Residue, 0);
 }
 
+// Opposite as typed, not as rounded: many decimals share an 80-bit number.
+TEST(TypedBoundTest, OppositeBoundsAreOppositeDecimals) {
+  const struct {
+    const char* A;
+    const char* B;
+    bool Opposite;
+  } Cases[] = {
+      {"-2", "2", true},
+      {"0", "-0", true},
+      {"-0.1", "0.1", true},
+      {"0.10", "-1e-1", true},
+      {"-0.00001", "1E-5", true},
+      {" 1e300", "-1e+300 ", true},
+      {"-123.4500e-2", "1.2345", true},
+      {"0.1", "0.1", false},
+      {"-0.1", "0.100000000000000000000001", false},  // the same 80-bit number
+      {"-2", "2.0000000000000000000000001", false},     // 80 bits hold one of them
+      {"-1e-1000000", "1e-1000001", false},             // both 0 in 80 bits
+      {"-1e-1000000", "1e-1000000", true},
+  };
+  for (const auto& c : Cases) {
+    const TTypedBound a = TypedBound(c.A, StrToFloat(c.A)), b = TypedBound(c.B, StrToFloat(c.B));
+    EXPECT_EQ(OppositeBounds(a, b), c.Opposite) << c.A << ", " << c.B;
+    EXPECT_EQ(OppositeBounds(b, a), c.Opposite) << c.B << ", " << c.A;
+  }
+  EXPECT_TRUE(OppositeBounds(StoredBound(-0.1), StoredBound(0.1)));
+}
+
 // Fault pinned: finite integrals above the double range were "existiert nicht" (values
 // beyond the double range counted as undefined); 80 bits hold them.
 TEST_F(IntegralTest, IntegralsAboveTheDoubleRangeGetTheirValue) {
@@ -339,6 +367,96 @@ TEST_F(IntegralTest, AZeroTheRoundingBlursLeavesTheAreaItsValue) {
   EXPECT_LE(std::fabs(report.Area.Value - truth), report.Area.Bound) << Shown(report.Area);
   EXPECT_LE(report.Area.Bound, 1e-17L * truth) << Shown(report.Area);
   EXPECT_FALSE(report.ChangesSign);
+}
+
+// Fault pinned: the integral of an odd term over opposite bounds printed 0 with the bound of
+// its rounding (x^3-2*x on [-2; 2] "0  8,4E-18", th(x) on [-300; 300] "0  1,7E-10"), which
+// is no tight bound for the exact 0. Where the computation has a value, the integral exists
+// and is exactly 0, for the typed bounds and their doubles alike; the area stays as computed.
+TEST_F(IntegralTest, AnOddTermOverOppositeBoundsIsExactlyZero) {
+  const struct {
+    const char* Term;
+    const char* A;
+    const char* B;
+    long double Area;  // of |f| over the typed bounds, 0 where not checked
+  } Cases[] = {
+      {"x", "-0.1", "0.1", 0.01L},  // decimals that no 80-bit number holds
+      {"x", "0.10", "-0.1000e0", 0.01L},
+      {"x^3-2*x", "-2", "2", 4},
+      {"ctg(x)-1/x", "-1", "1", 0},  // undefined at 0; nor this one's
+      {"th(x)", "-300", "300", 0},   // its area is not settled here
+      {"sin(x)", "3", "-3", 3.97998499320089091454314558946252260L},      // reversed
+      {"x", "-1e300", "1e300", 1e600L},
+      {"sin(x)*cos(2*x)+x/3", "-2", "2", 0},
+  };
+  for (const auto& c : Cases) {
+    ASSERT_TRUE(Engine.SetFormulaQuietly(c.Term)) << c.Term;
+    const TIntegralTerm term(*Engine.Tree());
+    const TIntegralReport report =
+        ComputeIntegral(term, TypedBound(c.A, StrToFloat(c.A)), TypedBound(c.B, StrToFloat(c.B)), {.WithArea = true});
+    for (const TIntegralResult& result : {report.Integral, report.Stored}) {
+      ASSERT_EQ(result.Outcome, TIntegralOutcome::Value) << c.Term << " on [" << c.A << "; " << c.B << "]";
+      EXPECT_EQ(IntegralLine(result), "0\t0") << c.Term << " on [" << c.A << "; " << c.B << "]";
+      EXPECT_EQ(result.Value, 0) << c.Term;
+      EXPECT_EQ(result.Bound, 0) << c.Term;
+    }
+    if (c.Area == 0) continue;
+    ASSERT_EQ(report.Area.Outcome, TIntegralOutcome::Value) << c.Term;
+    EXPECT_GT(report.Area.Bound, 0) << c.Term;
+    EXPECT_LE(std::fabs(report.Area.Value - c.Area), report.Area.Bound + c.Area * 0x1p-63L) << c.Term << ": " << Shown(report.Area);
+    EXPECT_TRUE(report.ChangesSign) << c.Term;
+  }
+}
+
+// Terms that are not odd by their structure, or bounds that are not opposite as typed, keep
+// the computed value with its bound, also where that value is 0.
+TEST_F(IntegralTest, AnExactZeroNeedsAnOddTermAndOppositeBounds) {
+  const struct {
+    const char* Term;
+    const char* A;
+    const char* B;
+    long double Truth;
+  } Cases[] = {
+      {"x^2", "-1", "1", 2.0L / 3},
+      {"x+1", "-1", "1", 2},
+      {"exp(x)-exp(-x)", "-1", "1", 0},  // odd in value, not by the rules
+      {"sgn(x-0.5)", "0", "1", 0},       // odd about 0,5
+      {"(x+1)^3", "-2", "0", 0},         // odd about -1
+      {"x", "-1", "2", 1.5L},
+      {"sin(x)", "0", "6.283185307179586", 2.99951956495191132156656309869048738e-32L},
+      // Both decimals round to the same 80-bit number, but they are not opposite: 1e-24 apart.
+      {"x", "-0.1", "0.100000000000000000000001", 1.0000000000000000000000005e-25L},
+  };
+  for (const auto& c : Cases) {
+    ASSERT_TRUE(Engine.SetFormulaQuietly(c.Term)) << c.Term;
+    const TIntegralTerm term(*Engine.Tree());
+    const TIntegralResult result =
+        ComputeIntegral(term, TypedBound(c.A, StrToFloat(c.A)), TypedBound(c.B, StrToFloat(c.B))).Integral;
+    ASSERT_EQ(result.Outcome, TIntegralOutcome::Value) << c.Term;
+    EXPECT_GT(result.Bound, 0) << c.Term << " on [" << c.A << "; " << c.B << "]: " << Shown(result);
+    EXPECT_LE(std::fabs(result.Value - c.Truth), result.Bound) << c.Term << ": " << Shown(result);
+  }
+}
+
+// An odd term whose integral does not exist keeps the verdict: the exact 0 of the symmetry is
+// no principal value.
+TEST_F(IntegralTest, AnOddTermThatDivergesKeepsItsVerdict) {
+  const struct {
+    const char* Term;
+    double A, B;
+    TIntegralOutcome Outcome;
+  } Cases[] = {
+      {"1/x", -1, 1, TIntegralOutcome::DoesNotExist},
+      {"1/x^3", -1, 1, TIntegralOutcome::DoesNotExist},
+      {"tg(x)", -2, 2, TIntegralOutcome::DoesNotExist},             // the poles at +-pi/2
+      {"x^(-1)", -1, 1, TIntegralOutcome::DoesNotExist},            // no real power of a negative base
+      {"sin(1/x)", -1, 1, TIntegralOutcome::NotDeterminable},       // no value to prove existence
+  };
+  for (const auto& c : Cases) {
+    const TIntegralReport report = Compute(c.Term, c.A, c.B, true);
+    EXPECT_EQ(report.Integral.Outcome, c.Outcome) << c.Term << ": " << Shown(report.Integral);
+    EXPECT_EQ(report.Stored.Outcome, c.Outcome) << c.Term << ": " << Shown(report.Stored);
+  }
 }
 
 TEST_F(IntegralTest, EqualBoundsGiveZeroWhateverTheTerm) {
