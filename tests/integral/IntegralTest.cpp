@@ -39,6 +39,13 @@ protected:
     return ComputeIntegral(term, a, b, options);
   }
 
+  // The same for bounds typed as text (decimal-point form).
+  TIntegralReport ComputeTyped(const char* text, const char* a, const char* b, bool withArea = false) {
+    EXPECT_TRUE(Engine.SetFormulaQuietly(text)) << text;
+    const TIntegralTerm term(*Engine.Tree());
+    return ComputeIntegral(term, TypedBound(a, StrToFloat(a)), TypedBound(b, StrToFloat(b)), {.WithArea = withArea});
+  }
+
   static long double Ulp(long double v) {
     const long double magnitude = std::fabs(v);
     return std::nextafter(magnitude, std::numeric_limits<long double>::infinity()) - magnitude;
@@ -51,6 +58,14 @@ protected:
 struct TCase {
   const char* Term;
   double A, B;
+  long double Truth;
+};
+
+// A case with its bounds typed as text (decimal-point form).
+struct TTypedCase {
+  const char* Term;
+  const char* A;
+  const char* B;
   long double Truth;
 };
 
@@ -390,10 +405,7 @@ TEST_F(IntegralTest, AnOddTermOverOppositeBoundsIsExactlyZero) {
       {"sin(x)*cos(2*x)+x/3", "-2", "2", 0},
   };
   for (const auto& c : Cases) {
-    ASSERT_TRUE(Engine.SetFormulaQuietly(c.Term)) << c.Term;
-    const TIntegralTerm term(*Engine.Tree());
-    const TIntegralReport report =
-        ComputeIntegral(term, TypedBound(c.A, StrToFloat(c.A)), TypedBound(c.B, StrToFloat(c.B)), {.WithArea = true});
+    const TIntegralReport report = ComputeTyped(c.Term, c.A, c.B, true);
     for (const TIntegralResult& result : {report.Integral, report.Stored}) {
       ASSERT_EQ(result.Outcome, TIntegralOutcome::Value) << c.Term << " on [" << c.A << "; " << c.B << "]";
       EXPECT_EQ(IntegralLine(result), "0\t0") << c.Term << " on [" << c.A << "; " << c.B << "]";
@@ -411,12 +423,7 @@ TEST_F(IntegralTest, AnOddTermOverOppositeBoundsIsExactlyZero) {
 // Terms that are not odd by their structure, or bounds that are not opposite as typed, keep
 // the computed value with its bound, also where that value is 0.
 TEST_F(IntegralTest, AnExactZeroNeedsAnOddTermAndOppositeBounds) {
-  const struct {
-    const char* Term;
-    const char* A;
-    const char* B;
-    long double Truth;
-  } Cases[] = {
+  const TTypedCase Cases[] = {
       {"x^2", "-1", "1", 2.0L / 3},
       {"x+1", "-1", "1", 2},
       {"exp(x)-exp(-x)", "-1", "1", 0},  // odd in value, not by the rules
@@ -428,34 +435,10 @@ TEST_F(IntegralTest, AnExactZeroNeedsAnOddTermAndOppositeBounds) {
       {"x", "-0.1", "0.100000000000000000000001", 1.0000000000000000000000005e-25L},
   };
   for (const auto& c : Cases) {
-    ASSERT_TRUE(Engine.SetFormulaQuietly(c.Term)) << c.Term;
-    const TIntegralTerm term(*Engine.Tree());
-    const TIntegralResult result =
-        ComputeIntegral(term, TypedBound(c.A, StrToFloat(c.A)), TypedBound(c.B, StrToFloat(c.B))).Integral;
+    const TIntegralResult result = ComputeTyped(c.Term, c.A, c.B).Integral;
     ASSERT_EQ(result.Outcome, TIntegralOutcome::Value) << c.Term;
     EXPECT_GT(result.Bound, 0) << c.Term << " on [" << c.A << "; " << c.B << "]: " << Shown(result);
     EXPECT_LE(std::fabs(result.Value - c.Truth), result.Bound) << c.Term << ": " << Shown(result);
-  }
-}
-
-// An odd term whose integral does not exist keeps the verdict: the exact 0 of the symmetry is
-// no principal value.
-TEST_F(IntegralTest, AnOddTermThatDivergesKeepsItsVerdict) {
-  const struct {
-    const char* Term;
-    double A, B;
-    TIntegralOutcome Outcome;
-  } Cases[] = {
-      {"1/x", -1, 1, TIntegralOutcome::DoesNotExist},
-      {"1/x^3", -1, 1, TIntegralOutcome::DoesNotExist},
-      {"tg(x)", -2, 2, TIntegralOutcome::DoesNotExist},             // the poles at +-pi/2
-      {"x^(-1)", -1, 1, TIntegralOutcome::DoesNotExist},            // no real power of a negative base
-      {"sin(1/x)", -1, 1, TIntegralOutcome::NotDeterminable},       // no value to prove existence
-  };
-  for (const auto& c : Cases) {
-    const TIntegralReport report = Compute(c.Term, c.A, c.B, true);
-    EXPECT_EQ(report.Integral.Outcome, c.Outcome) << c.Term << ": " << Shown(report.Integral);
-    EXPECT_EQ(report.Stored.Outcome, c.Outcome) << c.Term << ": " << Shown(report.Stored);
   }
 }
 
@@ -482,6 +465,11 @@ TEST_F(IntegralTest, Verdicts) {
       {"1/(x-0.3)^2", 0, 1, TIntegralOutcome::DoesNotExist},   // a pole without a sign change
       {"tg(x)", 0, 2, TIntegralOutcome::DoesNotExist},         // the pole at pi/2
       {"sin(1/x)", 0, 1, TIntegralOutcome::NotDeterminable},   // oscillates without end near 0
+      // Odd terms over opposite bounds: the symmetry's 0 is no principal value, and without a
+      // value nothing proves that the integral exists.
+      {"1/x^3", -1, 1, TIntegralOutcome::DoesNotExist},
+      {"tg(x)", -2, 2, TIntegralOutcome::DoesNotExist},        // the poles at +-pi/2
+      {"sin(1/x)", -1, 1, TIntegralOutcome::NotDeterminable},
       {"sin(1000000*x)", 0, 1000, TIntegralOutcome::NotDeterminable},
       // Fault pinned: these were "existiert nicht", though each integral exists; 80 bits
       // cannot hold the term (the literal, e^x from x = 11357 on), so no bound can be had.
@@ -501,6 +489,7 @@ TEST_F(IntegralTest, Verdicts) {
     const TIntegralReport report = Compute(c.Term, c.A, c.B, true);
     EXPECT_EQ(report.Integral.Outcome, c.Outcome) << c.Term << ": " << Shown(report.Integral);
     EXPECT_EQ(report.Area.Outcome, c.Outcome) << c.Term << ": " << Shown(report.Area);
+    EXPECT_EQ(report.Stored.Outcome, c.Outcome) << c.Term << ": " << Shown(report.Stored);
   }
 }
 
