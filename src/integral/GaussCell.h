@@ -22,6 +22,9 @@ struct TGaussCell {
   long double Center = 0;
   // The rule's error alone exceeds the limit asked for: only Truncation and Slope are set.
   bool Coarse = false;
+  // The nodes of the rule taken: 7, or 10 or 15 where the seven-point rule's error exceeds
+  // the limit and the longer rule's does not.
+  int Points = 7;
 };
 
 // False where the term is not smooth and defined on [lo; hi] or a check fails. Where the

@@ -121,15 +121,28 @@ TCellOutcome LookAtCell(TTermPoints& points, const TPieceFrame& frame, long doub
   const bool atAnEnd = lo == frame.Left.X || hi == frame.Right.X;
   // Where even the largest size the cell's integral can have (the evaluator's values lie in
   // the enclosure, the rule's weights add up to 2) leaves the rule's error too large, the
-  // cell is halved whatever its nodes give. A cell at an end of the piece that the end's
-  // rules may take computes them after all: whether they pass decides between the two.
+  // cell is halved whatever its nodes give. A cell at an end of a piece with a rough end that
+  // the end's rules may take computes them after all: whether they pass decides between the two.
   const long double largest = std::max(std::fabs(e.Values.Lo), std::fabs(e.Values.Hi));
-  const long double coarseAbove =
-      halvable ? CellTolerance * (width * largest * (1 + 0x1p-40L) + frame.Scale * width / frame.Length)
-               : Interval::Infinity;
+  const long double largestSize = width * largest * (1 + 0x1p-40L) + frame.Scale * width / frame.Length;
+  const long double coarseAbove = halvable ? CellTolerance * largestSize : Interval::Infinity;
+  // Elsewhere the end's rules only step in where a cell cannot be proven: a cell that the
+  // rule's error or the other sign would halve whatever its nodes give is halved before them.
+  // Where the enclosure straddles 0, the part of the other sign needs only the slope, at a
+  // fraction of the series' cost (the pieces between the zeros of sin(1/x), whose slope
+  // changes its sign, each halved once or twice).
+  const bool haltEarly = halvable && (!atAnEnd || !frame.RoughEnd);
+  if (haltEarly && frame.WithArea && e.Smooth() && e.Values.Lo < 0 && e.Values.Hi > 0) {
+    TRange slope;
+    if (points.Slope(lo, hi, slope) &&
+        OtherSign(points, lo, hi, points.Centered(lo, hi, e.Values, slope), slope) > OtherSignTolerance * largestSize) {
+      out.Kind = TCellOutcome::Halved;
+      return out;
+    }
+  }
   TGaussCell gauss;
   bool proven = e.Smooth() && GaussCell(points, lo, hi, gauss, coarseAbove);
-  if (proven && gauss.Coarse && atAnEnd &&
+  if (proven && gauss.Coarse && atAnEnd && !haltEarly &&
       (width <= frame.EndWidth || CoreSettlesEnd(points, {lo, lo == frame.Left.X}, {hi, hi == frame.Right.X}, frame.Scale)))
     proven = GaussCell(points, lo, hi, gauss);
   if (proven && !gauss.Coarse) {

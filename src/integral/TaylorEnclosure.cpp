@@ -94,7 +94,7 @@ TSeries Plus(const TSeries& a, const TSeries& b, TSeriesNotes& s) {
 
 TSeries Negation(const TSeries& a) {
   TSeries v;
-  for (int k = 0; k <= K; ++k) v[k] = Negated(a[k]);
+  for (int k = 0; k <= MaxTaylorOrder; ++k) v[k] = Negated(a[k]);
   return v;
 }
 

@@ -13,13 +13,15 @@
 
 #include "integral/TermEnclosure.h"
 
-// Enough coefficients for the seven-point Gauss-Legendre rule, whose error involves f^(14).
+// Enough coefficients for the seven-point Gauss-Legendre rule, whose error involves f^(14),
+// and room for those of the fifteen-point rule, f^(30), which only some cells compute.
 inline constexpr int TaylorOrder = 14;
-using TTaylorSeries = std::array<TRange, TaylorOrder + 1>;
+inline constexpr int MaxTaylorOrder = 30;
+using TTaylorSeries = std::array<TRange, MaxTaylorOrder + 1>;
 
 // The coefficients of term over [lo; hi]; false where the range is not smooth and defined or
 // a coefficient cannot be bounded. stack is working memory of the caller's thread. Only the
-// coefficients up to order (at least 1) are computed, the same as those of the whole series;
+// coefficients up to order (at least 1, at most MaxTaylorOrder) are computed, the same as those of the whole series;
 // those above it are 0, no bounds.
 bool TaylorEnclosure(const TTermEnclosure& term, long double lo, long double hi, std::vector<TTaylorSeries>& stack,
                      TTaylorSeries& result, int order = TaylorOrder);

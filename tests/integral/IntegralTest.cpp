@@ -475,6 +475,7 @@ TEST_F(IntegralTest, CellsOnSeveralThreadsGiveTheSingleThreadsAnswer) {
       {"1/sqrt(1-x^2)", -1, 1, Pi},
       {"abs(sin(x))", 0, 100, 63.8623188722876839341019385139508425L},
       {"abs(sin(20*x))", 0, 12, 7.63371093472324259578058309880213232L},  // 2000 cells
+      {"x/(1+x^2)", -2, 3, 0.346573590279972654708616060729088284L},     // cells of 10 and 15 nodes
   };
   for (const TCase& c : Cases) {
     ASSERT_TRUE(Engine.SetFormulaQuietly(c.Term)) << c.Term;
