@@ -190,9 +190,12 @@ bool RuleOnCell(TTermPoints& points, long double lo, long double hi, const TTayl
   }
   // Where the cell-wide slope, not the points' enclosures nor the rule's error, makes the cell
   // loose, each shift is taken with f' between its node and the exact one instead; elsewhere
-  // the slopes would cost more than they gain (sin(1/x) near 0).
+  // the slopes would cost more than they gain (sin(1/x) near 0). The wide cells of the longer
+  // rules, whose f' over the cell is wide, take them already where the shifts widen the sum by
+  // half as much as the points.
   const long double truncation = std::max(-cell.Truncation.Lo, cell.Truncation.Hi);
-  const bool narrow = spread > 4 * widths && spread * half.Hi > std::max(truncation, magnitudes * half.Hi * 0x1p-60L);
+  const long double shiftsAbove = Points == 7 ? 4 * widths : widths / 2;
+  const bool narrow = spread > shiftsAbove && spread * half.Hi > std::max(truncation, magnitudes * half.Hi * 0x1p-60L);
   TRange terms[std::size(nodes)];
   count = 0;
   for (std::size_t i = 0; i < abscissas.size(); ++i) {
