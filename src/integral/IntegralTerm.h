@@ -92,5 +92,5 @@ private:
   std::int64_t FStart;
   std::vector<long double> FScratch;
   std::vector<TRange> FStack;
-  std::vector<TTaylorSeries> FSeries;
+  TTaylorStacks FSeries;
 };

@@ -23,5 +23,13 @@ using TTaylorSeries = std::array<TRange, MaxTaylorOrder + 1>;
 // a coefficient cannot be bounded. stack is working memory of the caller's thread. Only the
 // coefficients up to order (at least 1, at most MaxTaylorOrder) are computed, the same as those of the whole series;
 // those above it are 0, no bounds.
-bool TaylorEnclosure(const TTermEnclosure& term, long double lo, long double hi, std::vector<TTaylorSeries>& stack,
+// Working memory of one thread: stacks of series as long as the orders asked for need.
+struct TTaylorStacks {
+  std::vector<std::array<TRange, 2>> Slope;
+  std::vector<std::array<TRange, TaylorOrder + 1>> Seven;
+  std::vector<std::array<TRange, 21>> Ten;
+  std::vector<TTaylorSeries> Fifteen;
+};
+
+bool TaylorEnclosure(const TTermEnclosure& term, long double lo, long double hi, TTaylorStacks& stack,
                      TTaylorSeries& result, int order = TaylorOrder);
