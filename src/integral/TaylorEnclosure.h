@@ -19,10 +19,6 @@ inline constexpr int TaylorOrder = 14;
 inline constexpr int MaxTaylorOrder = 30;
 using TTaylorSeries = std::array<TRange, MaxTaylorOrder + 1>;
 
-// The coefficients of term over [lo; hi]; false where the range is not smooth and defined or
-// a coefficient cannot be bounded. stack is working memory of the caller's thread. Only the
-// coefficients up to order (at least 1, at most MaxTaylorOrder) are computed, the same as those of the whole series;
-// those above it are 0, no bounds.
 // Working memory of one thread: stacks of series as long as the orders asked for need.
 struct TTaylorStacks {
   std::vector<std::array<TRange, 2>> Slope;
@@ -31,5 +27,9 @@ struct TTaylorStacks {
   std::vector<TTaylorSeries> Fifteen;
 };
 
+// The coefficients of term over [lo; hi]; false where the range is not smooth and defined or
+// a coefficient cannot be bounded. stack is working memory of the caller's thread. Only the
+// coefficients up to order (at least 1, at most MaxTaylorOrder) are computed, the same as
+// those of the whole series; those above it are 0, no bounds.
 bool TaylorEnclosure(const TTermEnclosure& term, long double lo, long double hi, TTaylorStacks& stack,
                      TTaylorSeries& result, int order = TaylorOrder);
