@@ -230,7 +230,7 @@ struct THigherRule {
   bool (*OnCell)(TTermPoints&, long double, long double, const TTaylorSeries&, TRange, TRange, TGaussCell&, TNotes&);
 };
 constexpr THigherRule HigherRules[] = {{10, RuleOnCell<10>}, {15, RuleOnCell<15>}};
-static_assert(2 * 15 <= MaxTaylorOrder);
+static_assert(2 * 10 == TenPointOrder && 2 * 15 == MaxTaylorOrder);
 
 // Whether the error of the rule of this many points is likely to stay below the limit: the
 // coefficients beyond the fourteenth guessed from the growth of the last ones, as a geometric

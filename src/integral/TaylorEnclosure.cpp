@@ -387,6 +387,6 @@ bool TaylorEnclosure(const TTermEnclosure& term, long double lo, long double hi,
                      TTaylorSeries& result, int order) {
   if (order <= 1) return EncloseWith<1>(term, lo, hi, stacks.Slope, result, order);
   if (order <= TaylorOrder) return EncloseWith<TaylorOrder>(term, lo, hi, stacks.Seven, result, order);
-  if (order <= 20) return EncloseWith<20>(term, lo, hi, stacks.Ten, result, order);
+  if (order <= TenPointOrder) return EncloseWith<TenPointOrder>(term, lo, hi, stacks.Ten, result, order);
   return EncloseWith<MaxTaylorOrder>(term, lo, hi, stacks.Fifteen, result, order);
 }

@@ -14,8 +14,10 @@
 #include "integral/TermEnclosure.h"
 
 // Enough coefficients for the seven-point Gauss-Legendre rule, whose error involves f^(14),
-// and room for those of the fifteen-point rule, f^(30), which only some cells compute.
+// and room for those of the ten- and fifteen-point rules, f^(20) and f^(30), which only some
+// cells compute.
 inline constexpr int TaylorOrder = 14;
+inline constexpr int TenPointOrder = 20;
 inline constexpr int MaxTaylorOrder = 30;
 using TTaylorSeries = std::array<TRange, MaxTaylorOrder + 1>;
 
@@ -23,7 +25,7 @@ using TTaylorSeries = std::array<TRange, MaxTaylorOrder + 1>;
 struct TTaylorStacks {
   std::vector<std::array<TRange, 2>> Slope;
   std::vector<std::array<TRange, TaylorOrder + 1>> Seven;
-  std::vector<std::array<TRange, 21>> Ten;
+  std::vector<std::array<TRange, TenPointOrder + 1>> Ten;
   std::vector<TTaylorSeries> Fifteen;
 };
 
