@@ -221,7 +221,6 @@ bool RuleOnCell(TTermPoints& points, long double lo, long double hi, const TTayl
   return !s.MayFail && !s.MustFail;
 }
 
-
 // The rules of more nodes tried where the seven-point rule's error is too large, with their
 // factors: wider cells for a term whose coefficients grow slowly with their order (sin(1/x),
 // whose cells then span some ten radians of the argument instead of one).
