@@ -13,18 +13,41 @@
 namespace {
 
 using namespace Interval;
-using TRule = boost::math::quadrature::gauss<long double, 7>;
+template <int Points>
+using TRule = boost::math::quadrature::gauss<long double, Points>;
 
 // A constant of Boost's tables, rounded to 80 bits: the exact value lies within.
 TRange Tabled(long double value) { return value == 0 ? TRange{0, 0} : TRange{Down(value, 1), Up(value, 1)}; }
 
-// (7!)^4 / (15 (14!)^2), the factor of the rule's error.
-TRange ErrorFactor() {
-  TNotes s;
-  const TRange factorial7 = {5040, 5040}, factorial14 = {87178291200.0L, 87178291200.0L};
-  const TRange top = Mul(Mul(factorial7, factorial7, s), Mul(factorial7, factorial7, s), s);
-  return Div(top, Mul({15, 15}, Mul(factorial14, factorial14, s), s), s);
+// n! as a range: a point while the products are exact (14! and 20! are), from 30! on a range.
+TRange Factorial(int n, TNotes& s) {
+  TRange factorial{1, 1};
+  for (int k = 2; k <= n; ++k) {
+    const long double product = factorial.Lo * k;
+    if (factorial.Lo == factorial.Hi && ProductError(factorial.Lo, k, product) == 0) factorial = {product, product};
+    else factorial = Mul(factorial, {static_cast<long double>(k), static_cast<long double>(k)}, s);
+  }
+  return factorial;
 }
+
+// (n!)^4 / ((2n + 1) ((2n)!)^2), the factor of the n-point rule's error.
+TRange ErrorFactor(int points) {
+  TNotes s;
+  const TRange factorial = Factorial(points, s), twice = Factorial(2 * points, s);
+  const long double terms = 2 * points + 1;
+  const TRange top = Mul(Mul(factorial, factorial, s), Mul(factorial, factorial, s), s);
+  return Div(top, Mul({terms, terms}, Mul(twice, twice, s), s), s);
+}
+
+// The n-point rule's error term (b - a)^(2n + 1) times the factor times the series'
+// coefficient 2n, which holds f^(2n)(t) / (2n)! over the cell.
+TRange RuleError(int points, TRange factor, TRange width, const TTaylorSeries& series, TNotes& s) {
+  TRange power = width;
+  for (int k = 1; k < 2 * points + 1; ++k) power = Mul(power, width, s);
+  return Mul(Mul(factor, power, s), series[2 * points], s);
+}
+
+long double Magnitude(TRange r) { return std::max(-r.Lo, r.Hi); }
 
 // (a + b) / 2 as a range: a point where the sum is exact (its rounding error, found by
 // TwoSum, is 0), which it is for most cells of a halved piece; halving is exact above the
@@ -100,25 +123,34 @@ struct TNode {
   bool Point = false;
 };
 
-} // namespace
+// The sum of the rule's weighted values: in their order for the seven nodes, in pairs for
+// more, whose partial sums would otherwise widen the enclosure by a unit each, seven or more
+// times the cell's integral where a pairwise sum takes four.
+TRange RuleSum(TRange* terms, std::size_t count, TNotes& s) {
+  if (count <= 7) {
+    TRange sum{0, 0};
+    for (std::size_t i = 0; i < count; ++i) sum = Add(sum, terms[i], s);
+    return sum;
+  }
+  while (count > 1) {
+    std::size_t sums = 0;
+    for (std::size_t i = 0; i + 1 < count; i += 2) terms[sums++] = Add(terms[i], terms[i + 1], s);
+    if (count % 2 == 1) terms[sums++] = terms[count - 1];
+    count = sums;
+  }
+  return terms[0];
+}
 
-bool GaussCell(TTermPoints& points, long double lo, long double hi, TGaussCell& cell, long double coarseAbove) {
-  TTaylorSeries series;
-  if (!points.Taylor(lo, hi, series)) return false;
-  TNotes s;
-  const TRange center = Halved(lo, hi, s), half = Halved(hi, -lo, s);
-  static const TRange Factor = ErrorFactor();
-  const TRange width = Mul(half, {2, 2}, s);
-  TRange power = width;
-  for (int k = 1; k < 15; ++k) power = Mul(power, width, s);
-  cell.Truncation = Mul(Mul(Factor, power, s), series[TaylorOrder], s);
-  cell.Slope = series[1];
-  cell.Coarse = std::max(-cell.Truncation.Lo, cell.Truncation.Hi) > coarseAbove;
-  if (cell.Coarse) return !s.MayFail && !s.MustFail;
+// The rule of Points nodes on the cell, whose Truncation and Slope are set: its enclosure and
+// value from the nodes.
+template <int Points>
+bool RuleOnCell(TTermPoints& points, long double lo, long double hi, const TTaylorSeries& series, TRange center,
+                TRange half, TGaussCell& cell, TNotes& s) {
+  cell.Points = Points;
   long double magnitudes = 0;
   TCompensated rule;
-  const auto& abscissas = TRule::abscissa();
-  const auto& weights = TRule::weights();
+  const auto& abscissas = TRule<Points>::abscissa();
+  const auto& weights = TRule<Points>::weights();
   const bool pointCell = IsFinite(series[1].Lo) && IsFinite(series[1].Hi);
   TNode nodes[2 * std::tuple_size_v<std::decay_t<decltype(abscissas)>>];
   std::size_t count = 0;
@@ -158,10 +190,13 @@ bool GaussCell(TTermPoints& points, long double lo, long double hi, TGaussCell& 
   }
   // Where the cell-wide slope, not the points' enclosures nor the rule's error, makes the cell
   // loose, each shift is taken with f' between its node and the exact one instead; elsewhere
-  // the slopes would cost more than they gain (sin(1/x) near 0).
+  // the slopes would cost more than they gain (sin(1/x) near 0). The wide cells of the longer
+  // rules, whose f' over the cell is wide, take them already where the shifts widen the sum by
+  // half as much as the points.
   const long double truncation = std::max(-cell.Truncation.Lo, cell.Truncation.Hi);
-  const bool narrow = spread > 4 * widths && spread * half.Hi > std::max(truncation, magnitudes * half.Hi * 0x1p-60L);
-  TRange sum{0, 0};
+  const long double shiftsAbove = Points == 7 ? 4 * widths : widths / 2;
+  const bool narrow = spread > shiftsAbove && spread * half.Hi > std::max(truncation, magnitudes * half.Hi * 0x1p-60L);
+  TRange terms[std::size(nodes)];
   count = 0;
   for (std::size_t i = 0; i < abscissas.size(); ++i) {
     const TRange weight = Tabled(weights[i]);
@@ -169,9 +204,10 @@ bool GaussCell(TTermPoints& points, long double lo, long double hi, TGaussCell& 
       TNode& node = nodes[count++];
       if (narrow && node.Point && node.Shift.Hi - node.Shift.Lo > (std::fabs(node.At.Lo) + std::fabs(node.At.Hi)) * Unit)
         node.Shift = NarrowShift(points, node.X, node.Offset, node.Shift);
-      sum = Add(sum, Mul(weight, Add(node.At, node.Shift, s), s), s);
+      terms[count - 1] = Mul(weight, Add(node.At, node.Shift, s), s);
     }
   }
+  const TRange sum = RuleSum(terms, count, s);
   cell.Integral = Add(Mul(half, sum, s), cell.Truncation, s);
   cell.L1 = magnitudes * (hi - lo) / 2;
   TCompensated value;
@@ -185,6 +221,65 @@ bool GaussCell(TTermPoints& points, long double lo, long double hi, TGaussCell& 
   return !s.MayFail && !s.MustFail;
 }
 
+// The rules of more nodes tried where the seven-point rule's error is too large, with their
+// factors: wider cells for a term whose coefficients grow slowly with their order (sin(1/x),
+// whose cells then span some ten radians of the argument instead of one).
+struct THigherRule {
+  int Points;
+  bool (*OnCell)(TTermPoints&, long double, long double, const TTaylorSeries&, TRange, TRange, TGaussCell&, TNotes&);
+};
+constexpr THigherRule HigherRules[] = {{10, RuleOnCell<10>}, {15, RuleOnCell<15>}};
+static_assert(2 * 10 == TenPointOrder && 2 * 15 == MaxTaylorOrder);
+
+// Whether the error of the rule of this many points is likely to stay below the limit: the
+// coefficients beyond the fourteenth guessed from the growth of the last ones, as a geometric
+// series (for sin(w x) the guess lies above the truth, whose coefficients fall with the
+// factorial). Only whether the longer series is computed depends on it, never a bound.
+bool LikelyWithin(int points, TRange factor, long double width, const TTaylorSeries& series, long double limit) {
+  const long double top = Magnitude(series[TaylorOrder]), below = Magnitude(series[TaylorOrder - 1]),
+                    further = Magnitude(series[TaylorOrder - 2]);
+  long double growth = 0;
+  if (below > 0) growth = top / below;
+  if (further > 0) growth = std::max(growth, std::sqrt(top / further));
+  if (!(growth > 0) || !(top > 0) || !IsFinite(growth) || !(width > 0)) return false;
+  const long double logError = std::log2(Magnitude(factor)) + (2 * points + 1) * std::log2(width) + std::log2(top) +
+                               (2 * points - TaylorOrder) * std::log2(growth);
+  return logError <= std::log2(limit);
+}
+
+} // namespace
+
+bool GaussCell(TTermPoints& points, long double lo, long double hi, TGaussCell& cell, long double coarseAbove) {
+  TTaylorSeries series;
+  if (!points.Taylor(lo, hi, series)) return false;
+  TNotes s;
+  const TRange center = Halved(lo, hi, s), half = Halved(hi, -lo, s);
+  static const TRange Factor = ErrorFactor(7);
+  const TRange width = Mul(half, {2, 2}, s);
+  cell.Truncation = RuleError(7, Factor, width, series, s);
+  cell.Slope = series[1];
+  cell.Points = 7;
+  cell.Coarse = Magnitude(cell.Truncation) > coarseAbove;
+  if (!cell.Coarse) return RuleOnCell<7>(points, lo, hi, series, center, half, cell, s);
+  // A rule of more nodes where its error is likely to pass; where it does not, or its cell
+  // fails, the cell stays coarse.
+  static const TRange Factors[] = {ErrorFactor(HigherRules[0].Points), ErrorFactor(HigherRules[1].Points)};
+  for (std::size_t i = 0; i < std::size(HigherRules); ++i) {
+    const int higher = HigherRules[i].Points;
+    if (!LikelyWithin(higher, Factors[i], width.Hi, series, coarseAbove)) continue;
+    TTaylorSeries longer;
+    TNotes t = s;
+    TGaussCell wide;
+    if (!points.Taylor(lo, hi, longer, 2 * higher)) break;
+    wide.Truncation = RuleError(higher, Factors[i], width, longer, t);
+    wide.Slope = longer[1];
+    if (Magnitude(wide.Truncation) > coarseAbove) break;
+    if (HigherRules[i].OnCell(points, lo, hi, longer, center, half, wide, t)) cell = wide;
+    break;
+  }
+  return !s.MayFail && !s.MustFail;
+}
+
 TRange GaussRuleConstant(long double value) { return Tabled(value); }
 
-TRange GaussRuleErrorFactor() { return ErrorFactor(); }
+TRange GaussRuleErrorFactor() { return ErrorFactor(7); }

@@ -5,7 +5,8 @@
 // the exact node (or over the node as a range where that offset cannot be had), plus the
 // rule's error (b - a)^15 (7!)^4 / (15 (14!)^2) f^(14)(t) / 14! with f^(14)(t) / 14! enclosed
 // over the cell (TaylorEnclosure.h). The evaluator's own value at every node must lie in the
-// enclosure of its point, a check on both.
+// enclosure of its point, a check on both. Where the seven-point rule's error is too large,
+// the 10- or 15-point rule takes the cell in the same way, with f^(20) or f^(30).
 
 #include "integral/IntervalArithmetic.h"
 
@@ -22,6 +23,9 @@ struct TGaussCell {
   long double Center = 0;
   // The rule's error alone exceeds the limit asked for: only Truncation and Slope are set.
   bool Coarse = false;
+  // The nodes of the rule taken: 7, or 10 or 15 where the seven-point rule's error exceeds
+  // the limit and the longer rule's does not.
+  int Points = 7;
 };
 
 // False where the term is not smooth and defined on [lo; hi] or a check fails. Where the

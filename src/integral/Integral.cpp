@@ -69,12 +69,47 @@ struct TPiece {
 // slope keeps one (at least m in size), the term is monotone and has at most one zero; with
 // one sign at one end, the other sign is only possible next to the other end, over at most
 // |f(end)| / m, with values up to |f(end)|. Otherwise all of it may.
+long double SmallestSlope(TRange slope) { return slope.Lo > 0 ? slope.Lo : slope.Hi < 0 ? -slope.Hi : 0.0L; }
+
+// The part of the other sign than the middle half's for a cell whose term rises or falls
+// through a hump (a piece between two zeros of sin(1/x)): where the middle half keeps one sign
+// and the term is monotone on each outer quarter, its other sign lies next to the cell's ends
+// only, as in OtherSign's monotone case, with outer the enclosures of the term at lo and hi.
+// Infinity where that cannot be shown.
+long double HumpOtherSign(TTermPoints& points, long double lo, long double hi, TRange outerLo, TRange outerHi) {
+  const long double q1 = lo + (hi - lo) / 4, q3 = hi - (hi - lo) / 4;
+  if (!(lo < q1 && q1 < q3 && q3 < hi)) return Interval::Infinity;
+  const TEnclosure middle = points.Enclose(q1, q3);
+  const int sign = middle.Values.Lo > 0 ? 1 : middle.Values.Hi < 0 ? -1 : 0;
+  if (sign == 0 || !middle.Clean()) return Interval::Infinity;
+  long double part = 0;
+  const struct {
+    long double Lo, Hi;
+    TRange Outer;
+  } Quarters[] = {{lo, q1, outerLo}, {q3, hi, outerHi}};
+  for (const auto& quarter : Quarters) {
+    const TEnclosure e = points.Enclose(quarter.Lo, quarter.Hi);
+    // How far the term may reach into the other sign in the quarter, and at its outer end.
+    const long double reach = sign > 0 ? -e.Values.Lo : e.Values.Hi;
+    if (!(reach > 0)) continue;
+    TRange slope;
+    if (!e.Smooth() || !points.Slope(quarter.Lo, quarter.Hi, slope)) return Interval::Infinity;
+    const long double m = SmallestSlope(slope);
+    // Monotone with the inner end in the middle half's sign: the other sign only between the
+    // outer end and the one zero, over at most |f(outer)| / m, with values up to |f(outer)|.
+    const long double atEnd = std::max(0.0L, sign > 0 ? -quarter.Outer.Lo : quarter.Outer.Hi);
+    if (m == 0 || !std::isfinite(atEnd)) return Interval::Infinity;
+    part += std::min((quarter.Hi - quarter.Lo) * reach, atEnd * atEnd / m);
+  }
+  return part * (1 + 8 * Epsilon);
+}
+
 long double OtherSign(TTermPoints& points, long double lo, long double hi, TRange values, TRange slope) {
   if (values.Lo >= 0 || values.Hi <= 0) return 0;
   const long double all = (hi - lo) * std::max(-values.Lo, values.Hi);
-  const long double m = slope.Lo > 0 ? slope.Lo : slope.Hi < 0 ? -slope.Hi : 0.0L;
-  if (m == 0) return all;
+  const long double m = SmallestSlope(slope);
   const TRange left = points.Enclose(lo, lo).Values, right = points.Enclose(hi, hi).Values;
+  if (m == 0) return std::min(all, HumpOtherSign(points, lo, hi, left, right));
   const bool leftSigned = left.Lo > 0 || left.Hi < 0, rightSigned = right.Lo > 0 || right.Hi < 0;
   if (leftSigned && rightSigned) return (left.Lo > 0) == (right.Lo > 0) ? 0 : all;
   if (!leftSigned && !rightSigned) return all;
@@ -122,15 +157,31 @@ TCellOutcome LookAtCell(TTermPoints& points, const TPieceFrame& frame, long doub
   const bool atAnEnd = lo == frame.Left.X || hi == frame.Right.X;
   // Where even the largest size the cell's integral can have (the evaluator's values lie in
   // the enclosure, the rule's weights add up to 2) leaves the rule's error too large, the
-  // cell is halved whatever its nodes give. A cell at an end of the piece that the end's
-  // rules may take computes them after all: whether they pass decides between the two.
+  // cell is halved whatever its nodes give. A cell at an end of a piece with a rough end that
+  // the end's rules may take computes them after all: whether they pass decides between the two.
   const long double largest = std::max(std::fabs(e.Values.Lo), std::fabs(e.Values.Hi));
-  const long double coarseAbove =
-      halvable ? CellTolerance * (width * largest * (1 + 0x1p-40L) + frame.Scale * width / frame.Length)
-               : Interval::Infinity;
+  const long double largestSize = width * largest * (1 + 0x1p-40L) + frame.Scale * width / frame.Length;
+  const long double coarseAbove = halvable ? CellTolerance * largestSize : Interval::Infinity;
+  // Elsewhere the end's rules only step in where a cell cannot be proven: a cell that the
+  // rule's error or the other sign would halve whatever its nodes give is halved before them.
+  // Where the enclosure straddles 0, the part of the other sign needs only the slope, at a
+  // fraction of the series' cost (the pieces between the zeros of sin(1/x), whose slope
+  // changes its sign, each halved once or twice).
+  const bool haltEarly = halvable && (!atAnEnd || !frame.RoughEnd);
+  long double otherAhead = -1;  // the part of the other sign, where already known
+  if (haltEarly && frame.WithArea && e.Smooth() && e.Values.Lo < 0 && e.Values.Hi > 0) {
+    TRange slope;
+    if (points.Slope(lo, hi, slope)) {
+      otherAhead = OtherSign(points, lo, hi, points.Centered(lo, hi, e.Values, slope), slope);
+      if (otherAhead > OtherSignTolerance * largestSize) {
+        out.Kind = TCellOutcome::Halved;
+        return out;
+      }
+    }
+  }
   TGaussCell gauss;
   bool proven = e.Smooth() && GaussCell(points, lo, hi, gauss, coarseAbove);
-  if (proven && gauss.Coarse && atAnEnd &&
+  if (proven && gauss.Coarse && atAnEnd && !haltEarly &&
       (width <= frame.EndWidth || CoreSettlesEnd(points, {lo, lo == frame.Left.X}, {hi, hi == frame.Right.X}, frame.Scale)))
     proven = GaussCell(points, lo, hi, gauss);
   if (proven && !gauss.Coarse) {
@@ -140,8 +191,11 @@ TCellOutcome LookAtCell(TTermPoints& points, const TPieceFrame& frame, long doub
     // says nothing where the enclosure is wide (e^x against e^-x in th(x) far out).
     const long double size = std::min(std::fabs(sum), gauss.L1) + frame.Scale * width / frame.Length;
     const long double target = (frame.RoughEnd ? RoughPieceTolerance : CellTolerance) * size;
+    // The slope of the series is the one computed ahead, bit for bit.
     const long double other =
-        frame.WithArea ? OtherSign(points, lo, hi, points.Centered(lo, hi, e.Values, gauss.Slope), gauss.Slope) : 0;
+        !frame.WithArea  ? 0
+        : otherAhead >= 0 ? otherAhead
+                          : OtherSign(points, lo, hi, points.Centered(lo, hi, e.Values, gauss.Slope), gauss.Slope);
     if ((truncation <= target && other <= OtherSignTolerance * size) || !halvable) {
       const long double radius = std::max(gauss.Integral.Hi - sum, sum - gauss.Integral.Lo);
       out.Value = sum;

@@ -3,8 +3,8 @@
 // between the graph and the x-axis.
 //
 // [a; b] is split where the term changes its pieces (IntegralPieces.h). Each piece is halved
-// into cells until Boost.Math's seven-point Gauss-Legendre rule has a proven error on each
-// (GaussCell.h: values and the rule's error term from interval enclosures of the term and of
+// into cells until Boost.Math's seven-point Gauss-Legendre rule (or its 10- or 15-point rule,
+// on cells too wide for seven nodes) has a proven error on each (GaussCell.h: values and the rule's error term from interval enclosures of the term and of
 // its Taylor coefficients). Only a tiny cell next to a rough end, where the term may be
 // singular, is integrated in the distance to the end (RoughEnd.h), with a bound proven as
 // well: levels of Gauss cells towards the end and a core next to it from a model of the term

@@ -94,10 +94,12 @@ TRange TTermPoints::Centered(long double lo, long double hi, TRange values, TRan
   return {std::max(values.Lo, centered.Lo), std::min(values.Hi, centered.Hi)};
 }
 
-bool TTermPoints::Taylor(long double lo, long double hi, TTaylorSeries& series) {
-  // The series costs about as much as this many enclosures.
-  for (int i = 0; i < TaylorCost; ++i) Spend();
-  return TaylorEnclosure(FTerm.Enclosure(), lo, hi, FSeries, series);
+bool TTermPoints::Taylor(long double lo, long double hi, TTaylorSeries& series, int order) {
+  // The series costs about as much as this many enclosures, the convolutions growing with
+  // the square of the order.
+  const int cost = TaylorCost * order * order / (TaylorOrder * TaylorOrder);
+  for (int i = 0; i < cost; ++i) Spend();
+  return TaylorEnclosure(FTerm.Enclosure(), lo, hi, FSeries, series, order);
 }
 
 bool TTermPoints::Slope(long double lo, long double hi, TRange& slope) {

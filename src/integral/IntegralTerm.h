@@ -64,8 +64,8 @@ public:
   // The enclosure of the term's exact values over [lo; hi] alone, tighter where e^t comes in
   // with a large t: the evaluator's own value may lie outside it.
   TEnclosure EncloseExact(long double lo, long double hi);
-  // The enclosures of its Taylor coefficients over [lo; hi]; see TaylorEnclosure.
-  bool Taylor(long double lo, long double hi, TTaylorSeries& series);
+  // The enclosures of its Taylor coefficients over [lo; hi] up to order; see TaylorEnclosure.
+  bool Taylor(long double lo, long double hi, TTaylorSeries& series, int order = TaylorOrder);
   // The enclosure of f' over [lo; hi], the series' first coefficient alone, at a fraction of
   // its cost.
   bool Slope(long double lo, long double hi, TRange& slope);
@@ -92,5 +92,5 @@ private:
   std::int64_t FStart;
   std::vector<long double> FScratch;
   std::vector<TRange> FStack;
-  std::vector<TTaylorSeries> FSeries;
+  TTaylorStacks FSeries;
 };

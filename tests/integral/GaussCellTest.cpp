@@ -108,4 +108,38 @@ TEST(GaussCellTest, ACoarseCellStopsBeforeItsNodes) {
   EXPECT_EQ(fine.L1, whole.L1);
 }
 
+// Where the seven-point rule's error exceeds the limit, a rule of 10 or 15 nodes takes the
+// cell when its own error stays below it: sin(10x) over up to some ten radians in one cell,
+// its enclosure as narrow as the seven nodes give on a cell of one radian.
+TEST(GaussCellTest, ACellTooWideForSevenNodesTakesTheRuleOfMoreNodes) {
+  const struct {
+    long double Hi;
+    long double Integral;  // (1 - cos(10 Hi)) / 10
+    int Points;            // 0: coarse
+  } Cases[] = {
+      {0.1L, 0.0459697694131860282599063392557023396L, 7},
+      {0.3L, 0.198999249660044545727157279473126130L, 10},
+      {0.5L, 0.0716337814536773735533360828486442692L, 15},
+      {0.8L, 0.114550003380861352586884138183119468L, 15},
+      {3, 0, 0},  // thirty radians: too wide for every rule
+  };
+  const auto term = Term("sin(10*x)");
+  constexpr long double Limit = 1e-19L;
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(static_cast<double>(c.Hi));
+    TTermPoints points(*term, nullptr, Budget);
+    TGaussCell cell;
+    ASSERT_TRUE(GaussCell(points, 0, c.Hi, cell, Limit));
+    EXPECT_EQ(cell.Coarse, c.Points == 0);
+    if (c.Points == 0) continue;
+    EXPECT_EQ(cell.Points, c.Points);
+    EXPECT_LE(std::max(-cell.Truncation.Lo, cell.Truncation.Hi), Limit);
+    EXPECT_LE(cell.Integral.Lo, c.Integral);
+    EXPECT_GE(cell.Integral.Hi, c.Integral);
+    EXPECT_LT(cell.Integral.Hi - cell.Integral.Lo, 2e-18L);
+    EXPECT_LE(cell.Integral.Lo, cell.Center);
+    EXPECT_GE(cell.Integral.Hi, cell.Center);
+  }
+}
+
 } // namespace

@@ -512,6 +512,9 @@ TEST_F(IntegralTest, AreaAndSignChange) {
       // and neither sign was noted; the area stood there without its sign change.
       {"sin(x)", -1, 2, 0.956449142415282104398504836943738793L, 1.87584453067900266959663162205778559L, true},
       {"x^2-1", 0, 2, 2.0L / 3, 2, true},
+      // 318 pieces between zeros, each a hump whose enclosure dips below 0 at both ends: the
+      // middle half keeps one sign, the quarters are monotone, and one cell takes each piece.
+      {"sin(1/x)", 0.001, 1, 0.504066497877487051711602004194L, 0.773793105360870115090803380595L, true},
   };
   for (const auto& c : Cases) {
     const TIntegralReport report = Compute(c.Term, c.A, c.B, true);
@@ -582,6 +585,7 @@ TEST_F(IntegralTest, CellsOnSeveralThreadsGiveTheSingleThreadsAnswer) {
       {"1/sqrt(1-x^2)", -1, 1, Pi},
       {"abs(sin(x))", 0, 100, 63.8623188722876839341019385139508425L},
       {"abs(sin(20*x))", 0, 12, 7.63371093472324259578058309880213232L},  // 2000 cells
+      {"x/(1+x^2)", -2, 3, 0.346573590279972654708616060729088284L},     // cells of 10 and 15 nodes
   };
   for (const TCase& c : Cases) {
     ASSERT_TRUE(Engine.SetFormulaQuietly(c.Term)) << c.Term;

@@ -18,7 +18,7 @@ namespace {
 TTaylorSeries SeriesAt(const char* text, long double x) {
   const auto term = ParseIntegralTerm(text);
   EXPECT_TRUE(term) << text;
-  std::vector<TTaylorSeries> stack;
+  TTaylorStacks stack;
   TTaylorSeries series;
   EXPECT_TRUE(TaylorEnclosure(term->Enclosure(), x, x, stack, series)) << text;
   return series;
@@ -68,7 +68,7 @@ TEST(TaylorEnclosureTest, ASeriesCutAtALowerOrderKeepsItsCoefficients) {
   for (const char* text : Terms) {
     const auto term = ParseIntegralTerm(text);
     ASSERT_TRUE(term) << text;
-    std::vector<TTaylorSeries> stack;
+    TTaylorStacks stack;
     TTaylorSeries whole;
     ASSERT_TRUE(TaylorEnclosure(term->Enclosure(), 0.75L, 0.875L, stack, whole)) << text;
     for (const int order : {1, 3}) {

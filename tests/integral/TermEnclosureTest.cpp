@@ -155,7 +155,7 @@ TEST_F(TermEnclosureTest, TaylorCoefficientsHoldTheExactOnes) {
   for (const auto& c : Cases) {
     const TIntegralTerm term(Tree(c.Term));
     const TTermEnclosure& enclosure = term.Enclosure();
-    std::vector<TTaylorSeries> stack;
+    TTaylorStacks stack;
     TTaylorSeries series;
     ASSERT_TRUE(TaylorEnclosure(enclosure, c.X, c.X, stack, series)) << c.Term;
     EXPECT_TRUE(Holds(series[c.K], c.Exact)) << c.Term << ": [" << static_cast<double>(series[c.K].Lo) << ", "
@@ -176,7 +176,7 @@ TEST_F(TermEnclosureTest, TaylorRefusesRangesThatAreNotSmooth) {
   for (const auto& c : Cases) {
     const TIntegralTerm term(Tree(c.Term));
     const TTermEnclosure& enclosure = term.Enclosure();
-    std::vector<TTaylorSeries> stack;
+    TTaylorStacks stack;
     TTaylorSeries series;
     EXPECT_FALSE(TaylorEnclosure(enclosure, c.Lo, c.Hi, stack, series)) << c.Term;
   }
