@@ -86,7 +86,7 @@ struct TRecurrences {
     }
     if (terms == 0) return {0, 0};
     const long double slack = sizes * 0x1p-62L + 8 * terms * LDBL_TRUE_MIN;
-    if (!IsFinite(lo) || !IsFinite(hi) || !IsFinite(slack)) return ConvolutionStepByStep(a, b, k, from, to, Weighted, s);
+    if (!IsFinite(lo) || !IsFinite(hi) || !IsFinite(slack)) return ConvolutionStepByStep(a, b, k, from, to, ByIndex, s);
     return {lo - slack, hi + slack};
   }
 

@@ -160,7 +160,9 @@ TEST(EndModelTest, LogarithmsNextToTheEndIntegrateInClosedForm) {
     EXPECT_LE(integral.Hi - integral.Lo, 0x1p-55L * std::fabs(c.Truth));
     EXPECT_GE(absolute, std::fabs(c.Truth) - slack);
     // The values over the core keep the term's sign (ln t <= 0 there).
-    if (c.Term[0] != '3') EXPECT_LE(ModelValues(model, 0, W).Hi, 0);
+    if (c.Term[0] != '3') {
+      EXPECT_LE(ModelValues(model, 0, W).Hi, 0);
+    }
   }
 }
 

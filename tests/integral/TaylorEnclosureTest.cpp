@@ -48,6 +48,8 @@ TEST(TaylorEnclosureTest, CoefficientsHoldTheExactOnesAtTheEdgesOfTheRange) {
       {"subnormal", "exp(x)", -11350, 14, 6.5648082594115416853470444707223905e-4941L},
       // The sum of the sizes overflows: the step-by-step sum decides.
       {"near the largest", "exp(x)", 11355, 14, 2.97463483390087970328439188054150613e+4920L},
+      // The same for a product, whose convolution has no weights: (e^(2x))' = 2 e^(2x).
+      {"near the largest", "exp(x)*exp(x)", 5677.5L, 1, 5.18647163526949045418192623553526071e+4931L},
   };
   for (const auto& c : Cases) {
     SCOPED_TRACE(std::string(c.Name) + ": " + c.Term);
