@@ -495,6 +495,39 @@ struct TPieceSum {
   }
 };
 
+// A piece of the computation with the area, between its breaks.
+struct TDonePiece {
+  TBreak Left, Right;
+  TPiece Piece;
+};
+
+// Each piece done again with the limit of cells to itself, where the computation reached the
+// limit and left a piece without its bound: the area's pieces on either side of the zero of
+// th(x) on [-300; 200] each take a thousand cells for their tails, and the second got none.
+// Each piece has half the budget left, and its new result is taken where it bounds both the
+// integral and the area more tightly; either is proven. The pieces are done in order, each
+// from the budget left then, so that the result is the same on any number of threads.
+void RedoPiecesOnTheirOwn(TTermPoints& points, std::vector<TDonePiece>& done, int threads, std::unique_ptr<TRoundWorkers>& workers) {
+  for (TDonePiece& piece : done) {
+    const std::int64_t left = points.Budget();
+    points.SetBudget(left / 2);
+    int cells = 0;
+    TPiece again;
+    bool finished = false;
+    try {
+      again = IntegratePiece(points, piece.Left, piece.Right, true, threads, workers, cells);
+      finished = true;
+    } catch (const EIntegralCancelled&) {
+      throw;
+    } catch (...) {
+      // Out of its evaluations, or a point the first pass had split away: the first result stays.
+    }
+    points.SetBudget(left - left / 2 + std::max<std::int64_t>(points.Budget(), 0));
+    const auto radii = [](const TPiece& p) { return p.Value.Radius + p.Area.Radius; };
+    if (finished && again.Kind == TPieceKind::Value && radii(again) < radii(piece.Piece)) piece.Piece = again;
+  }
+}
+
 TIntegralReport Integrate(TTermPoints& points, long double lo, long double hi, const TIntegralOptions& options) {
   TIntegralReport report;
   const TPieces pieces = FindPieces(points, lo, hi, options.WithArea);
@@ -521,6 +554,7 @@ TIntegralReport Integrate(TTermPoints& points, long double lo, long double hi, c
   std::vector<TPieceTry> tries;
   bool triedAhead = false;
   std::size_t nextTry = 0;
+  std::vector<TDonePiece> done;
   for (std::size_t i = 0; i + 1 < breaks.size();) {
     TPiece piece;
     try {
@@ -554,11 +588,23 @@ TIntegralReport Integrate(TTermPoints& points, long double lo, long double hi, c
     l1 += piece.L1;
     signs.Positive |= piece.Signs.Positive;
     signs.Negative |= piece.Signs.Negative;
+    if (options.WithArea) done.push_back({breaks[i], breaks[i + 1], piece});
     ++i;
   }
   // Where every value the evaluator computed is 0 (x - x), no share of the integral of |f|
   // can be asked: the value 0 with its proven bound is the answer.
   const long double demand = l1 > 0 ? options.RelativeDemand * l1 : Interval::Infinity;
+  if (options.WithArea && !undetermined && cells >= MaxCells &&
+      (integral.Result(demand).Outcome != TIntegralOutcome::Value || area.Result(demand).Outcome != TIntegralOutcome::Value)) {
+    RedoPiecesOnTheirOwn(points, done, options.Threads, workers);
+    integral = area = {};
+    for (const TDonePiece& piece : done) {
+      integral.Add(piece.Piece.Value);
+      area.Add(piece.Piece.Area);
+      signs.Positive |= piece.Piece.Signs.Positive;
+      signs.Negative |= piece.Piece.Signs.Negative;
+    }
+  }
   report.Integral = undetermined ? Verdict(TIntegralOutcome::NotDeterminable) : integral.Result(demand);
   if (options.WithArea) {
     report.Area = undetermined ? Verdict(TIntegralOutcome::NotDeterminable) : area.Result(demand);

@@ -308,8 +308,8 @@ TEST_F(IntegralTest, TermsThatTouchZeroOrCancelGetTheirValue) {
   }
 }
 
-// Fault pinned: each of these has an integral, and its area was "nicht bestimmbar". th(x) on
-// [-300; 300]: the tails took all the cells of the computation; ctg(x)-1/x: near its zero at
+// Fault pinned: each of these has an integral, and its area was "nicht bestimmbar". th(x):
+// its tails took all the cells of the computation; ctg(x)-1/x: near its zero at
 // 0, where it is undefined, interval arithmetic loses the sign to cancellation and the zero
 // search used up the evaluations; ln(1-x^2), ln(x)+ln(1-x): the end's model let 1 - x
 // straddle 0 by its rounding; (x-1)^4 expanded: the rounding blurs its touching zero over
@@ -324,6 +324,7 @@ TEST_F(IntegralTest, EveryTermWithAnIntegralHasItsArea) {
   } Cases[] = {
       {"th(x)", -300, 300, 598.613705638880109381165535757083647L, 1e-17L, true},
       {"th(x)", 300, -300, 598.613705638880109381165535757083647L, 1e-17L, true},
+      {"th(x)", -300, 200, 498.613705638880109381165535757083647L, 1e-17L, true},
       {"ctg(x)-1/x", -1, 1, 0.345207492538183357026821951727818140L, 1e-16L, true},
       {"ctg(x)-1/x", 0, 1, 0.172603746269091678513410975863909070L, 1e-16L, false},
       {"ln(1-x^2)", -1, 1, 1.22741127776021876233107151416729373L, 1e-17L, false},
@@ -337,6 +338,9 @@ TEST_F(IntegralTest, EveryTermWithAnIntegralHasItsArea) {
     ASSERT_EQ(report.Area.Outcome, TIntegralOutcome::Value) << c.Term << " on " << c.A << ", " << c.B;
     EXPECT_LE(std::fabs(report.Area.Value - c.Area), report.Area.Bound) << c.Term << ": " << Shown(report.Area);
     EXPECT_LE(report.Area.Bound, c.Tight * c.Area) << c.Term << ": " << Shown(report.Area);
+    // The integral computed with it is as tight (th(x) on [-300; 200] had 5E-12).
+    ASSERT_EQ(report.Integral.Outcome, TIntegralOutcome::Value) << c.Term;
+    EXPECT_LE(report.Integral.Bound, c.Tight * c.Area) << c.Term << ": " << Shown(report.Integral);
     EXPECT_EQ(report.ChangesSign, c.ChangesSign) << c.Term;
     const TIntegralReport spread = ComputeIntegral(term, c.A, c.B, {.WithArea = true, .Threads = 4});
     EXPECT_EQ(spread.Area.Value, report.Area.Value) << c.Term;
