@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -63,6 +64,36 @@ TEST(IntegralPiecesTest, EveryZeroOfAFastOscillationBreaksThePiecesOnceInItsPlac
       }
       before = value;
     }
+  }
+}
+
+// Fault pinned: next to 0, where ctg(x)-1/x is undefined, interval arithmetic loses its sign
+// (-x/3) to cancellation on ever narrower parts, and (x-1)^4 expanded has its touching zero
+// blurred by the rounding over some 2^-14: the search for zeros halved them until the
+// evaluations of the computation were spent (2 000 000). The model at the rough break settles the one,
+// and a part too small to matter for the area needs no break in the other.
+TEST(IntegralPiecesTest, ZerosNextToCancellationAreFoundWithFewEvaluations) {
+  const struct {
+    const char* Term;
+    long double A, B;
+    std::vector<long double> Breaks;  // inside (a; b)
+    std::int64_t Evaluations;
+  } Cases[] = {
+      {"ctg(x)-1/x", -1, 1, {0}, 10'000},
+      {"ctg(x)-1/x", 0, 1, {}, 10'000},
+      {"x^4-4*x^3+6*x^2-4*x+1", 0, 2, {}, 400'000},
+  };
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(c.Term);
+    const auto term = ParseIntegralTerm(c.Term);
+    ASSERT_TRUE(term);
+    TTermPoints points(*term, nullptr, 4'000'000);
+    const TPieces pieces = FindPieces(points, c.A, c.B, true);
+    ASSERT_EQ(pieces.Outcome, TPiecesOutcome::Pieces);
+    std::vector<long double> inside;
+    for (std::size_t i = 1; i + 1 < pieces.Breaks.size(); ++i) inside.push_back(pieces.Breaks[i].X);
+    EXPECT_EQ(inside, c.Breaks);
+    EXPECT_LE(points.Spent(), c.Evaluations);
   }
 }
 
