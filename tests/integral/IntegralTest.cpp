@@ -552,6 +552,10 @@ TEST_F(IntegralTest, AreaAndSignChange) {
       // and neither sign was noted; the area stood there without its sign change.
       {"sin(x)", -1, 2, 0.956449142415282104398504836943738793L, 1.87584453067900266959663162205778559L, true},
       {"x^2-1", 0, 2, 2.0L / 3, 2, true},
+      // Odd and even terms over opposite bounds, computed on their half: signs and orientation.
+      {"x^2-1", 1, -1, 4.0L / 3, 4.0L / 3, false},
+      {"x^3-x", 1, -1, 0, 0.5L, true},
+      {"x-x", -1, 1, 0, 0, false},
   };
   for (const auto& c : Cases) {
     const TIntegralReport report = Compute(c.Term, c.A, c.B, true);
