@@ -37,7 +37,8 @@ struct TPieces {
 };
 
 // The pieces of [a; b], a < b. With atZeros the places where the term may change its sign
-// break it as well, so that each piece keeps one sign.
+// break it as well, so that each piece keeps one sign, except where a zero is too blurred or
+// its part too small to matter: the cells there bound the other sign.
 TPieces FindPieces(TTermPoints& points, long double a, long double b, bool atZeros);
 
 // The term's values over [lo; hi] from its model in the distance to end (end <= lo or
