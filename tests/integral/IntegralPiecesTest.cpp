@@ -18,6 +18,22 @@ namespace {
 
 constexpr long double Pi = 3.14159265358979323846264338327950288L;
 
+// The pieces of a term at its zeros, with the access that found them.
+struct TZeroSearch {
+  std::unique_ptr<const TIntegralTerm> Term;
+  std::unique_ptr<TTermPoints> Points;
+  TPieces Pieces;
+};
+
+TZeroSearch SearchZeros(const char* text, long double a, long double b, std::int64_t budget) {
+  TZeroSearch search;
+  search.Term = ParseIntegralTerm(text);
+  if (!search.Term) return search;
+  search.Points = std::make_unique<TTermPoints>(*search.Term, nullptr, budget);
+  search.Pieces = FindPieces(*search.Points, a, b, true);
+  return search;
+}
+
 TEST(IntegralPiecesTest, EveryZeroOfAFastOscillationBreaksThePiecesOnceInItsPlace) {
   const struct {
     const char* Term;
@@ -39,10 +55,10 @@ TEST(IntegralPiecesTest, EveryZeroOfAFastOscillationBreaksThePiecesOnceInItsPlac
   };
   for (const auto& c : Cases) {
     SCOPED_TRACE(c.Term);
-    const auto term = ParseIntegralTerm(c.Term);
-    ASSERT_TRUE(term);
-    TTermPoints points(*term, nullptr, 1'000'000);
-    const TPieces pieces = FindPieces(points, c.A, c.B, true);
+    const TZeroSearch search = SearchZeros(c.Term, c.A, c.B, 1'000'000);
+    ASSERT_TRUE(search.Term);
+    TTermPoints& points = *search.Points;
+    const TPieces& pieces = search.Pieces;
     ASSERT_EQ(pieces.Outcome, TPiecesOutcome::Pieces);
     ASSERT_EQ(pieces.Breaks.size(), c.Zeros.size() + 2);
     EXPECT_EQ(pieces.Breaks.front().X, c.A);
@@ -85,15 +101,13 @@ TEST(IntegralPiecesTest, ZerosNextToCancellationAreFoundWithFewEvaluations) {
   };
   for (const auto& c : Cases) {
     SCOPED_TRACE(c.Term);
-    const auto term = ParseIntegralTerm(c.Term);
-    ASSERT_TRUE(term);
-    TTermPoints points(*term, nullptr, 4'000'000);
-    const TPieces pieces = FindPieces(points, c.A, c.B, true);
-    ASSERT_EQ(pieces.Outcome, TPiecesOutcome::Pieces);
+    const TZeroSearch search = SearchZeros(c.Term, c.A, c.B, 4'000'000);
+    ASSERT_TRUE(search.Term);
+    ASSERT_EQ(search.Pieces.Outcome, TPiecesOutcome::Pieces);
     std::vector<long double> inside;
-    for (std::size_t i = 1; i + 1 < pieces.Breaks.size(); ++i) inside.push_back(pieces.Breaks[i].X);
+    for (std::size_t i = 1; i + 1 < search.Pieces.Breaks.size(); ++i) inside.push_back(search.Pieces.Breaks[i].X);
     EXPECT_EQ(inside, c.Breaks);
-    EXPECT_LE(points.Spent(), c.Evaluations);
+    EXPECT_LE(search.Points->Spent(), c.Evaluations);
   }
 }
 
