@@ -9,6 +9,7 @@
 #include <cmath>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "integral/BoundedSum.h"
@@ -34,6 +35,9 @@ constexpr long double RoughPieceTolerance = 0x1p-58L;
 // The part of a cell's integral that may have the other sign, for the area, is asked down to
 // this share only: near a zero the term touches, a finer one costs many more cells.
 constexpr long double OtherSignTolerance = 0x1p-58L;
+// Cells narrower than 2^-12 of their piece may narrow their values for that part at the cost
+// of two Taylor enclosures.
+constexpr int NarrowCellHalvings = 12;
 constexpr int CellHalvings = 50;
 // Cells at an end narrower than 2^-16 of the piece which the enclosure cannot vouch for (next
 // to a rough end, or where the term varies over too many scales, as 1/x near 10^-300) are
@@ -137,6 +141,20 @@ struct TPieceFrame {
   bool RoughEnd = false;  // an end of the piece where the term is not clean, not just a zero
 };
 
+// The values of a cell of a piece with a rough end, for their sign: where the interval
+// arithmetic of the enclosure cancels (ctg(x) - 1/x next to 0, where both parts are near 1/x),
+// the model of the term in the distance to the nearer end where the term is not clean may
+// show the one sign.
+TRange ValuesNearRoughEnd(TTermPoints& points, const TPieceFrame& frame, long double lo, long double hi, TRange values) {
+  if (values.Lo >= 0 || values.Hi <= 0 || !frame.RoughEnd) return values;
+  const bool left = frame.Left.Rough && !points.Enclose(frame.Left.X, frame.Left.X).Clean();
+  const bool right = frame.Right.Rough && !points.Enclose(frame.Right.X, frame.Right.X).Clean();
+  const bool fromLeft = left && (!right || lo - frame.Left.X <= frame.Right.X - hi);
+  const TRange modelled = ValuesFromEnd(points.Term(), fromLeft ? frame.Left.X : frame.Right.X, lo, hi);
+  const TRange both{std::max(values.Lo, modelled.Lo), std::min(values.Hi, modelled.Hi)};
+  return both.Lo <= both.Hi ? both : values;
+}
+
 // One cell: where the enclosure vouches for the term, the proven Gauss-Legendre rule; at an
 // end a last tiny cell where it cannot is integrated in the distance to the end, and so is
 // a wider one whose end model settles it at once (1/sqrt(x) at 0). halvable is
@@ -191,11 +209,20 @@ TCellOutcome LookAtCell(TTermPoints& points, const TPieceFrame& frame, long doub
     // says nothing where the enclosure is wide (e^x against e^-x in th(x) far out).
     const long double size = std::min(std::fabs(sum), gauss.L1) + frame.Scale * width / frame.Length;
     const long double target = (frame.RoughEnd ? RoughPieceTolerance : CellTolerance) * size;
-    // The slope of the series is the one computed ahead, bit for bit.
-    const long double other =
-        !frame.WithArea  ? 0
-        : otherAhead >= 0 ? otherAhead
-                          : OtherSign(points, lo, hi, points.Centered(lo, hi, e.Values, gauss.Slope), gauss.Slope);
+    long double other = 0;
+    if (frame.WithArea) {
+      // The slope of the series is the one computed ahead, bit for bit.
+      other = otherAhead >= 0 ? otherAhead
+                              : OtherSign(points, lo, hi, points.Centered(lo, hi, e.Values, gauss.Slope), gauss.Slope);
+      // Where that leaves too much of the other sign in a narrow cell whose slope's enclosure
+      // shows no monotone term, the model next to a rough end and the series about the
+      // midpoint may narrow the values (wide cells are halved at less cost).
+      if (other > OtherSignTolerance * size && width <= std::ldexp(frame.Length, -NarrowCellHalvings) &&
+          gauss.Slope.Lo <= 0 && gauss.Slope.Hi >= 0) {
+        const TRange values = points.Centered(lo, hi, e.Values, gauss.Slope);
+        other = std::min(other, OtherSign(points, lo, hi, SeriesValues(points, lo, hi, ValuesNearRoughEnd(points, frame, lo, hi, values)), gauss.Slope));
+      }
+    }
     if ((truncation <= target && other <= OtherSignTolerance * size) || !halvable) {
       const long double radius = std::max(gauss.Integral.Hi - sum, sum - gauss.Integral.Lo);
       out.Value = sum;
@@ -218,7 +245,10 @@ TCellOutcome LookAtCell(TTermPoints& points, const TPieceFrame& frame, long doub
     }
     out.Value = near.Value;
     out.Bound = near.Bound;
-    out.AreaBound = near.AreaBound;
+    // Where the enclosure keeps one sign wherever the term is defined, |f| is f or -f: the
+    // area is the integral's size with its bound. The end's model may miss that sign, where
+    // a part of it straddles 0 by its rounding alone (ln(1 - x) next to x = 0 in ln(x) + ln(1 - x)).
+    out.AreaBound = e.Values.Lo >= 0 || e.Values.Hi <= 0 ? near.Bound : near.AreaBound;
     out.L1 = near.L1;
     out.Signs = near.Signs;
     return out;
@@ -519,6 +549,39 @@ struct TPieceSum {
   }
 };
 
+// A piece of the computation with the area, between its breaks.
+struct TDonePiece {
+  TBreak Left, Right;
+  TPiece Piece;
+};
+
+// Each piece done again with the limit of cells to itself, where the computation reached the
+// limit and left a piece without its bound: the area's pieces on either side of the zero of
+// th(x) on [-300; 200] each take a thousand cells for their tails, and the second got none.
+// Each piece has half the budget left, and its new result is taken where it bounds both the
+// integral and the area more tightly; either is proven. The pieces are done in order, each
+// from the budget left then, so that the result is the same on any number of threads.
+void RedoPiecesOnTheirOwn(TTermPoints& points, std::vector<TDonePiece>& done, int threads, std::unique_ptr<TRoundWorkers>& workers) {
+  for (TDonePiece& piece : done) {
+    const std::int64_t left = points.Budget();
+    points.SetBudget(left / 2);
+    int cells = 0;
+    TPiece again;
+    bool finished = false;
+    try {
+      again = IntegratePiece(points, piece.Left, piece.Right, true, threads, workers, cells);
+      finished = true;
+    } catch (const EIntegralCancelled&) {
+      throw;
+    } catch (...) {
+      // Out of its evaluations, or a point the first pass had split away: the first result stays.
+    }
+    points.SetBudget(left - left / 2 + std::max<std::int64_t>(points.Budget(), 0));
+    const auto radii = [](const TPiece& p) { return p.Value.Radius + p.Area.Radius; };
+    if (finished && again.Kind == TPieceKind::Value && radii(again) < radii(piece.Piece)) piece.Piece = again;
+  }
+}
+
 TIntegralReport Integrate(TTermPoints& points, long double lo, long double hi, const TIntegralOptions& options) {
   TIntegralReport report;
   const TPieces pieces = FindPieces(points, lo, hi, options.WithArea);
@@ -545,6 +608,7 @@ TIntegralReport Integrate(TTermPoints& points, long double lo, long double hi, c
   std::vector<TPieceTry> tries;
   bool triedAhead = false;
   std::size_t nextTry = 0;
+  std::vector<TDonePiece> done;
   for (std::size_t i = 0; i + 1 < breaks.size();) {
     TPiece piece;
     try {
@@ -578,11 +642,23 @@ TIntegralReport Integrate(TTermPoints& points, long double lo, long double hi, c
     l1 += piece.L1;
     signs.Positive |= piece.Signs.Positive;
     signs.Negative |= piece.Signs.Negative;
+    if (options.WithArea) done.push_back({breaks[i], breaks[i + 1], piece});
     ++i;
   }
   // Where every value the evaluator computed is 0 (x - x), no share of the integral of |f|
   // can be asked: the value 0 with its proven bound is the answer.
   const long double demand = l1 > 0 ? options.RelativeDemand * l1 : Interval::Infinity;
+  if (options.WithArea && !undetermined && cells >= MaxCells &&
+      (integral.Result(demand).Outcome != TIntegralOutcome::Value || area.Result(demand).Outcome != TIntegralOutcome::Value)) {
+    RedoPiecesOnTheirOwn(points, done, options.Threads, workers);
+    integral = area = {};
+    for (const TDonePiece& piece : done) {
+      integral.Add(piece.Piece.Value);
+      area.Add(piece.Piece.Area);
+      signs.Positive |= piece.Piece.Signs.Positive;
+      signs.Negative |= piece.Piece.Signs.Negative;
+    }
+  }
   report.Integral = undetermined ? Verdict(TIntegralOutcome::NotDeterminable) : integral.Result(demand);
   if (options.WithArea) {
     report.Area = undetermined ? Verdict(TIntegralOutcome::NotDeterminable) : area.Result(demand);
@@ -701,10 +777,43 @@ TIntegralReport ComputeIntegralOnce(const TIntegralTerm& term, const TTypedBound
   return report;
 }
 
+// The result over [0; b] taken twice, or its verdict.
+TIntegralResult Doubled(const TIntegralResult& half) {
+  if (half.Outcome != TIntegralOutcome::Value) return half;
+  const TIntegralResult twice{TIntegralOutcome::Value, 2 * half.Value, 2 * half.Bound};
+  return std::isfinite(twice.Value) && std::isfinite(twice.Bound) ? twice : Verdict(TIntegralOutcome::NotDeterminable);
+}
+
+// An odd or even term over opposite bounds from its half [0; b]: |f| is even, so that the area
+// is twice that over [0; b], the rounding of the doubling being exact; the integral is 0 for
+// an odd term wherever it exists, which a value over [0; b] proves, and twice the half's for
+// an even one. Half the work, and half the cells of the limit: th(x) on [-300; 300], whose
+// tails each take a thousand cells, keeps the bound of [0; 300].
+TIntegralReport FromHalf(const TIntegralReport& half, TParity parity, bool ascending) {
+  TIntegralReport report;
+  report.Area = Doubled(half.Area);
+  for (auto [whole, part] : {std::pair{&report.Integral, &half.Integral}, std::pair{&report.Stored, &half.Stored}}) {
+    *whole = Doubled(*part);
+    if (!ascending) whole->Value = -whole->Value;
+    if (parity == TParity::Odd && whole->Outcome == TIntegralOutcome::Value) *whole = {TIntegralOutcome::Value, 0, 0};
+  }
+  // An odd term takes both signs where it is not 0 on [0; b]: where its area there is positive.
+  report.ChangesSign = parity == TParity::Odd ? half.Area.Outcome == TIntegralOutcome::Value && half.Area.Value > half.Area.Bound
+                                              : half.ChangesSign;
+  return report;
+}
+
 } // namespace
 
 TIntegralReport ComputeIntegral(const TIntegralTerm& term, const TTypedBound& a, const TTypedBound& b,
                                 const TIntegralOptions& options) {
+  if (options.WithArea && a.Stored != b.Stored && OppositeBounds(a, b)) {
+    const TParity parity = TermParity(term.Program());
+    if (parity != TParity::None) {
+      const bool ascending = a.Stored < b.Stored;
+      return FromHalf(ComputeIntegral(term, StoredBound(0), ascending ? b : a, options), parity, ascending);
+    }
+  }
   TIntegralReport report = ComputeIntegralOnce(term, a, b, options);
   // The zeros that split the pieces for the area may be what the area cannot settle (too many,
   // or too blurred by the rounding); the integral does without them.

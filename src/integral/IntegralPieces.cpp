@@ -1,10 +1,12 @@
 #include "integral/IntegralPieces.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
+#include "integral/EndModel.h"
 #include "integral/IntegralTerm.h"
 
 namespace {
@@ -29,6 +31,16 @@ constexpr int GuessSteps = 64;
 
 // The term's own value as the critical quantity, for its zeros.
 constexpr std::int32_t ValueWatch = -2;
+// A part where all of |f| over it lies below this share of the integral of |f| over [a; b]
+// needs no break for the area, whatever its sign: the cells there count its other sign at
+// no visible cost. Touching zeros that the rounding blurs over many parts end here.
+constexpr long double NegligibleShare = 0x1p-66L;
+// A part whose sign is in doubt at most this many of its widths away from a rough break
+// takes the model of the term in the distance to that break for its sign: next to a point
+// where the term is undefined but bounded (ctg(x) - 1/x at 0) interval arithmetic loses the
+// sign to cancellation on ever narrower parts, and halving them cost all the evaluations of
+// the computation, where the model keeps -x/3.
+constexpr long double ModelReach = 4;
 
 // Adjacent tiny parts that the enclosure could not vouch for, and what made the first one
 // rough.
@@ -155,9 +167,59 @@ TCluster ZeroCluster(TTermPoints& points, long double lo, long double hi) {
   return {lo, hi, ValueWatch, true};
 }
 
+// The rough break nearest to [lo; hi] among breaks (increasing), within ModelReach of its
+// widths, or false.
+bool NearRoughBreak(const std::vector<TBreak>& breaks, long double lo, long double hi, TBreak& near) {
+  const auto after = std::lower_bound(breaks.begin(), breaks.end(), hi, [](const TBreak& b, long double x) { return b.X < x; });
+  const long double reach = ModelReach * (hi - lo);
+  long double best = Interval::Infinity;
+  if (after != breaks.end() && after->Rough && after->X - hi <= reach) best = after->X - hi, near = *after;
+  if (after != breaks.begin()) {
+    const TBreak& before = *(after - 1);
+    if (before.Rough && before.X <= lo && lo - before.X <= reach && lo - before.X < best) best = lo - before.X, near = before;
+  }
+  return best < Interval::Infinity;
+}
+
 } // namespace
 
+TRange ValuesFromEnd(const TIntegralTerm& term, long double end, long double lo, long double hi) {
+  const bool left = end <= lo;
+  const long double near = left ? lo - end : end - hi;
+  const long double far = left ? hi - end : end - lo;
+  // From t = 0 on, where sin and cos of a vanishing argument keep their series; the model then
+  // holds on the distances of [lo; hi] as well, widened by their rounding.
+  const TEndRange range{end, left, 0, far + std::fabs(far) * 0x1p-62L + LDBL_TRUE_MIN};
+  const long double t1 = std::max(0.0L, near - std::fabs(near) * 0x1p-62L - LDBL_TRUE_MIN);
+  std::vector<TEndModel> stack;
+  const TEndModel model = ModelNearEnd(term, range, stack);
+  if (!model.Valid) return {-Interval::Infinity, Interval::Infinity};
+  const TRange values = ModelValues(model, t1, range.T2);
+  return values.Lo <= values.Hi ? values : TRange{-Interval::Infinity, Interval::Infinity};
+}
+
+TRange SeriesValues(TTermPoints& points, long double lo, long double hi, TRange values) {
+  if (values.Lo >= 0 || values.Hi <= 0) return values;
+  const long double m = lo + (hi - lo) / 2;
+  TTaylorSeries atM, overCell;
+  if (!points.Taylor(m, m, atM) || !points.Taylor(lo, hi, overCell)) return values;
+  using namespace Interval;
+  TNotes s;
+  // The offsets widened by their rounding.
+  const long double below = m - lo, above = hi - m;
+  const TRange offset{-(below + below * 0x1p-62L + LDBL_TRUE_MIN), above + above * 0x1p-62L + LDBL_TRUE_MIN};
+  TRange sum = overCell[TaylorOrder];
+  for (int k = TaylorOrder - 1; k >= 0; --k) sum = Add(atM[k], Mul(offset, sum, s), s);
+  if (s.MayFail || !IsFinite(sum.Lo) || !IsFinite(sum.Hi)) return values;
+  const TRange both{std::max(values.Lo, sum.Lo), std::min(values.Hi, sum.Hi)};
+  return both.Lo <= both.Hi ? both : values;
+}
+
 TPieces FindPieces(TTermPoints& points, long double a, long double b, bool atZeros) {
+  // The term's rough breaks, whose models may tell the sign next to them, found once a part
+  // keeps its sign in doubt where its ends agree on one, or next to a rough cluster.
+  std::vector<TBreak> rough;
+  bool roughKnown = false;
   TPieces pieces;
   const long double smallest = std::ldexp(b - a, -Halvings);
   std::vector<TCluster> clusters;
@@ -168,6 +230,13 @@ TPieces FindPieces(TTermPoints& points, long double a, long double b, bool atZer
     long double Lo, Hi;
     int LoSign = Unknown, HiSign = Unknown;
   };
+  // The size of the integral of |f|, for the parts too small to need a break.
+  long double scale = 0;
+  if (atZeros)
+    for (int i = 1; i < 16; ++i) {
+      long double value;
+      if (points.Value(a + (b - a) * i / 16, value)) scale += std::fabs(value) * (b - a) / 15;
+    }
   std::vector<TPart> pending{{a, b}};
   while (!pending.empty()) {
     TPart part = pending.back();
@@ -191,8 +260,23 @@ TPieces FindPieces(TTermPoints& points, long double a, long double b, bool atZer
     const int endSigns = narrow ? signAt(part.Lo, part.LoSign) * signAt(part.Hi, part.HiSign) : 0;
     TRange slope;
     const bool haveSlope = endSigns != 0 && points.Slope(part.Lo, part.Hi, slope);
+    TRange values = e.Values;
     if (haveSlope && endSigns > 0) {
-      const TRange values = points.Centered(part.Lo, part.Hi, e.Values, slope);
+      values = points.Centered(part.Lo, part.Hi, e.Values, slope);
+      signMayChange = values.Lo < 0 && values.Hi > 0;
+    }
+    TBreak near;
+    const bool nextToRough = !clusters.empty() && !clusters.back().SignOnly &&
+                             part.Lo - clusters.back().Hi <= ModelReach * (part.Hi - part.Lo);
+    if (signMayChange && e.Clean() && ((haveSlope && endSigns > 0) || nextToRough) && !roughKnown) {
+      TPieces without = FindPieces(points, a, b, false);
+      if (without.Outcome != TPiecesOutcome::Pieces) return without;
+      rough = std::move(without.Breaks);
+      roughKnown = true;
+    }
+    if (signMayChange && e.Clean() && NearRoughBreak(rough, part.Lo, part.Hi, near)) {
+      const TRange modelled = ValuesFromEnd(points.Term(), near.X, part.Lo, part.Hi);
+      values = {std::max(values.Lo, modelled.Lo), std::min(values.Hi, modelled.Hi)};
       signMayChange = values.Lo < 0 && values.Hi > 0;
     }
     // The part that comes next and starts where this one ends (the right half after the left
@@ -213,6 +297,17 @@ TPieces FindPieces(TTermPoints& points, long double a, long double b, bool atZer
         (clusters.empty() || clusters.back().Hi < part.Lo)) {
       clusters.push_back(ZeroCluster(points, part.Lo, part.Hi));
       continue;
+    }
+    const auto negligible = [&](TRange v) { return (part.Hi - part.Lo) * std::max(-v.Lo, v.Hi) <= NegligibleShare * scale; };
+    if (e.Clean() && negligible(values)) continue;
+    // Where the signs of both ends are in doubt too (the rounding's blur inside [a; b]), the
+    // mean-value form may show the part too small to matter, and the series about its
+    // midpoint may prove the sign.
+    if (narrow && endSigns == 0 && part.Lo != a && part.Hi != b && points.Slope(part.Lo, part.Hi, slope)) {
+      values = points.Centered(part.Lo, part.Hi, e.Values, slope);
+      if (negligible(values)) continue;
+      values = SeriesValues(points, part.Lo, part.Hi, values);
+      if (values.Lo >= 0 || values.Hi <= 0 || negligible(values)) continue;
     }
     const long double middle = Midpoint(part.Lo, part.Hi);
     if (part.Hi - part.Lo > smallest && part.Lo < middle && middle < part.Hi) {

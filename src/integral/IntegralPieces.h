@@ -11,6 +11,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "integral/IntervalArithmetic.h"
+
+class TIntegralTerm;
 class TTermPoints;
 
 // A break point between two pieces, or an end of [a; b].
@@ -34,5 +37,18 @@ struct TPieces {
 };
 
 // The pieces of [a; b], a < b. With atZeros the places where the term may change its sign
-// break it as well, so that each piece keeps one sign.
+// break it as well, so that each piece keeps one sign, except where a zero is too blurred or
+// its part too small to matter: the cells there bound the other sign.
 TPieces FindPieces(TTermPoints& points, long double a, long double b, bool atZeros);
+
+// The term's values over [lo; hi] from its model in the distance to end (end <= lo or
+// hi <= end): where interval arithmetic cancels next to a rough point, the model keeps the
+// polynomial part exactly and may show one sign. The whole line where there is no model.
+TRange ValuesFromEnd(const TIntegralTerm& term, long double end, long double lo, long double hi);
+
+// values (the enclosure over [lo; hi] of a smooth part) narrowed by the Taylor series about
+// the midpoint m: the coefficients at the point m with the last one over [lo; hi] (Taylor's
+// remainder), summed in Horner's form over the offsets x - m. Near a zero that the mean-value
+// form misses, because the slope's own enclosure spreads over the size of its operands
+// ((x-1)^4 expanded), the coefficients at a point stay narrow.
+TRange SeriesValues(TTermPoints& points, long double lo, long double hi, TRange values);

@@ -308,6 +308,46 @@ TEST_F(IntegralTest, TermsThatTouchZeroOrCancelGetTheirValue) {
   }
 }
 
+// Fault pinned: each of these has an integral, and its area was "nicht bestimmbar". th(x):
+// its tails took all the cells of the computation; ctg(x)-1/x: near its zero at
+// 0, where it is undefined, interval arithmetic loses the sign to cancellation and the zero
+// search used up the evaluations; ln(1-x^2), ln(x)+ln(1-x): the end's model let 1 - x
+// straddle 0 by its rounding; (x-1)^4 expanded: the rounding blurs its touching zero over
+// millions of the smallest parts. Areas from mpmath; the same bits on one thread and on four.
+TEST_F(IntegralTest, EveryTermWithAnIntegralHasItsArea) {
+  const struct {
+    const char* Term;
+    double A, B;
+    long double Area;
+    long double Tight;  // the bound at most this part of the area
+    bool ChangesSign;
+  } Cases[] = {
+      {"th(x)", -300, 300, 598.613705638880109381165535757083647L, 1e-17L, true},
+      {"th(x)", 300, -300, 598.613705638880109381165535757083647L, 1e-17L, true},
+      {"th(x)", -300, 200, 498.613705638880109381165535757083647L, 1e-17L, true},
+      {"ctg(x)-1/x", -1, 1, 0.345207492538183357026821951727818140L, 1e-16L, true},
+      {"ctg(x)-1/x", 0, 1, 0.172603746269091678513410975863909070L, 1e-16L, false},
+      {"ln(1-x^2)", -1, 1, 1.22741127776021876233107151416729373L, 1e-17L, false},
+      {"ln(x)+ln(1-x)", 0, 1, 2, 1e-17L, false},
+      {"x^4-4*x^3+6*x^2-4*x+1", 0, 2, 0.4L, 1e-16L, false},  // as tight as its integral
+  };
+  for (const auto& c : Cases) {
+    ASSERT_TRUE(Engine.SetFormulaQuietly(c.Term)) << c.Term;
+    const TIntegralTerm term(*Engine.Tree());
+    const TIntegralReport report = ComputeIntegral(term, c.A, c.B, {.WithArea = true, .Threads = 1});
+    ASSERT_EQ(report.Area.Outcome, TIntegralOutcome::Value) << c.Term << " on " << c.A << ", " << c.B;
+    EXPECT_LE(std::fabs(report.Area.Value - c.Area), report.Area.Bound) << c.Term << ": " << Shown(report.Area);
+    EXPECT_LE(report.Area.Bound, c.Tight * c.Area) << c.Term << ": " << Shown(report.Area);
+    // The integral computed with it is as tight (th(x) on [-300; 200] had 5E-12).
+    ASSERT_EQ(report.Integral.Outcome, TIntegralOutcome::Value) << c.Term;
+    EXPECT_LE(report.Integral.Bound, c.Tight * c.Area) << c.Term << ": " << Shown(report.Integral);
+    EXPECT_EQ(report.ChangesSign, c.ChangesSign) << c.Term;
+    const TIntegralReport spread = ComputeIntegral(term, c.A, c.B, {.WithArea = true, .Threads = 4});
+    EXPECT_EQ(spread.Area.Value, report.Area.Value) << c.Term;
+    EXPECT_EQ(spread.Area.Bound, report.Area.Bound) << c.Term;
+  }
+}
+
 // Fault pinned: the first five stood above 1E-17 of the value, the enclosure of f over a
 // node taken as a range two units wide and the cells' error terms allowed up to 2^-58 of
 // their share. The others are terms of other kinds where 80 bits allow a bound within 1E-17
@@ -515,6 +555,10 @@ TEST_F(IntegralTest, AreaAndSignChange) {
       // 318 pieces between zeros, each a hump whose enclosure dips below 0 at both ends: the
       // middle half keeps one sign, the quarters are monotone, and one cell takes each piece.
       {"sin(1/x)", 0.001, 1, 0.504066497877487051711602004194L, 0.773793105360870115090803380595L, true},
+      // Odd and even terms over opposite bounds, computed on their half: signs and orientation.
+      {"x^2-1", 1, -1, 4.0L / 3, 4.0L / 3, false},
+      {"x^3-x", 1, -1, 0, 0.5L, true},
+      {"x-x", -1, 1, 0, 0, false},
   };
   for (const auto& c : Cases) {
     const TIntegralReport report = Compute(c.Term, c.A, c.B, true);
