@@ -82,6 +82,14 @@ long double OtherSign(TTermPoints& points, long double lo, long double hi, TRang
   return std::min(all, size * size / m * (1 + 8 * Epsilon));
 }
 
+// The values over [lo; hi] narrowed by the mean-value form and, where that leaves the sign
+// in doubt, by the form of the second order: next to a zero of higher order that the
+// rounding blurs, the cells' slope is far wider than their values.
+TRange SharpValues(TTermPoints& points, long double lo, long double hi, TRange values, TRange slope) {
+  const TRange centered = points.Centered(lo, hi, values, slope);
+  return centered.Lo < 0 && centered.Hi > 0 ? points.CenteredSecond(lo, hi, centered) : centered;
+}
+
 // What one cell of a piece gives: its part of the integral, two halves to look at, or the
 // end of the piece's computation.
 struct TCellOutcome {
@@ -139,8 +147,7 @@ TCellOutcome LookAtCell(TTermPoints& points, const TPieceFrame& frame, long doub
     // says nothing where the enclosure is wide (e^x against e^-x in th(x) far out).
     const long double size = std::min(std::fabs(sum), gauss.L1) + frame.Scale * width / frame.Length;
     const long double target = (frame.RoughEnd ? RoughPieceTolerance : CellTolerance) * size;
-    const long double other =
-        frame.WithArea ? OtherSign(points, lo, hi, points.Centered(lo, hi, e.Values, gauss.Slope), gauss.Slope) : 0;
+    const long double other = frame.WithArea ? OtherSign(points, lo, hi, SharpValues(points, lo, hi, e.Values, gauss.Slope), gauss.Slope) : 0;
     if ((truncation <= target && other <= OtherSignTolerance * size) || !halvable) {
       const long double radius = std::max(gauss.Integral.Hi - sum, sum - gauss.Integral.Lo);
       out.Value = sum;

@@ -27,6 +27,14 @@ constexpr int CenteredHalvings = 12;
 // Guessed points at most for one zero, most need a handful.
 constexpr int GuessSteps = 64;
 
+// A part whose values are known within this many enclosures of a point is as sharp as the
+// rounding lets it be.
+constexpr long double BlurredPoints = 16;
+// ... where a point's enclosure is at most this part of the part's plain enclosure: the
+// dependency of the operands makes that wide, not the rounding (sin(1/x) near 0, whose
+// points may be anywhere in [-1; 1]).
+constexpr long double SharpPoint = 0x1p-16L;
+
 // The term's own value as the critical quantity, for its zeros.
 constexpr std::int32_t ValueWatch = -2;
 
@@ -155,6 +163,32 @@ TCluster ZeroCluster(TTermPoints& points, long double lo, long double hi) {
   return {lo, hi, ValueWatch, true};
 }
 
+// Whether the term over [lo; hi] is known about as well as its rounding at a point allows,
+// and still of doubtful sign: the value at lo, hi or their midpoint is lost in its rounding
+// (its sign unknown, or nearer to 0 than its enclosure is wide), the values over the part,
+// narrowed by the form of the second order, lie within a few such enclosures, and the slope
+// (slope, where known) may vanish. That is the mark of a zero that the rounding blurs; at a
+// simple zero the slope over a narrow part keeps one sign, and where f varies (sin(1/x) near
+// 0) the part's values are far wider than a point's.
+bool Blurred(TTermPoints& points, long double lo, long double hi, TRange values, const TRange* slope) {
+  TRange own;
+  if (!slope) {
+    if (!points.Slope(lo, hi, own)) return false;
+    slope = &own;
+  }
+  if (!Interval::Contains(*slope, 0)) return false;
+  const long double plain = values.Hi - values.Lo;
+  values = points.CenteredSecond(lo, hi, values);
+  for (const long double x : {lo, Midpoint(lo, hi), hi}) {
+    const TRange value = points.Enclose(x, x).Values;
+    const long double width = value.Hi - value.Lo;
+    if ((SignOf(value) == 0 || Distance(value) < width) && width <= SharpPoint * plain &&
+        values.Hi - values.Lo <= BlurredPoints * width)
+      return true;
+  }
+  return false;
+}
+
 } // namespace
 
 TPieces FindPieces(TTermPoints& points, long double a, long double b, bool atZeros) {
@@ -191,8 +225,14 @@ TPieces FindPieces(TTermPoints& points, long double a, long double b, bool atZer
     const int endSigns = narrow ? signAt(part.Lo, part.LoSign) * signAt(part.Hi, part.HiSign) : 0;
     TRange slope;
     const bool haveSlope = endSigns != 0 && points.Slope(part.Lo, part.Hi, slope);
-    if (haveSlope && endSigns > 0) {
-      const TRange values = points.Centered(part.Lo, part.Hi, e.Values, slope);
+    // A monotone term keeps the sign its two ends share, where the mean-value form may lose
+    // it to the width of the slope; else the form of the second order may keep it next to a
+    // zero of higher order, whose slope over the part is far wider than the term's value.
+    if (haveSlope && endSigns > 0 && !Interval::Contains(slope, 0)) {
+      signMayChange = false;
+    } else if (haveSlope && endSigns > 0) {
+      TRange values = points.Centered(part.Lo, part.Hi, e.Values, slope);
+      if (values.Lo < 0 && values.Hi > 0) values = points.CenteredSecond(part.Lo, part.Hi, values);
       signMayChange = values.Lo < 0 && values.Hi > 0;
     }
     // The part that comes next and starts where this one ends (the right half after the left
@@ -205,6 +245,21 @@ TPieces FindPieces(TTermPoints& points, long double a, long double b, bool atZer
     if (e.Clean() && !clusters.empty() && clusters.back().Loose && clusters.back().Hi == part.Lo &&
         part.Hi - part.Lo <= std::ldexp(b - a, -CenteredHalvings)) {
       clusters.back().Hi = part.Hi;
+      continue;
+    }
+    // A part whose sign is in doubt, without two signs at its ends, that is Blurred lies in a
+    // zero the rounding blurs, one that f touches (x^4 - 4x^3 + 6x^2 - 4x + 1 near 1):
+    // halving decides little there, and at the blur's edge, where the points' signs flicker,
+    // every part would be halved down to the smallest. It breaks no piece: the cells bound
+    // the part of the other sign.
+    if (narrow && endSigns >= 0 && clusters.size() < MaxClusters &&
+        Blurred(points, part.Lo, part.Hi, e.Values, haveSlope ? &slope : nullptr)) {
+      if (!clusters.empty() && clusters.back().Hi == part.Lo && clusters.back().SignOnly) {
+        clusters.back().Hi = part.Hi;
+        clusters.back().Loose = true;
+      } else {
+        clusters.push_back({part.Lo, part.Hi, ValueWatch, true, true});
+      }
       continue;
     }
     // The zero's cluster comes straight from the guessed points; one that would touch the last

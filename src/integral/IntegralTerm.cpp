@@ -94,6 +94,23 @@ TRange TTermPoints::Centered(long double lo, long double hi, TRange values, TRan
   return {std::max(values.Lo, centered.Lo), std::min(values.Hi, centered.Hi)};
 }
 
+TRange TTermPoints::CenteredSecond(long double lo, long double hi, TRange values) {
+  using namespace Interval;
+  for (int i = 0; i < 2 * SlopeCost - 1; ++i) Spend();
+  const long double middle = lo + (hi - lo) / 2;
+  TTaylorSeries atMiddle, over;
+  if (!TaylorEnclosure(FTerm.Enclosure(), middle, middle, FSeries, atMiddle, 1) ||
+      !TaylorEnclosure(FTerm.Enclosure(), lo, hi, FSeries, over, 2))
+    return values;
+  TNotes s;
+  const TRange offsets{Sub({lo, lo}, {middle, middle}, s).Lo, Sub({hi, hi}, {middle, middle}, s).Hi};
+  // The point's own enclosure is tighter than the series' first coefficient there.
+  const TRange linear = Add(Enclose(middle, middle).Values, Mul(atMiddle[1], offsets, s), s);
+  const TRange centered = Add(linear, Mul(over[2], Square(offsets, s), s), s);
+  if (!IsFinite(centered.Lo) || !IsFinite(centered.Hi)) return values;
+  return {std::max(values.Lo, centered.Lo), std::min(values.Hi, centered.Hi)};
+}
+
 bool TTermPoints::Taylor(long double lo, long double hi, TTaylorSeries& series) {
   // The series costs about as much as this many enclosures.
   for (int i = 0; i < TaylorCost; ++i) Spend();

@@ -326,19 +326,37 @@ TEST_F(IntegralTest, AGapToATypedBoundTakesFAtTheStoredOne) {
   EXPECT_EQ(IntegralLine(report.Integral), "0\t0");
 }
 
-// Fault pinned: near the zero at 0 that ln(1 + x^4) touches, the rounding blurs the sign over
-// millions of the smallest parts, and looking at each of them used up the evaluations of the
-// computation with the area: "nicht bestimmbar" for the area. A part next to a cluster too
-// wide for a break point now joins it whole.
+// Faults pinned: near a zero that the term touches (or crosses, with a slope of 0), the
+// rounding blurs the sign over millions of the smallest parts, and looking at each of them
+// used up the evaluations of the computation with the area: "nicht bestimmbar" for the area.
+// At 0 for ln(1 + x^4), where a part next to a cluster too wide for a break point now joins it
+// whole; at the blur's edge of the expanded powers of x - 1 (a second of work for (x-1)^4,
+// where the points' signs flicker), where a part whose values are as sharp as the rounding
+// allows breaks no piece. The area is then the integral's magnitude.
 TEST_F(IntegralTest, AZeroTheRoundingBlursLeavesTheAreaItsValue) {
-  const long double truth = 1.23617935627155234832055800097346143L;
-  const TIntegralReport report = Compute("ln(1+x^4)/(1+x^2)", -2, 2, true);
-  ASSERT_EQ(report.Integral.Outcome, TIntegralOutcome::Value);
-  ASSERT_EQ(report.Area.Outcome, TIntegralOutcome::Value);
-  EXPECT_LE(std::fabs(report.Integral.Value - truth), report.Integral.Bound) << Shown(report.Integral);
-  EXPECT_LE(std::fabs(report.Area.Value - truth), report.Area.Bound) << Shown(report.Area);
-  EXPECT_LE(report.Area.Bound, 1e-17L * truth) << Shown(report.Area);
-  EXPECT_FALSE(report.ChangesSign);
+  const struct {
+    const char* Term;
+    double A, B;
+    long double Truth, Area, AreaBound;
+    bool ChangesSign;
+  } Cases[] = {
+      {"ln(1+x^4)/(1+x^2)", -2, 2, 1.23617935627155234832055800097346143L, 1.23617935627155234832055800097346143L,
+       1e-17L * 1.23617935627155234832055800097346143L, false},
+      {"x^4-4*x^3+6*x^2-4*x+1", 0, 2, 0.4L, 0.4L, 1e-16L, false},
+      {"x^3-3*x^2+3*x-1", 0, 2, 0, 0.5L, 1e-16L, true},
+      {"x^4-4*x^2+4", -2, 2, 112.0L / 15, 112.0L / 15, 1e-15L, false},  // (x^2 - 2)^2, two zeros
+      {"x^6-6*x^5+15*x^4-20*x^3+15*x^2-6*x+1", 0, 2, 2.0L / 7, 2.0L / 7, 1e-14L, false},  // blurred over some 2^-5
+  };
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(c.Term);
+    const TIntegralReport report = Compute(c.Term, c.A, c.B, true);
+    ASSERT_EQ(report.Integral.Outcome, TIntegralOutcome::Value);
+    ASSERT_EQ(report.Area.Outcome, TIntegralOutcome::Value);
+    EXPECT_LE(std::fabs(report.Integral.Value - c.Truth), report.Integral.Bound) << Shown(report.Integral);
+    EXPECT_LE(std::fabs(report.Area.Value - c.Area), report.Area.Bound) << Shown(report.Area);
+    EXPECT_LE(report.Area.Bound, c.AreaBound) << Shown(report.Area);
+    EXPECT_EQ(report.ChangesSign, c.ChangesSign);
+  }
 }
 
 TEST_F(IntegralTest, EqualBoundsGiveZeroWhateverTheTerm) {
