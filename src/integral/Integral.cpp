@@ -34,6 +34,10 @@ constexpr long double RoughPieceTolerance = 0x1p-58L;
 // this share only: near a zero the term touches, a finer one costs many more cells.
 constexpr long double OtherSignTolerance = 0x1p-58L;
 constexpr int CellHalvings = 50;
+// A piece is done again with its cells' own measure of the integral of |f| where the samples
+// overrated that by more than this factor and its bound exceeds this share of it.
+constexpr long double OverratedScale = 4;
+constexpr long double LooseShare = 0x1p-60L;
 // Cells at an end narrower than 2^-16 of the piece which the enclosure cannot vouch for (next
 // to a rough end, or where the term varies over too many scales, as 1/x near 10^-300) are
 // integrated in the distance to the end (RoughEnd.h), exact next to a right end as well.
@@ -285,39 +289,17 @@ private:
   std::vector<std::thread> FThreads;
 };
 
-// The integral over the piece [left; right], halved into cells round by round: each round
-// looks at its cells independently (on several threads where there are many), the halves of
-// those it does not take form the next round. The cells taken are added in the order of
-// their position, and a round that meets an end of the computation ends it with its
-// leftmost cell's, so that the result is the same on any number of threads.
+// The cells of the piece in frame, round by round, with the signs the samples showed: each
+// round looks at its cells independently (on several threads where there are many), the
+// halves of those it does not take form the next round. The cells taken are added in the
+// order of their position, and a round that meets an end of the computation ends it with
+// its leftmost cell's, so that the result is the same on any number of threads.
 // Throws EUndefinedAt.
-TPiece IntegratePiece(TTermPoints& points, TBreak left, TBreak right, bool withArea, int threadCount,
-                      std::unique_ptr<TRoundWorkers>& workers, int& cells) {
+TPiece CellsOfPiece(TTermPoints& points, const TPieceFrame& frame, TSigns signs, int threadCount,
+                    std::unique_ptr<TRoundWorkers>& workers, int& cells) {
   TPiece piece;
-  const long double length = right.X - left.X;
-  const long double middle = left.X + length / 2;
-  long double value;
-  if (!points.Value(middle, value)) {
-    // Undefined on the piece or on a half of it (the enclosure of the whole may see a point
-    // where the term is defined), or at an isolated point the splitting did not find.
-    const TEnclosure whole = points.Enclose(left.X, right.X), first = points.Enclose(left.X, middle),
-                     second = points.Enclose(middle, right.X);
-    if (whole.MustFail || first.MustFail || second.MustFail) piece.Kind = TPieceKind::Undefined;
-    else if (whole.MustOverflow || first.MustOverflow || second.MustOverflow) piece.Kind = TPieceKind::Undetermined;
-    else throw EUndefinedAt{middle};
-    return piece;
-  }
-  TPieceFrame frame{left, right, length, 0, std::ldexp(length, -EndHalvings), std::ldexp(length, -CellHalvings), withArea};
-  frame.RoughEnd = (left.Rough && !points.Enclose(left.X, left.X).Clean()) || (right.Rough && !points.Enclose(right.X, right.X).Clean());
-  // The size of the integral, for the cells' share of the tolerance.
-  for (int i = 1; i < 16; ++i)
-    if (points.Value(left.X + length * i / 16, value)) {
-      frame.Scale += std::fabs(value) * length / 15;
-      // A value of either sign is a witness; the cells alone miss a sign where every cell
-      // touches a zero of the term, whose enclosure then straddles 0 (sin(x) on [-1; 2]).
-      if (value > 0) piece.Signs.Positive = true;
-      if (value < 0) piece.Signs.Negative = true;
-    }
+  piece.Signs = signs;
+  const TBreak left = frame.Left, right = frame.Right;
   struct TCell {
     long double Lo, Hi;
   };
@@ -376,6 +358,51 @@ TPiece IntegratePiece(TTermPoints& points, TBreak left, TBreak right, bool withA
     piece.Add(out.Value, out.Bound, out.AreaBound, out.L1);
     piece.Signs.Positive |= out.Signs.Positive;
     piece.Signs.Negative |= out.Signs.Negative;
+  }
+  return piece;
+}
+
+// The integral over the piece [left; right] in cells (CellsOfPiece), their share of the
+// tolerance from the size of its integral of |f|. Throws EUndefinedAt.
+TPiece IntegratePiece(TTermPoints& points, TBreak left, TBreak right, bool withArea, int threadCount,
+                      std::unique_ptr<TRoundWorkers>& workers, int& cells) {
+  TPiece piece;
+  const long double length = right.X - left.X;
+  const long double middle = left.X + length / 2;
+  long double value;
+  if (!points.Value(middle, value)) {
+    // Undefined on the piece or on a half of it (the enclosure of the whole may see a point
+    // where the term is defined), or at an isolated point the splitting did not find.
+    const TEnclosure whole = points.Enclose(left.X, right.X), first = points.Enclose(left.X, middle),
+                     second = points.Enclose(middle, right.X);
+    if (whole.MustFail || first.MustFail || second.MustFail) piece.Kind = TPieceKind::Undefined;
+    else if (whole.MustOverflow || first.MustOverflow || second.MustOverflow) piece.Kind = TPieceKind::Undetermined;
+    else throw EUndefinedAt{middle};
+    return piece;
+  }
+  TPieceFrame frame{left, right, length, 0, std::ldexp(length, -EndHalvings), std::ldexp(length, -CellHalvings), withArea};
+  frame.RoughEnd = (left.Rough && !points.Enclose(left.X, left.X).Clean()) || (right.Rough && !points.Enclose(right.X, right.X).Clean());
+  // The size of the integral, for the cells' share of the tolerance.
+  for (int i = 1; i < 16; ++i)
+    if (points.Value(left.X + length * i / 16, value)) {
+      frame.Scale += std::fabs(value) * length / 15;
+      // A value of either sign is a witness; the cells alone miss a sign where every cell
+      // touches a zero of the term, whose enclosure then straddles 0 (sin(x) on [-1; 2]).
+      if (value > 0) piece.Signs.Positive = true;
+      if (value < 0) piece.Signs.Negative = true;
+    }
+  const int before = cells;
+  const TSigns sampled = piece.Signs;
+  piece = CellsOfPiece(points, frame, sampled, threadCount, workers, cells);
+  // The samples overrate the size where one of them meets a narrow peak (1/(1+x^2) on
+  // [-1e6; 1e6] at 0, 10^5 for pi), and the cells' shares with it: where the cells' own
+  // measure of it is far smaller and the bound loose, the piece is done again with that.
+  const long double measured = piece.L1;
+  if (piece.Kind == TPieceKind::Value && measured > 0 && frame.Scale > OverratedScale * measured &&
+      piece.Value.Radius > LooseShare * measured) {
+    cells = before;
+    frame.Scale = measured;
+    piece = CellsOfPiece(points, frame, sampled, threadCount, workers, cells);
   }
   return piece;
 }

@@ -298,6 +298,14 @@ TEST_F(IntegralTest, BoundsWithinATenQuintillionthOfTheValue) {
       {"1e-200*exp(x)", "700", "710", 2.23389334295623753080269892515728688e+108L},
       // sine, cosine and tangent at the nodes with the library's two units only
       {"ctg(x)-1/x", "0.1", "1", -0.170936523693871006001103756689131634L},
+      // Fault pinned: wide tails around a narrow peak, where a sample for the piece's size met
+      // the peak (f(0) = 1 times a sixteenth of the width) and the cells' share of the bound
+      // grew with it: 2,4E-15 for 1/(1+x^2), 7,2E-15 for 1/(1+x^4). Then tails without a
+      // sample on the peak.
+      {"1/(1+x^2)", "-1e6", "1e6", 3.14159065358979323912931004994576955L},
+      {"1/(1+x^4)", "-1e8", "1e8", 2.22144146907918312350793982836368018L},
+      {"exp(-x^2)", "-100", "100", 1.77245385090551602729816748334114518L},
+      {"1/x^2", "1", "1e9", 0.999999999L},
   };
   for (const auto& c : Cases) {
     ASSERT_TRUE(Engine.SetFormulaQuietly(c.Term)) << c.Term;
