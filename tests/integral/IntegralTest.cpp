@@ -268,7 +268,7 @@ TEST_F(IntegralTest, TermsThatTouchZeroOrCancelGetTheirValue) {
 // Fault pinned: the first five stood above 1E-17 of the value, the enclosure of f over a
 // node taken as a range two units wide and the cells' error terms allowed up to 2^-58 of
 // their share. The others are terms of other kinds where 80 bits allow a bound within 1E-17
-// (zeros, rough ends and e^t of a large t cannot have one). Truths from mpmath.
+// (zeros, singular ends and e^t of a large t cannot have one). Truths from mpmath.
 TEST_F(IntegralTest, BoundsWithinATenQuintillionthOfTheValue) {
   const struct {
     const char* Term;
@@ -306,6 +306,13 @@ TEST_F(IntegralTest, BoundsWithinATenQuintillionthOfTheValue) {
       {"1/(1+x^4)", "-1e8", "1e8", 2.22144146907918312350793982836368018L},
       {"exp(-x^2)", "-100", "100", 1.77245385090551602729816748334114518L},
       {"1/x^2", "1", "1e9", 0.999999999L},
+      // Fault pinned: undefined at 0 alone and cancelling next to it, where the end's model
+      // took sin, cos and e^u as their plain ranges away from 0: 4,7E-14 for the first.
+      {"(1-cos(x))/x^2", "-1", "1", 0.972770752470645464684576392586367608L},
+      {"(1-cos(x))/x^2", "0", "1", 0.486385376235322732342288196293183804L},
+      {"(exp(x)-1)/x", "0", "1", 1.31790215145440389486000884424923184L},
+      {"(x-sin(x))/x^3", "0", "1", 0.163928180521609619497396653197379078L},
+      {"sin(x)/x", "0", "1", 0.946083070367183014941353313823179658L},
   };
   for (const auto& c : Cases) {
     ASSERT_TRUE(Engine.SetFormulaQuietly(c.Term)) << c.Term;
