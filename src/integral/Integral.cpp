@@ -113,6 +113,24 @@ struct TPieceFrame {
   bool RoughEnd = false;  // an end of the piece where the term is not clean, not just a zero
 };
 
+// A cell whose bound is loose for its size, where the term may cancel next to 0 or the
+// nearer end of the piece (1 - cos x near 0, the enclosure of each node losing digits): the
+// cell in the distance to that point (RoughEnd.h), where that bounds it more tightly. Only
+// within a distance of 1, where the end model's series of sin, cos and e^u hold.
+void FromNearPoint(TTermPoints& points, const TPieceFrame& frame, long double lo, long double hi, long double& value,
+                   long double& radius) {
+  const long double end = lo - frame.Left.X <= frame.Right.X - hi ? frame.Left.X : frame.Right.X;
+  for (const long double point : {0.0L, end}) {
+    if (std::max(std::fabs(lo - point), std::fabs(hi - point)) > 1) continue;
+    TRange integral;
+    if (!CellFromPoint(points, point, lo, hi, integral)) continue;
+    const long double middle = integral.Lo + (integral.Hi - integral.Lo) / 2;
+    const long double within = std::max(integral.Hi - middle, middle - integral.Lo);
+    if (within < radius) value = middle, radius = within;
+    if (end == 0) break;
+  }
+}
+
 // One cell: where the enclosure vouches for the term, the proven Gauss-Legendre rule; at an
 // end a last tiny cell where it cannot is integrated in the distance to the end, and so is
 // a wider one whose end model settles it at once (1/sqrt(x) at 0). halvable is
@@ -153,9 +171,10 @@ TCellOutcome LookAtCell(TTermPoints& points, const TPieceFrame& frame, long doub
     const long double target = (frame.RoughEnd ? RoughPieceTolerance : CellTolerance) * size;
     const long double other = frame.WithArea ? OtherSign(points, lo, hi, SharpValues(points, lo, hi, e.Values, gauss.Slope), gauss.Slope) : 0;
     if ((truncation <= target && other <= OtherSignTolerance * size) || !halvable) {
-      const long double radius = std::max(gauss.Integral.Hi - sum, sum - gauss.Integral.Lo);
-      out.Value = sum;
-      out.Bound = radius + std::fabs(sum) * Epsilon;
+      long double value = sum, radius = std::max(gauss.Integral.Hi - sum, sum - gauss.Integral.Lo);
+      if (radius > LooseShare * gauss.L1) FromNearPoint(points, frame, lo, hi, value, radius);
+      out.Value = value;
+      out.Bound = radius + std::fabs(value) * Epsilon;
       out.AreaBound = out.Bound + 2 * other;
       out.L1 = gauss.L1;
       out.Signs.Positive = e.Values.Lo >= 0 && sum > 0;

@@ -10,6 +10,7 @@
 #include "integral/EndModel.h"
 #include "integral/GaussCell.h"
 #include "integral/IntegralTerm.h"
+#include "platform/ExtendedErrorFree.h"
 
 namespace {
 
@@ -334,4 +335,18 @@ bool CoreSettlesEnd(TTermPoints& points, TBreak left, TBreak right, long double 
   const TSide side{left.Rough ? left.X : right.X, left.Rough, right.X - left.X};
   std::vector<TEndModel> stack;
   return CoreIsTight(CoreAt(points, side, side.Width, stack), scale);
+}
+
+bool CellFromPoint(TTermPoints& points, long double point, long double lo, long double hi, TRange& integral) {
+  const bool left = point <= lo;
+  if (!left && !(hi <= point)) return false;
+  const long double t1 = left ? lo - point : point - hi, t2 = left ? hi - point : point - lo;
+  // The distances must be those of the cell's ends, so that the cells tile the piece.
+  if (SumError(left ? lo : point, left ? -point : -hi, t1) != 0 || SumError(left ? hi : point, left ? -point : -lo, t2) != 0 ||
+      !(t1 < t2))
+    return false;
+  std::vector<TEndModel> stack;
+  TRange values;
+  long double truncation, l1, absolute;
+  return EndCell(points, {point, left, t2}, t1, t2, stack, integral, truncation, l1, absolute, values);
 }

@@ -313,6 +313,13 @@ TEST_F(IntegralTest, BoundsWithinATenQuintillionthOfTheValue) {
       {"(exp(x)-1)/x", "0", "1", 1.31790215145440389486000884424923184L},
       {"(x-sin(x))/x^3", "0", "1", 0.163928180521609619497396653197379078L},
       {"sin(x)/x", "0", "1", 0.946083070367183014941353313823179658L},
+      // Fault pinned: cancelling next to 0 without a rough end there, where each node's
+      // enclosure lost digits (3,5E-16 for the first); the cells near 0 are taken in the
+      // distance to it.
+      {"(1-cos(x))/x^2", "0.001", "1", 0.485885376249211620953401035920351242L},
+      {"(x-sin(x))/x^3", "0.01", "1", 0.162261516632716762358475735696659476L},
+      {"1-cos(x)", "0", "0.001", 1.66666658333333531746028990299848692e-10L},
+      {"exp(x)-1-x", "-0.001", "0.002", 1.50062527508752560156391397243890646e-9L},
   };
   for (const auto& c : Cases) {
     ASSERT_TRUE(Engine.SetFormulaQuietly(c.Term)) << c.Term;
