@@ -34,6 +34,10 @@ constexpr long double RoughPieceTolerance = 0x1p-58L;
 // this share only: near a zero the term touches, a finer one costs many more cells.
 constexpr long double OtherSignTolerance = 0x1p-58L;
 constexpr int CellHalvings = 50;
+// A cell is looked at in the distance to 0 or to an unclean end of its piece where its bound
+// exceeds this share of its integral of |f|, and the point lies within this many of its widths.
+constexpr long double LooseCell = 0x1p-56L;
+constexpr long double NearPoint = 256;
 // A piece is done again with its cells' own measure of the integral of |f| where the samples
 // overrated that by more than this factor and its bound exceeds this share of it.
 constexpr long double OverratedScale = 4;
@@ -86,12 +90,16 @@ long double OtherSign(TTermPoints& points, long double lo, long double hi, TRang
   return std::min(all, size * size / m * (1 + 8 * Epsilon));
 }
 
-// The values over [lo; hi] narrowed by the mean-value form and, where that leaves the sign
-// in doubt, by the form of the second order: next to a zero of higher order that the
-// rounding blurs, the cells' slope is far wider than their values.
-TRange SharpValues(TTermPoints& points, long double lo, long double hi, TRange values, TRange slope) {
+// The part of the cell's integral that may have the other sign (OtherSign), from its values
+// narrowed by the mean-value form and, where that leaves too much, by the form of the second
+// order: next to a zero of higher order that the rounding blurs, the cells' slope is far
+// wider than their values.
+long double OtherSignOfCell(TTermPoints& points, long double lo, long double hi, TRange values, TRange slope,
+                            long double limit) {
   const TRange centered = points.Centered(lo, hi, values, slope);
-  return centered.Lo < 0 && centered.Hi > 0 ? points.CenteredSecond(lo, hi, centered) : centered;
+  const long double other = OtherSign(points, lo, hi, centered, slope);
+  if (other <= limit || !(centered.Lo < 0 && centered.Hi > 0)) return other;
+  return std::min(other, OtherSign(points, lo, hi, points.CenteredSecond(lo, hi, centered), slope));
 }
 
 // What one cell of a piece gives: its part of the integral, two halves to look at, or the
@@ -110,24 +118,30 @@ struct TPieceFrame {
   TBreak Left, Right;
   long double Length = 0, Scale = 0, EndWidth = 0, Smallest = 0;
   bool WithArea = false;
-  bool RoughEnd = false;  // an end of the piece where the term is not clean, not just a zero
+  // Ends of the piece where the term is not clean, not just a zero.
+  bool UncleanLeft = false, UncleanRight = false;
+  bool RoughEnd = false;  // either of them
 };
 
-// A cell whose bound is loose for its size, where the term may cancel next to 0 or the
-// nearer end of the piece (1 - cos x near 0, the enclosure of each node losing digits): the
-// cell in the distance to that point (RoughEnd.h), where that bounds it more tightly. Only
-// within a distance of 1, where the end model's series of sin, cos and e^u hold.
+// A cell whose bound is loose for its size, where the term may cancel next to 0 or to an end
+// of the piece where it is not clean (1 - cos x near 0, the enclosure of each node losing
+// digits): the cell in the distance to that point (RoughEnd.h), where that bounds it more
+// tightly. Only within NearPoint of its widths from the point, where such a cancellation
+// still costs digits, and within a distance of 1, where the series of sin, cos and e^u hold.
 void FromNearPoint(TTermPoints& points, const TPieceFrame& frame, long double lo, long double hi, long double& value,
                    long double& radius) {
-  const long double end = lo - frame.Left.X <= frame.Right.X - hi ? frame.Left.X : frame.Right.X;
-  for (const long double point : {0.0L, end}) {
-    if (std::max(std::fabs(lo - point), std::fabs(hi - point)) > 1) continue;
+  const long double near = NearPoint * (hi - lo);
+  for (const long double point : {0.0L, frame.Left.X, frame.Right.X}) {
+    if (point != 0 && !(point == frame.Left.X ? frame.UncleanLeft : frame.UncleanRight)) continue;
+    const long double distance = std::min(std::fabs(lo - point), std::fabs(hi - point));
+    if (distance > near || std::max(std::fabs(lo - point), std::fabs(hi - point)) > 1) continue;
     TRange integral;
     if (!CellFromPoint(points, point, lo, hi, integral)) continue;
     const long double middle = integral.Lo + (integral.Hi - integral.Lo) / 2;
     const long double within = std::max(integral.Hi - middle, middle - integral.Lo);
     if (within < radius) value = middle, radius = within;
-    if (end == 0) break;
+    // Each point once: 0 is often an end itself.
+    if (point == 0 && (frame.Left.X == 0 || frame.Right.X == 0)) break;
   }
 }
 
@@ -169,10 +183,11 @@ TCellOutcome LookAtCell(TTermPoints& points, const TPieceFrame& frame, long doub
     // says nothing where the enclosure is wide (e^x against e^-x in th(x) far out).
     const long double size = std::min(std::fabs(sum), gauss.L1) + frame.Scale * width / frame.Length;
     const long double target = (frame.RoughEnd ? RoughPieceTolerance : CellTolerance) * size;
-    const long double other = frame.WithArea ? OtherSign(points, lo, hi, SharpValues(points, lo, hi, e.Values, gauss.Slope), gauss.Slope) : 0;
+    const long double other =
+        frame.WithArea ? OtherSignOfCell(points, lo, hi, e.Values, gauss.Slope, OtherSignTolerance * size) : 0;
     if ((truncation <= target && other <= OtherSignTolerance * size) || !halvable) {
       long double value = sum, radius = std::max(gauss.Integral.Hi - sum, sum - gauss.Integral.Lo);
-      if (radius > LooseShare * gauss.L1) FromNearPoint(points, frame, lo, hi, value, radius);
+      if (radius > LooseCell * gauss.L1) FromNearPoint(points, frame, lo, hi, value, radius);
       out.Value = value;
       out.Bound = radius + std::fabs(value) * Epsilon;
       out.AreaBound = out.Bound + 2 * other;
@@ -400,7 +415,9 @@ TPiece IntegratePiece(TTermPoints& points, TBreak left, TBreak right, bool withA
     return piece;
   }
   TPieceFrame frame{left, right, length, 0, std::ldexp(length, -EndHalvings), std::ldexp(length, -CellHalvings), withArea};
-  frame.RoughEnd = (left.Rough && !points.Enclose(left.X, left.X).Clean()) || (right.Rough && !points.Enclose(right.X, right.X).Clean());
+  frame.UncleanLeft = left.Rough && !points.Enclose(left.X, left.X).Clean();
+  frame.UncleanRight = right.Rough && !points.Enclose(right.X, right.X).Clean();
+  frame.RoughEnd = frame.UncleanLeft || frame.UncleanRight;
   // The size of the integral, for the cells' share of the tolerance.
   for (int i = 1; i < 16; ++i)
     if (points.Value(left.X + length * i / 16, value)) {

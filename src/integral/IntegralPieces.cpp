@@ -34,6 +34,8 @@ constexpr long double BlurredPoints = 16;
 // dependency of the operands makes that wide, not the rounding (sin(1/x) near 0, whose
 // points may be anywhere in [-1; 1]).
 constexpr long double SharpPoint = 0x1p-16L;
+// The form of the second order is tried this many times more than it decided a sign.
+constexpr int SecondTries = 64;
 
 // The term's own value as the critical quantity, for its zeros.
 constexpr std::int32_t ValueWatch = -2;
@@ -163,30 +165,30 @@ TCluster ZeroCluster(TTermPoints& points, long double lo, long double hi) {
   return {lo, hi, ValueWatch, true};
 }
 
+// The width of a point's enclosure where the value is lost in it (its sign unknown, or
+// nearer to 0 than the enclosure is wide), else 0.
+long double LostIn(TRange value) {
+  const long double width = value.Hi - value.Lo;
+  return SignOf(value) == 0 || Distance(value) < width ? width : 0;
+}
+
 // Whether the term over [lo; hi] is known about as well as its rounding at a point allows,
-// and still of doubtful sign: the value at lo, hi or their midpoint is lost in its rounding
-// (its sign unknown, or nearer to 0 than its enclosure is wide), the values over the part,
-// narrowed by the form of the second order, lie within a few such enclosures, and the slope
-// (slope, where known) may vanish. That is the mark of a zero that the rounding blurs; at a
-// simple zero the slope over a narrow part keeps one sign, and where f varies (sin(1/x) near
-// 0) the part's values are far wider than a point's.
-bool Blurred(TTermPoints& points, long double lo, long double hi, TRange values, const TRange* slope) {
+// and still of doubtful sign: the value at an end is lost in its enclosure of the width
+// lost (LostIn), far narrower than the part's plain enclosure values, the values narrowed by
+// the form of the second order lie within a few such widths, and the slope may vanish. That
+// is the mark of a zero that the rounding blurs; at a simple zero the slope over a narrow
+// part keeps one sign, and where f varies (sin(1/x) near 0) the part's values are far wider
+// than a point's.
+bool Blurred(TTermPoints& points, long double lo, long double hi, TRange values, long double lost, const TRange* slope) {
+  if (!(lost > 0 && lost <= SharpPoint * (values.Hi - values.Lo))) return false;
   TRange own;
   if (!slope) {
     if (!points.Slope(lo, hi, own)) return false;
     slope = &own;
   }
   if (!Interval::Contains(*slope, 0)) return false;
-  const long double plain = values.Hi - values.Lo;
   values = points.CenteredSecond(lo, hi, values);
-  for (const long double x : {lo, Midpoint(lo, hi), hi}) {
-    const TRange value = points.Enclose(x, x).Values;
-    const long double width = value.Hi - value.Lo;
-    if ((SignOf(value) == 0 || Distance(value) < width) && width <= SharpPoint * plain &&
-        values.Hi - values.Lo <= BlurredPoints * width)
-      return true;
-  }
-  return false;
+  return values.Hi - values.Lo <= BlurredPoints * lost;
 }
 
 } // namespace
@@ -201,13 +203,19 @@ TPieces FindPieces(TTermPoints& points, long double a, long double b, bool atZer
   struct TPart {
     long double Lo, Hi;
     int LoSign = Unknown, HiSign = Unknown;
+    long double LoLost = 0, HiLost = 0;  // LostIn at the ends, once their sign is known
   };
   std::vector<TPart> pending{{a, b}};
+  int secondFailed = 0, secondServed = 0;
   while (!pending.empty()) {
     TPart part = pending.back();
     pending.pop_back();
-    const auto signAt = [&points](long double x, int& known) {
-      if (known == Unknown) known = SignOf(points.Enclose(x, x).Values);
+    const auto signAt = [&points](long double x, int& known, long double& lost) {
+      if (known == Unknown) {
+        const TRange value = points.Enclose(x, x).Values;
+        known = SignOf(value);
+        lost = LostIn(value);
+      }
       return known;
     };
     const TEnclosure e = points.Enclose(part.Lo, part.Hi);
@@ -222,7 +230,8 @@ TPieces FindPieces(TTermPoints& points, long double a, long double b, bool atZer
     // the mean-value form may prove it kept; with two, a slope of one sign leaves exactly one
     // zero for ZeroCluster.
     const bool narrow = signMayChange && e.Clean() && part.Hi - part.Lo <= std::ldexp(b - a, -CenteredHalvings);
-    const int endSigns = narrow ? signAt(part.Lo, part.LoSign) * signAt(part.Hi, part.HiSign) : 0;
+    const int endSigns =
+        narrow ? signAt(part.Lo, part.LoSign, part.LoLost) * signAt(part.Hi, part.HiSign, part.HiLost) : 0;
     TRange slope;
     const bool haveSlope = endSigns != 0 && points.Slope(part.Lo, part.Hi, slope);
     // A monotone term keeps the sign its two ends share, where the mean-value form may lose
@@ -232,12 +241,21 @@ TPieces FindPieces(TTermPoints& points, long double a, long double b, bool atZer
       signMayChange = false;
     } else if (haveSlope && endSigns > 0) {
       TRange values = points.Centered(part.Lo, part.Hi, e.Values, slope);
-      if (values.Lo < 0 && values.Hi > 0) values = points.CenteredSecond(part.Lo, part.Hi, values);
+      // This form and Blurred are tried until they have failed far more often than they
+      // served: where the slope at a point cancels as well (cot x - 1/x near 0) they serve
+      // nowhere.
+      if (values.Lo < 0 && values.Hi > 0 && secondFailed <= SecondTries + 4 * secondServed) {
+        values = points.CenteredSecond(part.Lo, part.Hi, values);
+        ++(values.Lo < 0 && values.Hi > 0 ? secondFailed : secondServed);
+      }
       signMayChange = values.Lo < 0 && values.Hi > 0;
     }
     // The part that comes next and starts where this one ends (the right half after the left
     // one's subtree) shares that end.
-    if (!pending.empty() && pending.back().Lo == part.Hi && part.HiSign != Unknown) pending.back().LoSign = part.HiSign;
+    if (!pending.empty() && pending.back().Lo == part.Hi && part.HiSign != Unknown) {
+      pending.back().LoSign = part.HiSign;
+      pending.back().LoLost = part.HiLost;
+    }
     if (e.Clean() && !signMayChange) continue;
     // A part next to a cluster already too wide for a break point, where only the sign is in
     // doubt, joins it whole: halving it down to the smallest parts would only widen that
@@ -252,8 +270,13 @@ TPieces FindPieces(TTermPoints& points, long double a, long double b, bool atZer
     // halving decides little there, and at the blur's edge, where the points' signs flicker,
     // every part would be halved down to the smallest. It breaks no piece: the cells bound
     // the part of the other sign.
-    if (narrow && endSigns >= 0 && clusters.size() < MaxClusters &&
-        Blurred(points, part.Lo, part.Hi, e.Values, haveSlope ? &slope : nullptr)) {
+    const long double lost = std::max(part.LoLost, part.HiLost);
+    bool blurred = false;
+    if (narrow && endSigns >= 0 && lost > 0 && clusters.size() < MaxClusters && secondFailed <= SecondTries + 4 * secondServed) {
+      blurred = Blurred(points, part.Lo, part.Hi, e.Values, lost, haveSlope ? &slope : nullptr);
+      ++(blurred ? secondServed : secondFailed);
+    }
+    if (blurred) {
       if (!clusters.empty() && clusters.back().Hi == part.Lo && clusters.back().SignOnly) {
         clusters.back().Hi = part.Hi;
         clusters.back().Loose = true;
@@ -271,8 +294,8 @@ TPieces FindPieces(TTermPoints& points, long double a, long double b, bool atZer
     }
     const long double middle = Midpoint(part.Lo, part.Hi);
     if (part.Hi - part.Lo > smallest && part.Lo < middle && middle < part.Hi) {
-      pending.push_back({middle, part.Hi, Unknown, part.HiSign});
-      pending.push_back({part.Lo, middle, part.LoSign, Unknown});
+      pending.push_back({middle, part.Hi, Unknown, part.HiSign, 0, part.HiLost});
+      pending.push_back({part.Lo, middle, part.LoSign, Unknown, part.LoLost, 0});
       continue;
     }
     // Parts come in increasing order: a part that starts where the last cluster ends joins it.

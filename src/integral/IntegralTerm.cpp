@@ -50,6 +50,8 @@ namespace {
 constexpr int TaylorCost = 16;
 // The values and the first derivatives cost about as much as two enclosures.
 constexpr int SlopeCost = 2;
+// The values and first derivatives at a point with the second coefficient over a range.
+constexpr int SecondCost = 5;
 
 } // namespace
 
@@ -96,7 +98,8 @@ TRange TTermPoints::Centered(long double lo, long double hi, TRange values, TRan
 
 TRange TTermPoints::CenteredSecond(long double lo, long double hi, TRange values) {
   using namespace Interval;
-  for (int i = 0; i < 2 * SlopeCost - 1; ++i) Spend();
+  // Two short series and the enclosure of the middle below.
+  for (int i = 0; i < SecondCost; ++i) Spend();
   const long double middle = lo + (hi - lo) / 2;
   TTaylorSeries atMiddle, over;
   if (!TaylorEnclosure(FTerm.Enclosure(), middle, middle, FSeries, atMiddle, 1) ||
