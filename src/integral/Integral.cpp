@@ -91,14 +91,14 @@ long double OtherSign(TTermPoints& points, long double lo, long double hi, TRang
 }
 
 // The part of the cell's integral that may have the other sign (OtherSign), from its values
-// narrowed by the mean-value form and, where that leaves too much, by the form of the second
-// order: next to a zero of higher order that the rounding blurs, the cells' slope is far
-// wider than their values.
+// narrowed by the mean-value form and, where that leaves too much and the slope may vanish,
+// by the form of the second order: next to a zero of higher order that the rounding blurs,
+// the cells' slope is far wider than their values.
 long double OtherSignOfCell(TTermPoints& points, long double lo, long double hi, TRange values, TRange slope,
                             long double limit) {
   const TRange centered = points.Centered(lo, hi, values, slope);
   const long double other = OtherSign(points, lo, hi, centered, slope);
-  if (other <= limit || !(centered.Lo < 0 && centered.Hi > 0)) return other;
+  if (other <= limit || !(centered.Lo < 0 && centered.Hi > 0) || !Interval::Contains(slope, 0)) return other;
   return std::min(other, OtherSign(points, lo, hi, points.CenteredSecond(lo, hi, centered), slope));
 }
 
