@@ -515,6 +515,8 @@ TEST_F(IntegralTest, CellsOnSeveralThreadsGiveTheSingleThreadsAnswer) {
       {"1/sqrt(1-x^2)", -1, 1, Pi},
       {"abs(sin(x))", 0, 100, 63.8623188722876839341019385139508425L},
       {"abs(sin(20*x))", 0, 12, 7.63371093472324259578058309880213232L},  // 2000 cells
+      {"1/(1+x^2)", -1e6, 1e6, 3.14159065358979323912931004994576955L},   // the piece done again
+      {"(1-cos(x))/x^2", 0.001, 1, 0.485885376249211620953401035920351242L},  // cells from 0
   };
   for (const TCase& c : Cases) {
     ASSERT_TRUE(Engine.SetFormulaQuietly(c.Term)) << c.Term;
