@@ -34,7 +34,8 @@ constexpr long double BlurredPoints = 16;
 // dependency of the operands makes that wide, not the rounding (sin(1/x) near 0, whose
 // points may be anywhere in [-1; 1]).
 constexpr long double SharpPoint = 0x1p-16L;
-// The form of the second order is tried this many times more than it decided a sign.
+// The form of the second order and Blurred are tried while their failures stay within this
+// many plus four times their successes.
 constexpr int SecondTries = 64;
 
 // The term's own value as the critical quantity, for its zeros.
@@ -173,12 +174,12 @@ long double LostIn(TRange value) {
 }
 
 // Whether the term over [lo; hi] is known about as well as its rounding at a point allows,
-// and still of doubtful sign: the value at an end is lost in its enclosure of the width
-// lost (LostIn), far narrower than the part's plain enclosure values, the values narrowed by
-// the form of the second order lie within a few such widths, and the slope may vanish. That
-// is the mark of a zero that the rounding blurs; at a simple zero the slope over a narrow
-// part keeps one sign, and where f varies (sin(1/x) near 0) the part's values are far wider
-// than a point's.
+// and still of doubtful sign: the value at an end is lost in an enclosure of the width lost
+// (LostIn), which is far narrower than the part's plain enclosure values; the values
+// narrowed by the form of the second order lie within a few such widths; and the slope may
+// vanish. That is the mark of a zero that the rounding blurs: at a simple zero the slope over
+// a narrow part keeps one sign, and where f varies (sin(1/x) near 0) the part's values are
+// far wider than a point's.
 bool Blurred(TTermPoints& points, long double lo, long double hi, TRange values, long double lost, const TRange* slope) {
   if (!(lost > 0 && lost <= SharpPoint * (values.Hi - values.Lo))) return false;
   TRange own;
