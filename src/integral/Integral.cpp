@@ -33,6 +33,9 @@ constexpr long double RoughPieceTolerance = 0x1p-58L;
 // The part of a cell's integral that may have the other sign, for the area, is asked down to
 // this share only: near a zero the term touches, a finer one costs many more cells.
 constexpr long double OtherSignTolerance = 0x1p-58L;
+// ... and the form of the second order bounds it where the mean-value form narrows the
+// values to this part of their plain enclosure.
+constexpr long double NearlyFlat = 0x1p-6L;
 constexpr int CellHalvings = 50;
 // A cell is looked at in the distance to 0 or to an unclean end of its piece where its bound
 // exceeds this share of its integral of |f|, and the point lies within this many of its widths.
@@ -91,14 +94,18 @@ long double OtherSign(TTermPoints& points, long double lo, long double hi, TRang
 }
 
 // The part of the cell's integral that may have the other sign (OtherSign), from its values
-// narrowed by the mean-value form and, where that leaves too much and the slope may vanish,
-// by the form of the second order: next to a zero of higher order that the rounding blurs,
-// the cells' slope is far wider than their values.
+// narrowed by the mean-value form and, where that leaves too much, the slope may vanish and
+// the narrowed values are small beside the plain ones, by the form of the second order: next
+// to a zero of higher order that the rounding blurs, the cells' slope is far wider than their
+// values.
 long double OtherSignOfCell(TTermPoints& points, long double lo, long double hi, TRange values, TRange slope,
                             long double limit) {
   const TRange centered = points.Centered(lo, hi, values, slope);
   const long double other = OtherSign(points, lo, hi, centered, slope);
   if (other <= limit || !(centered.Lo < 0 && centered.Hi > 0) || !Interval::Contains(slope, 0)) return other;
+  // Only where the values are small beside the plain enclosure, as next to such a zero (not
+  // around a simple zero and an extremum in one cell).
+  if (centered.Hi - centered.Lo > NearlyFlat * (values.Hi - values.Lo)) return other;
   return std::min(other, OtherSign(points, lo, hi, points.CenteredSecond(lo, hi, centered), slope));
 }
 

@@ -34,6 +34,9 @@ constexpr long double BlurredPoints = 16;
 // dependency of the operands makes that wide, not the rounding (sin(1/x) near 0, whose
 // points may be anywhere in [-1; 1]).
 constexpr long double SharpPoint = 0x1p-16L;
+// ... and at least this part of it: narrower is the enclosure of an exact value (4 - x^2 at
+// 2, a simple zero on an end), not a blur.
+constexpr long double ExactPoint = 0x1p-64L;
 // The form of the second order and Blurred are tried while their failures stay within this
 // many plus four times their successes.
 constexpr int SecondTries = 64;
@@ -180,14 +183,18 @@ long double LostIn(TRange value) {
 // vanish. That is the mark of a zero that the rounding blurs: at a simple zero the slope over
 // a narrow part keeps one sign, and where f varies (sin(1/x) near 0) the part's values are
 // far wider than a point's.
-bool Blurred(TTermPoints& points, long double lo, long double hi, TRange values, long double lost, const TRange* slope) {
-  if (!(lost > 0 && lost <= SharpPoint * (values.Hi - values.Lo))) return false;
+// monotone is set where the slope keeps one sign, which the halves of the part inherit.
+bool Blurred(TTermPoints& points, long double lo, long double hi, TRange values, long double lost, const TRange* slope,
+             bool& monotone) {
+  const long double plain = values.Hi - values.Lo;
+  if (!(lost >= ExactPoint * plain && lost <= SharpPoint * plain)) return false;
   TRange own;
   if (!slope) {
     if (!points.Slope(lo, hi, own)) return false;
     slope = &own;
   }
-  if (!Interval::Contains(*slope, 0)) return false;
+  monotone = !Interval::Contains(*slope, 0);
+  if (monotone) return false;
   values = points.CenteredSecond(lo, hi, values);
   return values.Hi - values.Lo <= BlurredPoints * lost;
 }
@@ -205,6 +212,7 @@ TPieces FindPieces(TTermPoints& points, long double a, long double b, bool atZer
     long double Lo, Hi;
     int LoSign = Unknown, HiSign = Unknown;
     long double LoLost = 0, HiLost = 0;  // LostIn at the ends, once their sign is known
+    bool Monotone = false;               // the slope over a part holding it kept one sign
   };
   std::vector<TPart> pending{{a, b}};
   int secondFailed = 0, secondServed = 0;
@@ -235,6 +243,7 @@ TPieces FindPieces(TTermPoints& points, long double a, long double b, bool atZer
         narrow ? signAt(part.Lo, part.LoSign, part.LoLost) * signAt(part.Hi, part.HiSign, part.HiLost) : 0;
     TRange slope;
     const bool haveSlope = endSigns != 0 && points.Slope(part.Lo, part.Hi, slope);
+    if (haveSlope && !Interval::Contains(slope, 0)) part.Monotone = true;
     // A monotone term keeps the sign its two ends share, where the mean-value form may lose
     // it to the width of the slope; else the form of the second order may keep it next to a
     // zero of higher order, whose slope over the part is far wider than the term's value.
@@ -273,8 +282,9 @@ TPieces FindPieces(TTermPoints& points, long double a, long double b, bool atZer
     // the part of the other sign.
     const long double lost = std::max(part.LoLost, part.HiLost);
     bool blurred = false;
-    if (narrow && endSigns >= 0 && lost > 0 && clusters.size() < MaxClusters && secondFailed <= SecondTries + 4 * secondServed) {
-      blurred = Blurred(points, part.Lo, part.Hi, e.Values, lost, haveSlope ? &slope : nullptr);
+    if (narrow && endSigns >= 0 && lost > 0 && !part.Monotone && clusters.size() < MaxClusters &&
+        secondFailed <= SecondTries + 4 * secondServed) {
+      blurred = Blurred(points, part.Lo, part.Hi, e.Values, lost, haveSlope ? &slope : nullptr, part.Monotone);
       ++(blurred ? secondServed : secondFailed);
     }
     if (blurred) {
@@ -295,8 +305,8 @@ TPieces FindPieces(TTermPoints& points, long double a, long double b, bool atZer
     }
     const long double middle = Midpoint(part.Lo, part.Hi);
     if (part.Hi - part.Lo > smallest && part.Lo < middle && middle < part.Hi) {
-      pending.push_back({middle, part.Hi, Unknown, part.HiSign, 0, part.HiLost});
-      pending.push_back({part.Lo, middle, part.LoSign, Unknown, part.LoLost, 0});
+      pending.push_back({middle, part.Hi, Unknown, part.HiSign, 0, part.HiLost, part.Monotone});
+      pending.push_back({part.Lo, middle, part.LoSign, Unknown, part.LoLost, 0, part.Monotone});
       continue;
     }
     // Parts come in increasing order: a part that starts where the last cluster ends joins it.
