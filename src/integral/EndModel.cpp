@@ -12,6 +12,9 @@ namespace {
 
 using namespace Interval;
 
+// The highest order of the Taylor polynomials of sin, cos and e^u: 1/24! < 2^-79.
+constexpr int MaxSeriesOrder = 24;
+
 // The exponent e of ln t = t^-e (t^e ln t) where the logarithmic term is made plain.
 constexpr long double LogSmall = 1.0L / 16;
 
@@ -358,23 +361,66 @@ public:
   TEndModel OfSign(const TEndModel& a, TCheckedOp op) {
     return Checked(Constant(FunctionEnclosure(op, CoefficientRange(a), FNotes)));
   }
-  // For an argument that vanishes at the end, sin u = u - u^3/6 + u^5 r/120 and
-  // cos u = 1 - u^2/2 + u^4 r/24 with r = cos of some point, in [-1; 1]: the powers of t
-  // survive, and with them what cancels (1 - cos x, sin x / x). Away from t = 0 the plain
-  // range is tighter.
-  bool Vanishes(const TEndModel& a) const { return a.Power.Lo > 0 && FT1 == 0; }
+  // For an argument that vanishes at the end, sin u, cos u and e^u are their Taylor
+  // polynomials with the Lagrange remainder u^n r / n!, r in [-1; 1] (in [-3; 3] for e^u,
+  // whose derivatives e^s lie below e for |s| <= 1): the powers of t survive, and with them
+  // what cancels (1 - cos x, sin x / x, e^x - 1 - x). Where |u| <= 1, the order n is the
+  // smallest for which the remainder stays below 2^-68 of u^4, so that the cells next to the
+  // end keep their digits after such a cancellation, away from t = 0 too; in a core where u
+  // grows beyond 1, the short series of the fifth (fourth) order bounds it. Elsewhere the
+  // plain range is tighter.
+  bool Vanishes(const TEndModel& a) const { return a.Power.Lo > 0; }
+  // The order of the remainder for |u| <= largest: the smallest from least (of the step's
+  // parity) with largest^(n - 4) / n! <= 2^-68; 0 for largest > 1.
+  static int SeriesOrder(long double largest, int least, int step) {
+    if (!(largest <= 1)) return 0;
+    long double term = 1;  // largest^(n - 4) / n!, bounded above
+    for (int k = 1; k <= least; ++k) term = term * (k > 4 ? largest : 1) / k;
+    int n = least;
+    for (; n + step <= MaxSeriesOrder && term * (1 + 0x1p-40L) > 0x1p-68L; n += step)
+      for (int k = n + 1; k <= n + step; ++k) term = term * (k > 4 ? largest : 1) / k;
+    return n;
+  }
+  TRange Largest(const TEndModel& a) {
+    const TRange u = Values(a);
+    return {0, std::max(std::fabs(u.Lo), std::fabs(u.Hi))};
+  }
+  // 1/k! for k = 0 ... n as ranges, points where exact (1 and 1/2 must stay points, so that
+  // 1 - cos u and cot u - 1/u cancel exactly): k! itself is exact in 80 bits up to 25!, its
+  // odd part having at most 64 bits.
+  std::array<TRange, MaxSeriesOrder + 1> InverseFactorials(int n) {
+    std::array<TRange, MaxSeriesOrder + 1> f;
+    long double factorial = 1;
+    f[0] = {1, 1};
+    for (int k = 1; k <= n; ++k) {
+      factorial *= k;
+      f[k] = CoefficientQuotient({1, 1}, Point(factorial), FNotes);
+    }
+    return f;
+  }
+  // sum over k < n of sign^k c_(k step + first) v^k + v^n r c_(n step + first), by Horner's
+  // scheme, with c the inverse factorials and r the remainder's range.
+  TEndModel Horner(const TEndModel& v, int terms, int first, int step, int sign, TRange r) {
+    const auto f = InverseFactorials(terms * step + first);
+    const auto signed_ = [&](int k) { return (k % 2 != 0 && sign < 0) ? Negated(f[k * step + first]) : f[k * step + first]; };
+    TEndModel series = Constant(Interval::Mul(r, f[terms * step + first], FNotes));
+    for (int k = terms - 1; k >= 0 && series.Valid; --k) series = Plus(Constant(signed_(k)), Times(series, v));
+    return series;
+  }
   TEndModel Sine(const TEndModel& a) {
     if (!Vanishes(a)) return Function(a, TCheckedOp::Sin);
-    const TEndModel square = Times(a, a);
-    const TEndModel cube = Times(square, a);
-    TEndModel series = Plus(a, Times(cube, Constant(Interval::Div({-1, -1}, {6, 6}, FNotes))));
-    return Plus(series, Times(Times(cube, square), Constant(Interval::Div({-1, 1}, {120, 120}, FNotes))));
+    const int n = SeriesOrder(Largest(a).Hi, 5, 2);
+    if (n == 0 && FT1 > 0) return Function(a, TCheckedOp::Sin);
+    // sin u = u (1 - v/3! + v^2/5! - ...) with v = u^2, the remainder u^n r / n! for odd n.
+    const int order = n == 0 ? 5 : n;
+    return Times(a, Horner(Times(a, a), (order - 1) / 2, 1, 2, -1, {-1, 1}));
   }
   TEndModel Cosine(const TEndModel& a) {
     if (!Vanishes(a)) return Function(a, TCheckedOp::Cos);
-    const TEndModel square = Times(a, a);
-    TEndModel series = Plus(Constant({1, 1}), Times(square, Constant({-0.5L, -0.5L})));
-    return Plus(series, Times(Times(square, square), Constant(Interval::Div({-1, 1}, {24, 24}, FNotes))));
+    const int n = SeriesOrder(Largest(a).Hi, 4, 2);
+    if (n == 0 && FT1 > 0) return Function(a, TCheckedOp::Cos);
+    const int order = n == 0 ? 4 : n;
+    return Horner(Times(a, a), order / 2, 0, 2, -1, {-1, 1});
   }
   // arcsin u and arccos u as angles of (u, sqrt(1 - u u)), the evaluator's formula: the
   // leg from the model keeps its sign next to u = 1, where the range of 1 - u u would not.
@@ -391,8 +437,13 @@ public:
     return cotangent ? Over(cosine, sine) : Over(sine, cosine);
   }
   // e^u for u falling without bound towards the end (e^(-1/x^2) at 0): u <= c t^p with c < 0
-  // the largest coefficient, so e^u lies between 0 and e^(c w^p).
+  // the largest coefficient, so e^u lies between 0 and e^(c w^p). For u vanishing at the end
+  // with |u| <= 1, the Taylor polynomial (see Sine).
   TEndModel Exponential(const TEndModel& a) {
+    if (Vanishes(a)) {
+      const int n = SeriesOrder(Largest(a).Hi, 4, 1);
+      if (n > 0) return Horner(a, n, 0, 1, 1, {-3, 3});
+    }
     const TRange c = CoefficientRange(a);
     if (FT1 > 0 || !(a.Power.Hi < 0) || !(c.Hi < 0)) return Function(a, TCheckedOp::Exp);
     const TRange largest = Interval::Mul({c.Hi, c.Hi}, {PowerRange(FT2, FT2, a.Power).Lo, PowerRange(FT2, FT2, a.Power).Lo}, FNotes);

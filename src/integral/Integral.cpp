@@ -38,7 +38,18 @@ constexpr long double OtherSignTolerance = 0x1p-58L;
 // Cells narrower than 2^-12 of their piece may narrow their values for that part at the cost
 // of two Taylor enclosures.
 constexpr int NarrowCellHalvings = 12;
+// ... and the form of the second order bounds it where the mean-value form narrows the
+// values to this part of their plain enclosure.
+constexpr long double NearlyFlat = 0x1p-6L;
 constexpr int CellHalvings = 50;
+// A cell is looked at in the distance to 0 or to an unclean end of its piece where its bound
+// exceeds this share of its integral of |f|, and the point lies within this many of its widths.
+constexpr long double LooseCell = 0x1p-56L;
+constexpr long double NearPoint = 512;
+// A piece is done again with its cells' own measure of the integral of |f| where the samples
+// overrated that by more than this factor and its bound exceeds this share of it.
+constexpr long double OverratedScale = 4;
+constexpr long double LooseShare = 0x1p-60L;
 // Cells at an end narrower than 2^-16 of the piece which the enclosure cannot vouch for (next
 // to a rough end, or where the term varies over too many scales, as 1/x near 10^-300) are
 // integrated in the distance to the end (RoughEnd.h), exact next to a right end as well.
@@ -122,6 +133,22 @@ long double OtherSign(TTermPoints& points, long double lo, long double hi, TRang
   return std::min(all, size * size / m * (1 + 8 * Epsilon));
 }
 
+// The part of the cell's integral that may have the other sign (OtherSign), from its values
+// narrowed by the mean-value form and, where that leaves too much, the slope may vanish and
+// the narrowed values are small beside the plain ones, by the form of the second order: next
+// to a zero of higher order that the rounding blurs, the cells' slope is far wider than their
+// values.
+long double OtherSignOfCell(TTermPoints& points, long double lo, long double hi, TRange values, TRange slope,
+                            long double limit) {
+  const TRange centered = points.Centered(lo, hi, values, slope);
+  const long double other = OtherSign(points, lo, hi, centered, slope);
+  if (other <= limit || !(centered.Lo < 0 && centered.Hi > 0) || !Interval::Contains(slope, 0)) return other;
+  // Only where the values are small beside the plain enclosure, as next to such a zero (not
+  // around a simple zero and an extremum in one cell).
+  if (centered.Hi - centered.Lo > NearlyFlat * (values.Hi - values.Lo)) return other;
+  return std::min(other, OtherSign(points, lo, hi, points.CenteredSecond(lo, hi, centered), slope));
+}
+
 // What one cell of a piece gives: its part of the integral, two halves to look at, or the
 // end of the piece's computation.
 struct TCellOutcome {
@@ -138,7 +165,9 @@ struct TPieceFrame {
   TBreak Left, Right;
   long double Length = 0, Scale = 0, EndWidth = 0, Smallest = 0;
   bool WithArea = false;
-  bool RoughEnd = false;  // an end of the piece where the term is not clean, not just a zero
+  // Ends of the piece where the term is not clean, not just a zero.
+  bool UncleanLeft = false, UncleanRight = false;
+  bool RoughEnd = false;  // either of them
 };
 
 // The values of a cell of a piece with a rough end, for their sign: where the interval
@@ -153,6 +182,51 @@ TRange ValuesNearRoughEnd(TTermPoints& points, const TPieceFrame& frame, long do
   const TRange modelled = ValuesFromEnd(points.Term(), fromLeft ? frame.Left.X : frame.Right.X, lo, hi);
   const TRange both{std::max(values.Lo, modelled.Lo), std::min(values.Hi, modelled.Hi)};
   return both.Lo <= both.Hi ? both : values;
+}
+
+// The cell in the distance to the point, or where the model's seven-point rule is too coarse
+// for the whole of it (a rule of more nodes took the cell), from its halves in turn, down to
+// depth halvings: false where neither gives a proven integral. A whole whose radius is within
+// goal stands.
+bool CellFromPointInParts(TTermPoints& points, long double point, long double lo, long double hi, int depth,
+                          long double goal, TRange& integral) {
+  TRange whole;
+  const bool have = CellFromPoint(points, point, lo, hi, whole);
+  if (have) integral = whole;
+  const long double mid = lo + (hi - lo) / 2;
+  if ((have && (whole.Hi - whole.Lo) / 2 <= goal) || depth == 0 || !(lo < mid && mid < hi)) return have;
+  TRange left, right;
+  if (!CellFromPointInParts(points, point, lo, mid, depth - 1, goal / 2, left) ||
+      !CellFromPointInParts(points, point, mid, hi, depth - 1, goal / 2, right))
+    return have;
+  Interval::TNotes s;
+  const TRange sum = Interval::Add(left, right, s);
+  if (s.MayFail || s.MustFail) return have;
+  if (!have || sum.Hi - sum.Lo < whole.Hi - whole.Lo) integral = sum;
+  return true;
+}
+
+// A cell whose bound is loose for its size, where the term may cancel next to 0 or to an end
+// of the piece where it is not clean (1 - cos x near 0, the enclosure of each node losing
+// digits): the cell in the distance to that point (RoughEnd.h), where that bounds it more
+// tightly. Only within NearPoint of its widths from the point, where such a cancellation
+// still costs digits, and within a distance of 1, where the series of sin, cos and e^u hold.
+// A cell of more than seven nodes is taken in up to eight parts.
+void FromNearPoint(TTermPoints& points, const TPieceFrame& frame, long double lo, long double hi, int nodes,
+                   long double goal, long double& value, long double& radius) {
+  const long double near = NearPoint * (hi - lo);
+  for (const long double point : {0.0L, frame.Left.X, frame.Right.X}) {
+    if (point != 0 && !(point == frame.Left.X ? frame.UncleanLeft : frame.UncleanRight)) continue;
+    const long double distance = std::min(std::fabs(lo - point), std::fabs(hi - point));
+    if (distance > near || std::max(std::fabs(lo - point), std::fabs(hi - point)) > 1) continue;
+    TRange integral;
+    if (!CellFromPointInParts(points, point, lo, hi, nodes > 7 ? 3 : 0, goal, integral)) continue;
+    const long double middle = integral.Lo + (integral.Hi - integral.Lo) / 2;
+    const long double within = std::max(integral.Hi - middle, middle - integral.Lo);
+    if (within < radius) value = middle, radius = within;
+    // Each point once: 0 is often an end itself.
+    if (point == 0 && (frame.Left.X == 0 || frame.Right.X == 0)) break;
+  }
 }
 
 // One cell: where the enclosure vouches for the term, the proven Gauss-Legendre rule; at an
@@ -211,9 +285,11 @@ TCellOutcome LookAtCell(TTermPoints& points, const TPieceFrame& frame, long doub
     const long double target = (frame.RoughEnd ? RoughPieceTolerance : CellTolerance) * size;
     long double other = 0;
     if (frame.WithArea) {
-      // The slope of the series is the one computed ahead, bit for bit.
-      other = otherAhead >= 0 ? otherAhead
-                              : OtherSign(points, lo, hi, points.Centered(lo, hi, e.Values, gauss.Slope), gauss.Slope);
+      // The slope of the series is the one computed ahead, bit for bit: where that part is
+      // small enough, it stands; otherwise the second order may narrow it.
+      other = otherAhead >= 0 && otherAhead <= OtherSignTolerance * size
+                  ? otherAhead
+                  : OtherSignOfCell(points, lo, hi, e.Values, gauss.Slope, OtherSignTolerance * size);
       // Where that leaves too much of the other sign in a narrow cell whose slope's enclosure
       // shows no monotone term, the model next to a rough end and the series about the
       // midpoint may narrow the values (wide cells are halved at less cost).
@@ -224,9 +300,11 @@ TCellOutcome LookAtCell(TTermPoints& points, const TPieceFrame& frame, long doub
       }
     }
     if ((truncation <= target && other <= OtherSignTolerance * size) || !halvable) {
-      const long double radius = std::max(gauss.Integral.Hi - sum, sum - gauss.Integral.Lo);
-      out.Value = sum;
-      out.Bound = radius + std::fabs(sum) * Epsilon;
+      long double value = sum, radius = std::max(gauss.Integral.Hi - sum, sum - gauss.Integral.Lo);
+      if (radius > LooseCell * gauss.L1)
+        FromNearPoint(points, frame, lo, hi, gauss.Points, LooseCell * gauss.L1, value, radius);
+      out.Value = value;
+      out.Bound = radius + std::fabs(value) * Epsilon;
       out.AreaBound = out.Bound + 2 * other;
       out.L1 = gauss.L1;
       out.Signs.Positive = e.Values.Lo >= 0 && sum > 0;
@@ -363,39 +441,17 @@ private:
   std::vector<std::thread> FThreads;
 };
 
-// The integral over the piece [left; right], halved into cells round by round: each round
-// looks at its cells independently (on several threads where there are many), the halves of
-// those it does not take form the next round. The cells taken are added in the order of
-// their position, and a round that meets an end of the computation ends it with its
-// leftmost cell's, so that the result is the same on any number of threads.
+// The cells of the piece in frame, round by round, with the signs the samples showed: each
+// round looks at its cells independently (on several threads where there are many), the
+// halves of those it does not take form the next round. The cells taken are added in the
+// order of their position, and a round that meets an end of the computation ends it with
+// its leftmost cell's, so that the result is the same on any number of threads.
 // Throws EUndefinedAt.
-TPiece IntegratePiece(TTermPoints& points, TBreak left, TBreak right, bool withArea, int threadCount,
-                      std::unique_ptr<TRoundWorkers>& workers, int& cells) {
+TPiece CellsOfPiece(TTermPoints& points, const TPieceFrame& frame, TSigns signs, int threadCount,
+                    std::unique_ptr<TRoundWorkers>& workers, int& cells) {
   TPiece piece;
-  const long double length = right.X - left.X;
-  const long double middle = left.X + length / 2;
-  long double value;
-  if (!points.Value(middle, value)) {
-    // Undefined on the piece or on a half of it (the enclosure of the whole may see a point
-    // where the term is defined), or at an isolated point the splitting did not find.
-    const TEnclosure whole = points.Enclose(left.X, right.X), first = points.Enclose(left.X, middle),
-                     second = points.Enclose(middle, right.X);
-    if (whole.MustFail || first.MustFail || second.MustFail) piece.Kind = TPieceKind::Undefined;
-    else if (whole.MustOverflow || first.MustOverflow || second.MustOverflow) piece.Kind = TPieceKind::Undetermined;
-    else throw EUndefinedAt{middle};
-    return piece;
-  }
-  TPieceFrame frame{left, right, length, 0, std::ldexp(length, -EndHalvings), std::ldexp(length, -CellHalvings), withArea};
-  frame.RoughEnd = (left.Rough && !points.Enclose(left.X, left.X).Clean()) || (right.Rough && !points.Enclose(right.X, right.X).Clean());
-  // The size of the integral, for the cells' share of the tolerance.
-  for (int i = 1; i < 16; ++i)
-    if (points.Value(left.X + length * i / 16, value)) {
-      frame.Scale += std::fabs(value) * length / 15;
-      // A value of either sign is a witness; the cells alone miss a sign where every cell
-      // touches a zero of the term, whose enclosure then straddles 0 (sin(x) on [-1; 2]).
-      if (value > 0) piece.Signs.Positive = true;
-      if (value < 0) piece.Signs.Negative = true;
-    }
+  piece.Signs = signs;
+  const TBreak left = frame.Left, right = frame.Right;
   struct TCell {
     long double Lo, Hi;
   };
@@ -454,6 +510,53 @@ TPiece IntegratePiece(TTermPoints& points, TBreak left, TBreak right, bool withA
     piece.Add(out.Value, out.Bound, out.AreaBound, out.L1);
     piece.Signs.Positive |= out.Signs.Positive;
     piece.Signs.Negative |= out.Signs.Negative;
+  }
+  return piece;
+}
+
+// The integral over the piece [left; right] in cells (CellsOfPiece), their share of the
+// tolerance from the size of its integral of |f|. Throws EUndefinedAt.
+TPiece IntegratePiece(TTermPoints& points, TBreak left, TBreak right, bool withArea, int threadCount,
+                      std::unique_ptr<TRoundWorkers>& workers, int& cells) {
+  TPiece piece;
+  const long double length = right.X - left.X;
+  const long double middle = left.X + length / 2;
+  long double value;
+  if (!points.Value(middle, value)) {
+    // Undefined on the piece or on a half of it (the enclosure of the whole may see a point
+    // where the term is defined), or at an isolated point the splitting did not find.
+    const TEnclosure whole = points.Enclose(left.X, right.X), first = points.Enclose(left.X, middle),
+                     second = points.Enclose(middle, right.X);
+    if (whole.MustFail || first.MustFail || second.MustFail) piece.Kind = TPieceKind::Undefined;
+    else if (whole.MustOverflow || first.MustOverflow || second.MustOverflow) piece.Kind = TPieceKind::Undetermined;
+    else throw EUndefinedAt{middle};
+    return piece;
+  }
+  TPieceFrame frame{left, right, length, 0, std::ldexp(length, -EndHalvings), std::ldexp(length, -CellHalvings), withArea};
+  frame.UncleanLeft = left.Rough && !points.Enclose(left.X, left.X).Clean();
+  frame.UncleanRight = right.Rough && !points.Enclose(right.X, right.X).Clean();
+  frame.RoughEnd = frame.UncleanLeft || frame.UncleanRight;
+  // The size of the integral, for the cells' share of the tolerance.
+  for (int i = 1; i < 16; ++i)
+    if (points.Value(left.X + length * i / 16, value)) {
+      frame.Scale += std::fabs(value) * length / 15;
+      // A value of either sign is a witness; the cells alone miss a sign where every cell
+      // touches a zero of the term, whose enclosure then straddles 0 (sin(x) on [-1; 2]).
+      if (value > 0) piece.Signs.Positive = true;
+      if (value < 0) piece.Signs.Negative = true;
+    }
+  const int before = cells;
+  const TSigns sampled = piece.Signs;
+  piece = CellsOfPiece(points, frame, sampled, threadCount, workers, cells);
+  // The samples overrate the size where one of them meets a narrow peak (1/(1+x^2) on
+  // [-1e6; 1e6] at 0, 10^5 for pi), and the cells' shares with it: where the cells' own
+  // measure of it is far smaller and the bound loose, the piece is done again with that.
+  const long double measured = piece.L1;
+  if (piece.Kind == TPieceKind::Value && measured > 0 && frame.Scale > OverratedScale * measured &&
+      piece.Value.Radius > LooseShare * measured) {
+    cells = before;
+    frame.Scale = measured;
+    piece = CellsOfPiece(points, frame, sampled, threadCount, workers, cells);
   }
   return piece;
 }

@@ -29,6 +29,20 @@ constexpr int CenteredHalvings = 12;
 // Guessed points at most for one zero, most need a handful.
 constexpr int GuessSteps = 64;
 
+// A part whose values are known within this many enclosures of a point is as sharp as the
+// rounding lets it be.
+constexpr long double BlurredPoints = 16;
+// ... where a point's enclosure is at most this part of the part's plain enclosure: the
+// dependency of the operands makes that wide, not the rounding (sin(1/x) near 0, whose
+// points may be anywhere in [-1; 1]).
+constexpr long double SharpPoint = 0x1p-16L;
+// ... and at least this part of it: narrower is the enclosure of an exact value (4 - x^2 at
+// 2, a simple zero on an end), not a blur.
+constexpr long double ExactPoint = 0x1p-64L;
+// The form of the second order and Blurred are tried while their failures stay within this
+// many plus four times their successes.
+constexpr int SecondTries = 64;
+
 // The term's own value as the critical quantity, for its zeros.
 constexpr std::int32_t ValueWatch = -2;
 // A part where all of |f| over it lies below this share of the integral of |f| over [a; b]
@@ -181,6 +195,36 @@ bool NearRoughBreak(const std::vector<TBreak>& breaks, long double lo, long doub
   return best < Interval::Infinity;
 }
 
+// The width of a point's enclosure where the value is lost in it (its sign unknown, or
+// nearer to 0 than the enclosure is wide), else 0.
+long double LostIn(TRange value) {
+  const long double width = value.Hi - value.Lo;
+  return SignOf(value) == 0 || Distance(value) < width ? width : 0;
+}
+
+// Whether the term over [lo; hi] is known about as well as its rounding at a point allows,
+// and still of doubtful sign: the value at an end is lost in an enclosure of the width lost
+// (LostIn), which is far narrower than the part's plain enclosure values; the values
+// narrowed by the form of the second order lie within a few such widths; and the slope may
+// vanish. That is the mark of a zero that the rounding blurs: at a simple zero the slope over
+// a narrow part keeps one sign, and where f varies (sin(1/x) near 0) the part's values are
+// far wider than a point's.
+// monotone is set where the slope keeps one sign, which the halves of the part inherit.
+bool Blurred(TTermPoints& points, long double lo, long double hi, TRange values, long double lost, const TRange* slope,
+             bool& monotone) {
+  const long double plain = values.Hi - values.Lo;
+  if (!(lost >= ExactPoint * plain && lost <= SharpPoint * plain)) return false;
+  TRange own;
+  if (!slope) {
+    if (!points.Slope(lo, hi, own)) return false;
+    slope = &own;
+  }
+  monotone = !Interval::Contains(*slope, 0);
+  if (monotone) return false;
+  values = points.CenteredSecond(lo, hi, values);
+  return values.Hi - values.Lo <= BlurredPoints * lost;
+}
+
 } // namespace
 
 TRange ValuesFromEnd(const TIntegralTerm& term, long double end, long double lo, long double hi) {
@@ -229,6 +273,8 @@ TPieces FindPieces(TTermPoints& points, long double a, long double b, bool atZer
   struct TPart {
     long double Lo, Hi;
     int LoSign = Unknown, HiSign = Unknown;
+    long double LoLost = 0, HiLost = 0;  // LostIn at the ends, once their sign is known
+    bool Monotone = false;               // the slope over a part holding it kept one sign
   };
   // The size of the integral of |f|, for the parts too small to need a break.
   long double scale = 0;
@@ -238,11 +284,16 @@ TPieces FindPieces(TTermPoints& points, long double a, long double b, bool atZer
       if (points.Value(a + (b - a) * i / 16, value)) scale += std::fabs(value) * (b - a) / 15;
     }
   std::vector<TPart> pending{{a, b}};
+  int secondFailed = 0, secondServed = 0;
   while (!pending.empty()) {
     TPart part = pending.back();
     pending.pop_back();
-    const auto signAt = [&points](long double x, int& known) {
-      if (known == Unknown) known = SignOf(points.Enclose(x, x).Values);
+    const auto signAt = [&points](long double x, int& known, long double& lost) {
+      if (known == Unknown) {
+        const TRange value = points.Enclose(x, x).Values;
+        known = SignOf(value);
+        lost = LostIn(value);
+      }
       return known;
     };
     const TEnclosure e = points.Enclose(part.Lo, part.Hi);
@@ -257,12 +308,26 @@ TPieces FindPieces(TTermPoints& points, long double a, long double b, bool atZer
     // the mean-value form may prove it kept; with two, a slope of one sign leaves exactly one
     // zero for ZeroCluster.
     const bool narrow = signMayChange && e.Clean() && part.Hi - part.Lo <= std::ldexp(b - a, -CenteredHalvings);
-    const int endSigns = narrow ? signAt(part.Lo, part.LoSign) * signAt(part.Hi, part.HiSign) : 0;
+    const int endSigns =
+        narrow ? signAt(part.Lo, part.LoSign, part.LoLost) * signAt(part.Hi, part.HiSign, part.HiLost) : 0;
     TRange slope;
     const bool haveSlope = endSigns != 0 && points.Slope(part.Lo, part.Hi, slope);
+    if (haveSlope && !Interval::Contains(slope, 0)) part.Monotone = true;
     TRange values = e.Values;
-    if (haveSlope && endSigns > 0) {
+    // A monotone term keeps the sign its two ends share, where the mean-value form may lose
+    // it to the width of the slope; else the form of the second order may keep it next to a
+    // zero of higher order, whose slope over the part is far wider than the term's value.
+    if (haveSlope && endSigns > 0 && !Interval::Contains(slope, 0)) {
+      signMayChange = false;
+    } else if (haveSlope && endSigns > 0) {
       values = points.Centered(part.Lo, part.Hi, e.Values, slope);
+      // This form and Blurred are tried until they have failed far more often than they
+      // served: where the slope at a point cancels as well (cot x - 1/x near 0) they serve
+      // nowhere.
+      if (values.Lo < 0 && values.Hi > 0 && secondFailed <= SecondTries + 4 * secondServed) {
+        values = points.CenteredSecond(part.Lo, part.Hi, values);
+        ++(values.Lo < 0 && values.Hi > 0 ? secondFailed : secondServed);
+      }
       signMayChange = values.Lo < 0 && values.Hi > 0;
     }
     TBreak near;
@@ -281,7 +346,10 @@ TPieces FindPieces(TTermPoints& points, long double a, long double b, bool atZer
     }
     // The part that comes next and starts where this one ends (the right half after the left
     // one's subtree) shares that end.
-    if (!pending.empty() && pending.back().Lo == part.Hi && part.HiSign != Unknown) pending.back().LoSign = part.HiSign;
+    if (!pending.empty() && pending.back().Lo == part.Hi && part.HiSign != Unknown) {
+      pending.back().LoSign = part.HiSign;
+      pending.back().LoLost = part.HiLost;
+    }
     if (e.Clean() && !signMayChange) continue;
     // A part next to a cluster already too wide for a break point, where only the sign is in
     // doubt, joins it whole: halving it down to the smallest parts would only widen that
@@ -289,6 +357,27 @@ TPieces FindPieces(TTermPoints& points, long double a, long double b, bool atZer
     if (e.Clean() && !clusters.empty() && clusters.back().Loose && clusters.back().Hi == part.Lo &&
         part.Hi - part.Lo <= std::ldexp(b - a, -CenteredHalvings)) {
       clusters.back().Hi = part.Hi;
+      continue;
+    }
+    // A part whose sign is in doubt, without two signs at its ends, that is Blurred lies in a
+    // zero the rounding blurs, one that f touches (x^4 - 4x^3 + 6x^2 - 4x + 1 near 1):
+    // halving decides little there, and at the blur's edge, where the points' signs flicker,
+    // every part would be halved down to the smallest. It breaks no piece: the cells bound
+    // the part of the other sign.
+    const long double lost = std::max(part.LoLost, part.HiLost);
+    bool blurred = false;
+    if (narrow && endSigns >= 0 && lost > 0 && !part.Monotone && clusters.size() < MaxClusters &&
+        secondFailed <= SecondTries + 4 * secondServed) {
+      blurred = Blurred(points, part.Lo, part.Hi, e.Values, lost, haveSlope ? &slope : nullptr, part.Monotone);
+      ++(blurred ? secondServed : secondFailed);
+    }
+    if (blurred) {
+      if (!clusters.empty() && clusters.back().Hi == part.Lo && clusters.back().SignOnly) {
+        clusters.back().Hi = part.Hi;
+        clusters.back().Loose = true;
+      } else {
+        clusters.push_back({part.Lo, part.Hi, ValueWatch, true, true});
+      }
       continue;
     }
     // The zero's cluster comes straight from the guessed points; one that would touch the last
@@ -311,8 +400,8 @@ TPieces FindPieces(TTermPoints& points, long double a, long double b, bool atZer
     }
     const long double middle = Midpoint(part.Lo, part.Hi);
     if (part.Hi - part.Lo > smallest && part.Lo < middle && middle < part.Hi) {
-      pending.push_back({middle, part.Hi, Unknown, part.HiSign});
-      pending.push_back({part.Lo, middle, part.LoSign, Unknown});
+      pending.push_back({middle, part.Hi, Unknown, part.HiSign, 0, part.HiLost, part.Monotone});
+      pending.push_back({part.Lo, middle, part.LoSign, Unknown, part.LoLost, 0, part.Monotone});
       continue;
     }
     // Parts come in increasing order: a part that starts where the last cluster ends joins it.

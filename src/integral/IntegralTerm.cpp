@@ -50,6 +50,8 @@ namespace {
 constexpr int TaylorCost = 16;
 // The values and the first derivatives cost about as much as two enclosures.
 constexpr int SlopeCost = 2;
+// The values and first derivatives at a point with the second coefficient over a range.
+constexpr int SecondCost = 5;
 
 } // namespace
 
@@ -90,6 +92,24 @@ TRange TTermPoints::Centered(long double lo, long double hi, TRange values, TRan
   const long double middle = lo + (hi - lo) / 2;
   const TRange offsets{Sub({lo, lo}, {middle, middle}, s).Lo, Sub({hi, hi}, {middle, middle}, s).Hi};
   const TRange centered = Add(Enclose(middle, middle).Values, Mul(slope, offsets, s), s);
+  if (!IsFinite(centered.Lo) || !IsFinite(centered.Hi)) return values;
+  return {std::max(values.Lo, centered.Lo), std::min(values.Hi, centered.Hi)};
+}
+
+TRange TTermPoints::CenteredSecond(long double lo, long double hi, TRange values) {
+  using namespace Interval;
+  // Two short series and the enclosure of the middle below.
+  for (int i = 0; i < SecondCost; ++i) Spend();
+  const long double middle = lo + (hi - lo) / 2;
+  TTaylorSeries atMiddle, over;
+  if (!TaylorEnclosure(FTerm.Enclosure(), middle, middle, FSeries, atMiddle, 1) ||
+      !TaylorEnclosure(FTerm.Enclosure(), lo, hi, FSeries, over, 2))
+    return values;
+  TNotes s;
+  const TRange offsets{Sub({lo, lo}, {middle, middle}, s).Lo, Sub({hi, hi}, {middle, middle}, s).Hi};
+  // The point's own enclosure is tighter than the series' first coefficient there.
+  const TRange linear = Add(Enclose(middle, middle).Values, Mul(atMiddle[1], offsets, s), s);
+  const TRange centered = Add(linear, Mul(over[2], Square(offsets, s), s), s);
   if (!IsFinite(centered.Lo) || !IsFinite(centered.Hi)) return values;
   return {std::max(values.Lo, centered.Lo), std::min(values.Hi, centered.Hi)};
 }

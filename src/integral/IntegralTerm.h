@@ -73,6 +73,11 @@ public:
   // with slope holding f' there: near a zero where f is smooth, plain interval arithmetic
   // loses the sign to the dependency of the operands (x^2 - 2x + 1 near 1), this form keeps it.
   TRange Centered(long double lo, long double hi, TRange values, TRange slope);
+  // values narrowed by the form of the second order f(m) + f'(m) (x - m) + f''(t)/2 (x - m)^2,
+  // f and f' at the midpoint m, f'' over [lo; hi]: next to a zero of higher order that f only
+  // touches (x^4 - 4x^3 + 6x^2 - 4x + 1 near 1) the slope over the part is far wider than the
+  // term's value, its value at the point is not.
+  TRange CenteredSecond(long double lo, long double hi, TRange values);
 
   // The evaluations left, which may be set anew (for work done on other threads).
   std::int64_t Budget() const { return FBudget; }

@@ -10,6 +10,7 @@
 #include "integral/EndModel.h"
 #include "integral/GaussCell.h"
 #include "integral/IntegralTerm.h"
+#include "platform/ExtendedErrorFree.h"
 
 namespace {
 
@@ -34,6 +35,9 @@ constexpr int LevelCells = 4;
 // closest to it; an exponent this close to 1 or above, with one sign, is divergence.
 constexpr int NearPoints = 8;
 constexpr long double DivergentGrowth = 1 - 1e-9L;
+// A cell is taken in the distance to a point beside it where the model there is this much
+// narrower than the enclosure at the cell's middle.
+constexpr long double NarrowerModel = 1.0L / 16;
 
 // One end of a piece and the room next to it: x = End + t (Left) or End - t, t in [0; Width].
 struct TSide {
@@ -334,4 +338,26 @@ bool CoreSettlesEnd(TTermPoints& points, TBreak left, TBreak right, long double 
   const TSide side{left.Rough ? left.X : right.X, left.Rough, right.X - left.X};
   std::vector<TEndModel> stack;
   return CoreIsTight(CoreAt(points, side, side.Width, stack), scale);
+}
+
+bool CellFromPoint(TTermPoints& points, long double point, long double lo, long double hi, TRange& integral) {
+  const bool left = point <= lo;
+  if (!left && !(hi <= point)) return false;
+  const long double t1 = left ? lo - point : point - hi, t2 = left ? hi - point : point - lo;
+  // The distances must be those of the cell's ends, so that the cells tile the piece.
+  if (SumError(left ? lo : point, left ? -point : -hi, t1) != 0 || SumError(left ? hi : point, left ? -point : -lo, t2) != 0 ||
+      !(t1 < t2))
+    return false;
+  // Worth the cell's nodes only where the model at its middle is far narrower than the
+  // enclosure there (not for sin(1/x), whose model at 0 is its plain range).
+  std::vector<TEndModel> stack;
+  const long double middle = t1 + (t2 - t1) / 2;
+  const TEndModel probe = ModelNearEnd(points.Term(), {point, left, middle, middle}, stack);
+  if (!probe.Valid) return false;
+  const TRange modelled = ModelValues(probe, middle, middle);
+  const TRange enclosed = points.Enclose(left ? point + middle : point - middle, left ? point + middle : point - middle).Values;
+  if (!(modelled.Hi - modelled.Lo < NarrowerModel * (enclosed.Hi - enclosed.Lo))) return false;
+  TRange values;
+  long double truncation, l1, absolute;
+  return EndCell(points, {point, left, t2}, t1, t2, stack, integral, truncation, l1, absolute, values);
 }

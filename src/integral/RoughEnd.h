@@ -9,6 +9,7 @@
 // faster towards it on a ladder of points, with one sign, is divergence.
 
 #include "integral/IntegralPieces.h"
+#include "integral/IntervalArithmetic.h"
 
 class TTermPoints;
 
@@ -39,3 +40,9 @@ TNearEnd IntegrateNearEnd(TTermPoints& points, TBreak left, TBreak right, long d
 // Whether the model of the term next to the one rough end proves the whole integral over
 // [left; right] within the share at once: then no narrower cells are needed there.
 bool CoreSettlesEnd(TTermPoints& points, TBreak left, TBreak right, long double scale);
+// The integral over a cell [lo; hi] that the enclosure vouches for, in the distance t to a
+// point beside it or at its end (x = point + t, or point - t on its left), the values from the
+// model at each node: where the term cancels next to the point (1 - cos x near 0), the model
+// keeps digits that the enclosure of each node loses. False where a distance is not exact or
+// no model holds; integral holds the rule's error too.
+bool CellFromPoint(TTermPoints& points, long double point, long double lo, long double hi, TRange& integral);

@@ -351,7 +351,7 @@ TEST_F(IntegralTest, EveryTermWithAnIntegralHasItsArea) {
 // Fault pinned: the first five stood above 1E-17 of the value, the enclosure of f over a
 // node taken as a range two units wide and the cells' error terms allowed up to 2^-58 of
 // their share. The others are terms of other kinds where 80 bits allow a bound within 1E-17
-// (zeros, rough ends and e^t of a large t cannot have one). Truths from mpmath.
+// (zeros, singular ends and e^t of a large t cannot have one). Truths from mpmath.
 TEST_F(IntegralTest, BoundsWithinATenQuintillionthOfTheValue) {
   const struct {
     const char* Term;
@@ -381,6 +381,28 @@ TEST_F(IntegralTest, BoundsWithinATenQuintillionthOfTheValue) {
       {"1e-200*exp(x)", "700", "710", 2.23389334295623753080269892515728688e+108L},
       // sine, cosine and tangent at the nodes with the library's two units only
       {"ctg(x)-1/x", "0.1", "1", -0.170936523693871006001103756689131634L},
+      // Fault pinned: wide tails around a narrow peak, where a sample for the piece's size met
+      // the peak (f(0) = 1 times a sixteenth of the width) and the cells' share of the bound
+      // grew with it: 2,4E-15 for 1/(1+x^2), 7,2E-15 for 1/(1+x^4). Then tails without a
+      // sample on the peak.
+      {"1/(1+x^2)", "-1e6", "1e6", 3.14159065358979323912931004994576955L},
+      {"1/(1+x^4)", "-1e8", "1e8", 2.22144146907918312350793982836368018L},
+      {"exp(-x^2)", "-100", "100", 1.77245385090551602729816748334114518L},
+      {"1/x^2", "1", "1e9", 0.999999999L},
+      // Fault pinned: undefined at 0 alone and cancelling next to it, where the end's model
+      // took sin, cos and e^u as their plain ranges away from 0: 4,7E-14 for the first.
+      {"(1-cos(x))/x^2", "-1", "1", 0.972770752470645464684576392586367608L},
+      {"(1-cos(x))/x^2", "0", "1", 0.486385376235322732342288196293183804L},
+      {"(exp(x)-1)/x", "0", "1", 1.31790215145440389486000884424923184L},
+      {"(x-sin(x))/x^3", "0", "1", 0.163928180521609619497396653197379078L},
+      {"sin(x)/x", "0", "1", 0.946083070367183014941353313823179658L},
+      // Fault pinned: cancelling next to 0 without a rough end there, where each node's
+      // enclosure lost digits (3,5E-16 for the first); the cells near 0 are taken in the
+      // distance to it.
+      {"(1-cos(x))/x^2", "0.001", "1", 0.485885376249211620953401035920351242L},
+      {"(x-sin(x))/x^3", "0.01", "1", 0.162261516632716762358475735696659476L},
+      {"1-cos(x)", "0", "0.001", 1.66666658333333531746028990299848692e-10L},
+      {"exp(x)-1-x", "-0.001", "0.002", 1.50062527508752560156391397243890646e-9L},
   };
   for (const auto& c : Cases) {
     ASSERT_TRUE(Engine.SetFormulaQuietly(c.Term)) << c.Term;
@@ -409,19 +431,37 @@ TEST_F(IntegralTest, AGapToATypedBoundTakesFAtTheStoredOne) {
   EXPECT_EQ(IntegralLine(report.Integral), "0\t0");
 }
 
-// Fault pinned: near the zero at 0 that ln(1 + x^4) touches, the rounding blurs the sign over
-// millions of the smallest parts, and looking at each of them used up the evaluations of the
-// computation with the area: "nicht bestimmbar" for the area. A part next to a cluster too
-// wide for a break point now joins it whole.
+// Faults pinned: near a zero that the term touches (or crosses, with a slope of 0), the
+// rounding blurs the sign over millions of the smallest parts, and looking at each of them
+// used up the evaluations of the computation with the area: "nicht bestimmbar" for the area.
+// At 0 for ln(1 + x^4), where a part next to a cluster too wide for a break point now joins it
+// whole; at the blur's edge of the expanded powers of x - 1 (a second of work for (x-1)^4,
+// where the points' signs flicker), where a part whose values are as sharp as the rounding
+// allows breaks no piece. The area is then the integral's magnitude.
 TEST_F(IntegralTest, AZeroTheRoundingBlursLeavesTheAreaItsValue) {
-  const long double truth = 1.23617935627155234832055800097346143L;
-  const TIntegralReport report = Compute("ln(1+x^4)/(1+x^2)", -2, 2, true);
-  ASSERT_EQ(report.Integral.Outcome, TIntegralOutcome::Value);
-  ASSERT_EQ(report.Area.Outcome, TIntegralOutcome::Value);
-  EXPECT_LE(std::fabs(report.Integral.Value - truth), report.Integral.Bound) << Shown(report.Integral);
-  EXPECT_LE(std::fabs(report.Area.Value - truth), report.Area.Bound) << Shown(report.Area);
-  EXPECT_LE(report.Area.Bound, 1e-17L * truth) << Shown(report.Area);
-  EXPECT_FALSE(report.ChangesSign);
+  const struct {
+    const char* Term;
+    double A, B;
+    long double Truth, Area, AreaBound;
+    bool ChangesSign;
+  } Cases[] = {
+      {"ln(1+x^4)/(1+x^2)", -2, 2, 1.23617935627155234832055800097346143L, 1.23617935627155234832055800097346143L,
+       1e-17L * 1.23617935627155234832055800097346143L, false},
+      {"x^4-4*x^3+6*x^2-4*x+1", 0, 2, 0.4L, 0.4L, 1e-16L, false},
+      {"x^3-3*x^2+3*x-1", 0, 2, 0, 0.5L, 1e-16L, true},
+      {"x^4-4*x^2+4", -2, 2, 112.0L / 15, 112.0L / 15, 1e-15L, false},  // (x^2 - 2)^2, two zeros
+      {"x^6-6*x^5+15*x^4-20*x^3+15*x^2-6*x+1", 0, 2, 2.0L / 7, 2.0L / 7, 1e-14L, false},  // blurred over some 2^-5
+  };
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(c.Term);
+    const TIntegralReport report = Compute(c.Term, c.A, c.B, true);
+    ASSERT_EQ(report.Integral.Outcome, TIntegralOutcome::Value);
+    ASSERT_EQ(report.Area.Outcome, TIntegralOutcome::Value);
+    EXPECT_LE(std::fabs(report.Integral.Value - c.Truth), report.Integral.Bound) << Shown(report.Integral);
+    EXPECT_LE(std::fabs(report.Area.Value - c.Area), report.Area.Bound) << Shown(report.Area);
+    EXPECT_LE(report.Area.Bound, c.AreaBound) << Shown(report.Area);
+    EXPECT_EQ(report.ChangesSign, c.ChangesSign);
+  }
 }
 
 // Fault pinned: the integral of an odd term over opposite bounds printed 0 with the bound of
@@ -630,6 +670,8 @@ TEST_F(IntegralTest, CellsOnSeveralThreadsGiveTheSingleThreadsAnswer) {
       {"abs(sin(x))", 0, 100, 63.8623188722876839341019385139508425L},
       {"abs(sin(20*x))", 0, 12, 7.63371093472324259578058309880213232L},  // 2000 cells
       {"x/(1+x^2)", -2, 3, 0.346573590279972654708616060729088284L},     // cells of 10 and 15 nodes
+      {"1/(1+x^2)", -1e6, 1e6, 3.14159065358979323912931004994576955L},   // the piece done again
+      {"(1-cos(x))/x^2", 0.001, 1, 0.485885376249211620953401035920351242L},  // cells from 0
   };
   for (const TCase& c : Cases) {
     ASSERT_TRUE(Engine.SetFormulaQuietly(c.Term)) << c.Term;

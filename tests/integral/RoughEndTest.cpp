@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "integral/EndModel.h"
@@ -124,6 +125,42 @@ TEST(EndModelTest, PowersOfTheDistanceAndTheirCoefficients) {
     EXPECT_LE(lead.Lo, c.Lead);
     EXPECT_GE(lead.Hi, c.Lead);
     EXPECT_LT(lead.Hi - lead.Lo, 1e-5L);
+  }
+}
+
+// Fault pinned: sin, cos and e^u of an argument that vanishes at the end were their series
+// only in the core; at a node away from the end their plain range was taken, and 1 - cos t
+// lost its digits to the cancellation (2^-43 of the value at t = 2^-10), which gave
+// (1-cos(x))/x^2 on [-1; 1] the bound 4,7E-14. The series of an order that suits |u| keeps
+// them at the nodes too.
+TEST(EndModelTest, CancellingSeriesKeepTheirDigitsAtTheNodes) {
+  const struct {
+    const char* Term;
+    long double (*Truth)(long double t);
+  } Cases[] = {
+      {"(1-cos(x))/x^2", [](long double t) { const long double s = std::sin(t / 2) / t; return 2 * s * s; }},
+      {"(exp(x)-1)/x", [](long double t) { return std::expm1(t) / t; }},
+      {"(x-sin(x))/x^3", [](long double t) {
+         long double sum = 0, term = 1.0L / 6;
+         for (int k = 3; term != 0; k += 2) sum += term, term *= -t * t / ((k + 1) * (k + 2));
+         return sum;
+       }},
+      {"sin(x)/x", [](long double t) { return std::sin(t) / t; }},
+  };
+  for (const auto& c : Cases) {
+    for (const long double t : {0x1p-10L, 0x1p-3L, 0.75L}) {
+      SCOPED_TRACE(std::string(c.Term) + " at " + std::to_string(static_cast<double>(t)));
+      const auto term = ParseIntegralTerm(c.Term);
+      ASSERT_TRUE(term);
+      std::vector<TEndModel> stack;
+      const TEndModel model = ModelNearEnd(*term, {0, true, t, t}, stack);
+      ASSERT_TRUE(model.Valid);
+      const TRange values = ModelValues(model, t, t);
+      const long double truth = c.Truth(t);
+      EXPECT_LE(values.Lo, truth * (1 + 1e-18L));
+      EXPECT_GE(values.Hi, truth * (1 - 1e-18L));
+      EXPECT_LE(values.Hi - values.Lo, 0x1p-58L * truth);
+    }
   }
 }
 
