@@ -186,15 +186,16 @@ TRange ValuesNearRoughEnd(TTermPoints& points, const TPieceFrame& frame, long do
 
 // The cell in the distance to the point, or where the model's seven-point rule is too coarse
 // for the whole of it (a rule of more nodes took the cell), from its halves in turn, down to
-// depth halvings: false where neither gives a proven integral. A whole whose radius is within
-// goal stands.
+// depth halvings: false where the whole gives no proven integral. A whole whose radius is
+// within goal stands.
 bool CellFromPointInParts(TTermPoints& points, long double point, long double lo, long double hi, int depth,
                           long double goal, TRange& integral) {
   TRange whole;
   const bool have = CellFromPoint(points, point, lo, hi, whole);
   if (have) integral = whole;
   const long double mid = lo + (hi - lo) / 2;
-  if ((have && (whole.Hi - whole.Lo) / 2 <= goal) || depth == 0 || !(lo < mid && mid < hi)) return have;
+  // Where the whole fails (the model no narrower than the enclosure: sin(1/x)), so do the parts.
+  if (!have || (whole.Hi - whole.Lo) / 2 <= goal || depth == 0 || !(lo < mid && mid < hi)) return have;
   TRange left, right;
   if (!CellFromPointInParts(points, point, lo, mid, depth - 1, goal / 2, left) ||
       !CellFromPointInParts(points, point, mid, hi, depth - 1, goal / 2, right))
@@ -202,7 +203,7 @@ bool CellFromPointInParts(TTermPoints& points, long double point, long double lo
   Interval::TNotes s;
   const TRange sum = Interval::Add(left, right, s);
   if (s.MayFail || s.MustFail) return have;
-  if (!have || sum.Hi - sum.Lo < whole.Hi - whole.Lo) integral = sum;
+  if (sum.Hi - sum.Lo < whole.Hi - whole.Lo) integral = sum;
   return true;
 }
 
