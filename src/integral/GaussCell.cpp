@@ -16,7 +16,7 @@ using namespace Interval;
 using TRule = boost::math::quadrature::gauss<long double, 7>;
 
 // A constant of Boost's tables, rounded to 80 bits: the exact value lies within.
-TRange Tabled(long double value) { return value == 0 ? TRange{0, 0} : TRange{Down(value, 1), Up(value, 1)}; }
+TRange Tabled(long double value) { return value == 0 ? TRange{0, 0} : TRange{Below(value), Above(value)}; }
 
 // (7!)^4 / (15 (14!)^2), the factor of the rule's error.
 TRange ErrorFactor() {

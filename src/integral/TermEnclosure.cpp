@@ -71,7 +71,7 @@ TRange FunctionEnclosure(TCheckedOp op, TRange a, TNotes& s) {
 }
 
 TRange ConstantRange(long double value) {
-  return Elementary::RoundToIntegral(value) == value ? TRange{value, value} : TRange{Down(value, 1), Up(value, 1)};
+  return Elementary::RoundToIntegral(value) == value ? TRange{value, value} : TRange{Below(value), Above(value)};
 }
 
 TEnclosure TTermEnclosure::Enclose(long double lo, long double hi, std::vector<TRange>& stack, std::int32_t watch,
@@ -81,6 +81,7 @@ TEnclosure TTermEnclosure::Enclose(long double lo, long double hi, std::vector<T
   TNotes s;
   s.Watch = watch;
   s.ExactOnly = exactOnly;
+  s.Tight = exactOnly && lo == hi;
   for (const TCheckedInstr& in : FProgram.CheckedList()) {
     switch (in.Op) {
     case TCheckedOp::Number: *end++ = ConstantRange(in.Value); break;

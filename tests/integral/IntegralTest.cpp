@@ -298,6 +298,11 @@ TEST_F(IntegralTest, BoundsWithinATenQuintillionthOfTheValue) {
       {"1e-200*exp(x)", "700", "710", 2.23389334295623753080269892515728688e+108L},
       // sine, cosine and tangent at the nodes with the library's two units only
       {"ctg(x)-1/x", "0.1", "1", -0.170936523693871006001103756689131634L},
+      // the nodes' + - * and powers rounded by their exact errors, one unit on one side
+      {"x^10-x^9", "0", "1", -1.0L / 110},
+      {"x^5-3*x^3+x", "0", "2", 2.0L / 3},
+      // an exponent near -1 makes the end's integral 1/(p + 1) sensitive to its last unit
+      {"x^(-0.99)", "0", "1", 100},
   };
   for (const auto& c : Cases) {
     ASSERT_TRUE(Engine.SetFormulaQuietly(c.Term)) << c.Term;
