@@ -287,6 +287,32 @@ TRange Exp(TRange a, TNotes& s) {
   return Checked(r, s);
 }
 
+namespace {
+
+// sinh t = t (1 + t^2/6 + t^4/120 + t^6/5040) + R for |t| <= 2^-10, where the remainder of
+// the series (all of whose terms have t's sign) is |R| <= |t|^9/9! cosh t < |t| 2^-98: t times
+// the polynomial, whose constants lie between the neighbours of their correctly rounded
+// quotients, each bound moved on to its neighbour, a unit of at least |t| 2^-64.
+TRange SinhSeries(long double t, TNotes& s) {
+  const auto reciprocal = [](long double n) {
+    const long double q = 1 / n;
+    return TRange{Below(q), Above(q)};
+  };
+  static const TRange Sixth = reciprocal(6), Of120 = reciprocal(120), Of5040 = reciprocal(5040);
+  const TRange square = Square({t, t}, s);
+  const TRange inner = Add(Of120, Mul(square, Of5040, s), s);
+  const TRange polynomial = Add({1, 1}, Mul(square, Add(Sixth, Mul(square, inner, s), s), s), s);
+  const TRange value = Mul({t, t}, polynomial, s);
+  return {Below(value.Lo), Above(value.Hi)};
+}
+
+} // namespace
+
+// sinh grows: the lower bound's series at a.Lo, the upper one's at a.Hi.
+TRange SmallSinh(TRange a, TNotes& s) {
+  return {SinhSeries(a.Lo, s).Lo, a.Hi == a.Lo ? SinhSeries(a.Lo, s).Hi : SinhSeries(a.Hi, s).Hi};
+}
+
 // The angle of (x, y) over a box with x >= 0 (arcsin's case) or y >= 0 (arccos's case): it
 // grows with y where x >= 0 and falls with x where y >= 0, so its extremes lie at corners.
 TRange ArcTan2(TRange y, TRange x) {

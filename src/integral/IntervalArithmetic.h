@@ -269,6 +269,11 @@ TRange Exp(TRange a, TNotes& s);
 // exactly (|t| < 1, beyond the normal range): a few units of e^t, where the evaluator's
 // e^t = 2^(t log2 e) may lie |t| units off.
 bool ExactExp(long double t, TRange& range);
+// The exact sinh over a range within [-2^-10; 2^-10], from its series: the evaluator's
+// (e^a - e^-a) / 2 loses the digits of a small a to the cancellation, the exact value alone
+// (TNotes::ExactOnly) has them.
+inline constexpr long double SmallSinhBelow = 0x1p-10L;
+TRange SmallSinh(TRange a, TNotes& s);
 // The angle of (x, y), y first; for x >= 0 or y >= 0 (arcsin's and arccos's cases).
 TRange ArcTan2(TRange y, TRange x);
 TRange Square(TRange a, TNotes& s);

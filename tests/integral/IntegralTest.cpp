@@ -303,6 +303,11 @@ TEST_F(IntegralTest, BoundsWithinATenQuintillionthOfTheValue) {
       {"x^5-3*x^3+x", "0", "2", 2.0L / 3},
       // an exponent near -1 makes the end's integral 1/(p + 1) sensitive to its last unit
       {"x^(-0.99)", "0", "1", 100},
+      // sh of a small argument from its series, not from e^x - e^-x, which cancels
+      {"sh(x)", "-1e-5", "2e-5", 1.50000000006250000000000875e-10L},
+      {"sh(x)", "0", "0.0009", 4.050000273375007381125106763e-7L},
+      {"th(x)", "-1e-5", "2e-5", 1.499999999875000000013999999998e-10L},
+      {"th(x)", "0", "0.001", 4.999999166666888888821428593298e-7L},
   };
   for (const auto& c : Cases) {
     ASSERT_TRUE(Engine.SetFormulaQuietly(c.Term)) << c.Term;
