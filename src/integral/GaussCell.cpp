@@ -49,8 +49,9 @@ struct TCompensated {
 };
 
 // Boost's abscissas of the seven-point rule (its 36-digit decimals rounded to 80 bits) and
-// the exact roots of the Legendre polynomial P7 less them, rounded to 80 bits (from mpmath
-// at 400 bits, tests/integral/make_abscissa_tails.py): each tail lies within 2^-128 of the abscissa of its exact value.
+// the exact roots of the Legendre polynomial P7 less them, rounded to 80 bits (from mpmath at
+// 400 bits, tests/integral/make_abscissa_tails.py): each tail lies within 2^-128 of the
+// abscissa of its exact value.
 struct TAbscissaTail {
   long double Abscissa, Tail;
 };
