@@ -17,7 +17,7 @@ template <int Points>
 using TRule = boost::math::quadrature::gauss<long double, Points>;
 
 // A constant of Boost's tables, rounded to 80 bits: the exact value lies within.
-TRange Tabled(long double value) { return value == 0 ? TRange{0, 0} : TRange{Down(value, 1), Up(value, 1)}; }
+TRange Tabled(long double value) { return value == 0 ? TRange{0, 0} : TRange{Below(value), Above(value)}; }
 
 // n! as a range: a point while the products are exact (14! and 20! are), from 30! on a range.
 TRange Factorial(int n, TNotes& s) {
@@ -71,6 +71,32 @@ struct TCompensated {
   long double Value() const { return Sum + Carry; }
 };
 
+// Boost's abscissas of the seven-point rule (its 36-digit decimals rounded to 80 bits) and
+// the exact roots of the Legendre polynomial P7 less them, rounded to 80 bits (from mpmath at
+// 400 bits, tests/integral/make_abscissa_tails.py): each tail lies within 2^-128 of the
+// abscissa of its exact value.
+struct TAbscissaTail {
+  long double Abscissa, Tail;
+};
+constexpr TAbscissaTail AbscissaTails[] = {
+    {0xcfcaef88cfeb0d84p-65L, -0xc599d52e48efcc83p-130L},
+    {0xbdd4fcdf1d0eae8bp-64L, 0x8e7f6dd4cdf33a4fp-135L},
+    {0xf2f8bc73e3114ac2p-64L, -0x87ba7c97c9b28c3fp-129L},
+};
+
+// The exact abscissa less the tabled one, with found false for an abscissa not in the table
+// (then within a unit of the tabled one).
+long double TailOf(long double abscissa, bool& found) {
+  found = abscissa == 0;
+  for (const TAbscissaTail& t : AbscissaTails) {
+    if (std::fabs(abscissa) == t.Abscissa) {
+      found = true;
+      return abscissa < 0 ? -t.Tail : t.Tail;
+    }
+  }
+  return 0;
+}
+
 // A node c + h a of the rule on [lo; hi] (c the center, h the half-width) as an 80-bit point
 // x and the range of the exact node less x. The center and the half-width are known exactly
 // as a rounded half and its error (TwoSum), the product h a is split exactly (Dekker, halves
@@ -91,12 +117,18 @@ bool PointNode(long double lo, long double hi, long double abscissa, long double
   x = center + product;
   const long double nodeError = SumError(center, product, x);
   const long double tail = halfError * abscissa;
+  bool tabled;
+  const long double exactTail = half * TailOf(abscissa, tabled);
   if (!IsFinite(x) || !IsFinite(nodeError) || !IsFinite(tail)) return false;
-  const long double known = ((nodeError + productError) + centerError) + tail;
-  // The rounding of the known part's three sums and one product, the abscissa's unit (of the
-  // product and of the tail), and the halved errors' last bit where they were subnormal.
-  const long double parts = std::fabs(nodeError) + std::fabs(productError) + std::fabs(centerError) + std::fabs(tail);
-  const long double spread = (4 * parts + std::fabs(product)) * Unit * (1 + 8 * Unit) + 4 * LDBL_TRUE_MIN;
+  const long double known = (((nodeError + productError) + centerError) + tail) + exactTail;
+  // The rounding of the known part's four sums and two products, the halved errors' last bit
+  // where they were subnormal, and what is left of the abscissa: with its exact tail known,
+  // h times the tail's 2^-128 and the half's error times the tail, far below 2^-120 of the
+  // product; else its unit (of the product and of the tail).
+  const long double parts = std::fabs(nodeError) + std::fabs(productError) + std::fabs(centerError) + std::fabs(tail) +
+                            std::fabs(exactTail);
+  const long double abscissaLeft = tabled ? std::fabs(product) * 0x1p-120L : std::fabs(product) * Unit * (1 + 8 * Unit);
+  const long double spread = 4 * parts * Unit * (1 + 8 * Unit) + abscissaLeft + 5 * LDBL_TRUE_MIN;
   offset = {known - spread, known + spread};
   return true;
 }

@@ -81,9 +81,10 @@ struct TPiece {
 
 // How much of the integral over [lo; hi] of a smooth term may have the other sign than the
 // whole, for its area: nothing where the enclosure keeps one sign. Where it does not, but the
-// slope keeps one (at least m in size), the term is monotone and has at most one zero; with
-// one sign at one end, the other sign is only possible next to the other end, over at most
-// |f(end)| / m, with values up to |f(end)|. Otherwise all of it may.
+// slope keeps one (at least m in size), the term is monotone and has at most one zero, within
+// |f(end)| / m of each end: with one sign at one end, the other sign is only possible next to
+// the other end, over at most |f(end)| / m, with values up to |f(end)|; with opposite signs
+// at the ends, the part of either end's sign is bounded so. Otherwise all of it may.
 long double SmallestSlope(TRange slope) { return slope.Lo > 0 ? slope.Lo : slope.Hi < 0 ? -slope.Hi : 0.0L; }
 
 // The part of the other sign than the middle half's for a cell whose term rises or falls
@@ -126,10 +127,12 @@ long double OtherSign(TTermPoints& points, long double lo, long double hi, TRang
   const TRange left = points.Enclose(lo, lo).Values, right = points.Enclose(hi, hi).Values;
   if (m == 0) return std::min(all, HumpOtherSign(points, lo, hi, left, right));
   const bool leftSigned = left.Lo > 0 || left.Hi < 0, rightSigned = right.Lo > 0 || right.Hi < 0;
-  if (leftSigned && rightSigned) return (left.Lo > 0) == (right.Lo > 0) ? 0 : all;
+  if (leftSigned && rightSigned && (left.Lo > 0) == (right.Lo > 0)) return 0;
   if (!leftSigned && !rightSigned) return all;
-  const TRange near = leftSigned ? right : left;
-  const long double size = std::max(-near.Lo, near.Hi);
+  // The zero lies within |f(end)| / m of either end; with two signs (a break a unit past a
+  // zero, where every point has its sign) the smaller end bounds the part on its side.
+  const long double leftSize = std::max(-left.Lo, left.Hi), rightSize = std::max(-right.Lo, right.Hi);
+  const long double size = !leftSigned ? leftSize : !rightSigned ? rightSize : std::min(leftSize, rightSize);
   return std::min(all, size * size / m * (1 + 8 * Epsilon));
 }
 

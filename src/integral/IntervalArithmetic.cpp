@@ -82,6 +82,50 @@ TSine SineOf(long double a, bool cosine) {
 
 } // namespace
 
+TRange TightSum(TRange a, TRange b) {
+  if (a.Lo == a.Hi && b.Lo == b.Hi) {
+    const long double sum = a.Lo + b.Lo;
+    return AroundRounded(sum, SumError(a.Lo, b.Lo, sum));
+  }
+  return {SumDown(a.Lo, b.Lo), SumUp(a.Hi, b.Hi)};
+}
+
+// Finite factors.
+TRange TightProduct(TRange a, TRange b) {
+  if (a.Lo == a.Hi && b.Lo == b.Hi) {
+    const long double product = a.Lo * b.Lo;
+    if (a.Lo == 0 || b.Lo == 0) return {product, product};
+    if (SplitsExactly(a.Lo, b.Lo, product)) return AroundRounded(product, ProductError(a.Lo, b.Lo, product));
+  }
+  // The factors of the extremes by the signs of the bounds (RoundedProductExtremes); only
+  // where both ranges hold 0 inside do two candidates remain.
+  if (a.Lo >= 0) {
+    if (b.Lo >= 0) return {ProductDown(a.Lo, b.Lo), ProductUp(a.Hi, b.Hi)};
+    if (b.Hi <= 0) return {ProductDown(a.Hi, b.Lo), ProductUp(a.Lo, b.Hi)};
+    return {ProductDown(a.Hi, b.Lo), ProductUp(a.Hi, b.Hi)};
+  }
+  if (a.Hi <= 0) {
+    if (b.Lo >= 0) return {ProductDown(a.Lo, b.Hi), ProductUp(a.Hi, b.Lo)};
+    if (b.Hi <= 0) return {ProductDown(a.Hi, b.Hi), ProductUp(a.Lo, b.Lo)};
+    return {ProductDown(a.Lo, b.Hi), ProductUp(a.Lo, b.Lo)};
+  }
+  if (b.Lo >= 0) return {ProductDown(a.Lo, b.Hi), ProductUp(a.Hi, b.Hi)};
+  if (b.Hi <= 0) return {ProductDown(a.Hi, b.Lo), ProductUp(a.Lo, b.Lo)};
+  return {std::min(ProductDown(a.Lo, b.Hi), ProductDown(a.Hi, b.Lo)), std::max(ProductUp(a.Lo, b.Lo), ProductUp(a.Hi, b.Hi))};
+}
+
+// Finite ranges, a divisor of one sign.
+TRange TightQuotient(TRange a, TRange b) {
+  if (a.Lo == a.Hi && b.Lo == b.Hi) {
+    const long double q = a.Lo / b.Lo;
+    if (a.Lo == 0) return {q, q};
+    if (SplitsExactly(q, b.Lo, a.Lo)) return AroundRounded(q, QuotientSide(a.Lo, b.Lo, q));
+  }
+  // The extremes are a's bounds over b's, picked by the signs.
+  if (b.Lo > 0) return {QuotientDown(a.Lo, a.Lo >= 0 ? b.Hi : b.Lo), QuotientUp(a.Hi, a.Hi >= 0 ? b.Lo : b.Hi)};
+  return {QuotientDown(a.Hi, a.Hi >= 0 ? b.Hi : b.Lo), QuotientUp(a.Lo, a.Lo >= 0 ? b.Lo : b.Hi)};
+}
+
 // sin (cosine false) or cos (cosine true) of a range.
 TRange SinCos(TRange a, bool cosine, TNotes& s) {
   // Beyond 2^63 the evaluator gives 0: a jump where the range crosses that border.
@@ -143,12 +187,39 @@ TRange Heaviside(TRange a, TNotes& s) {
   return {a.Lo >= 0 ? 1.0L : 0.0L, a.Hi >= 0 ? 1.0L : 0.0L};
 }
 
+// The square root rounded down (up): the root rounded to nearest (fsqrt rounds correctly),
+// or its neighbour where the exact remainder a - q q says the exact root lies beyond it.
+long double RootDown(long double a) {
+  const long double q = Elementary::Sqrt(a);
+  if (!SplitsExactly(q, q, a)) return Down(q, BasicUlps);
+  const long double p = q * q;
+  return (a - p) - ProductError(q, q, p) < 0 ? Below(q) : q;
+}
+long double RootUp(long double a) {
+  const long double q = Elementary::Sqrt(a);
+  if (!SplitsExactly(q, q, a)) return Up(q, BasicUlps);
+  const long double p = q * q;
+  return (a - p) - ProductError(q, q, p) > 0 ? Above(q) : q;
+}
+
 // The square root, defined from 0 on and with an infinite slope there.
 TRange Sqrt(TRange a, TNotes& s) {
   if (a.Hi < 0) s.Fail();
   s.Note(a, a.Lo < 0, a.Lo <= 0, a.Lo <= 0);
-  const long double lo = a.Lo <= 0 ? 0.0L : Down(Elementary::Sqrt(a.Lo), BasicUlps);
-  const long double hi = a.Hi <= 0 ? 0.0L : Up(Elementary::Sqrt(a.Hi), BasicUlps);
+  if (!s.Tight) {
+    const long double lo = a.Lo <= 0 ? 0.0L : Down(Elementary::Sqrt(a.Lo), BasicUlps);
+    const long double hi = a.Hi <= 0 ? 0.0L : Up(Elementary::Sqrt(a.Hi), BasicUlps);
+    return {lo, hi};
+  }
+  if (a.Lo == a.Hi && a.Lo > 0 && IsFinite(a.Lo)) {
+    const long double q = Elementary::Sqrt(a.Lo);
+    if (SplitsExactly(q, q, a.Lo)) {
+      const long double p = q * q;
+      return AroundRounded(q, (a.Lo - p) - ProductError(q, q, p));
+    }
+  }
+  const long double lo = a.Lo <= 0 ? 0.0L : RootDown(a.Lo);
+  const long double hi = a.Hi <= 0 ? 0.0L : IsFinite(a.Hi) ? RootUp(a.Hi) : a.Hi;
   return {lo, hi};
 }
 
@@ -216,6 +287,32 @@ TRange Exp(TRange a, TNotes& s) {
   return Checked(r, s);
 }
 
+namespace {
+
+// sinh t = t (1 + t^2/6 + t^4/120 + t^6/5040) + R for |t| <= 2^-10, where the remainder of
+// the series (all of whose terms have t's sign) is |R| <= |t|^9/9! cosh t < |t| 2^-98: t times
+// the polynomial, whose constants lie between the neighbours of their correctly rounded
+// quotients, each bound moved on to its neighbour, a unit of at least |t| 2^-64.
+TRange SinhSeries(long double t, TNotes& s) {
+  const auto reciprocal = [](long double n) {
+    const long double q = 1 / n;
+    return TRange{Below(q), Above(q)};
+  };
+  static const TRange Sixth = reciprocal(6), Of120 = reciprocal(120), Of5040 = reciprocal(5040);
+  const TRange square = Square({t, t}, s);
+  const TRange inner = Add(Of120, Mul(square, Of5040, s), s);
+  const TRange polynomial = Add({1, 1}, Mul(square, Add(Sixth, Mul(square, inner, s), s), s), s);
+  const TRange value = Mul({t, t}, polynomial, s);
+  return {Below(value.Lo), Above(value.Hi)};
+}
+
+} // namespace
+
+// sinh grows: the lower bound's series at a.Lo, the upper one's at a.Hi.
+TRange SmallSinh(TRange a, TNotes& s) {
+  return {SinhSeries(a.Lo, s).Lo, a.Hi == a.Lo ? SinhSeries(a.Lo, s).Hi : SinhSeries(a.Hi, s).Hi};
+}
+
 // The angle of (x, y) over a box with x >= 0 (arcsin's case) or y >= 0 (arccos's case): it
 // grows with y where x >= 0 and falls with x where y >= 0, so its extremes lie at corners.
 TRange ArcTan2(TRange y, TRange x) {
@@ -233,30 +330,63 @@ TRange ArcTan2(TRange y, TRange x) {
 TRange Square(TRange a, TNotes& s) {
   const long double inner = a.Lo > 0 ? a.Lo : a.Hi < 0 ? -a.Hi : 0.0L;
   const long double outer = std::max(Elementary::Abs(a.Lo), Elementary::Abs(a.Hi));
-  return Checked({inner == 0 ? 0.0L : Down(inner * inner, BasicUlps), Up(outer * outer, BasicUlps)}, s);
+  if (!s.Tight || !IsFinite(outer))
+    return Checked({inner == 0 ? 0.0L : Down(inner * inner, BasicUlps), Up(outer * outer, BasicUlps)}, s);
+  return Checked({ProductDown(inner, inner), ProductUp(outer, outer)}, s);
 }
 
 // sqrt(1 - a*a), the leg of arcsin and arccos.
 TRange Leg(TRange a, TNotes& s) { return Sqrt(Sub({1, 1}, Square(a, s), s), s); }
 
-// b^n with n >= 2 by n - 1 rounded multiplications (or by squares above the evaluator's
-// bound, whose error stays below 2n units).
+namespace {
+
+// The evaluator's b^n by n - 1 multiplications from the left, each rounded down (up): for
+// b >= 0 rounding is monotone, so the chain rounded down lies below the evaluator's chain
+// rounded to nearest and below the exact power alike (and the one rounded up above both).
+struct TDownArith {
+  static long double Mul(long double a, long double b) { return ProductDown(a, b); }
+};
+struct TUpArith {
+  static long double Mul(long double a, long double b) { return ProductUp(a, b); }
+};
+
+TRange MagnitudePower(long double lo, long double hi, std::int64_t n) {
+  TDownArith down;
+  TUpArith up;
+  return {Elementary::PowerIntWith(lo, n, down), Elementary::PowerIntWith(hi, n, up)};
+}
+
+} // namespace
+
+// b^n with n >= 2 by n - 1 multiplications, each rounded down or up where the notes ask for
+// tight bounds, else widened as a whole (by squares above the evaluator's bound, whose error
+// stays below 2n units).
 TRange PowInt(TRange b, std::int64_t n, TNotes& s) {
   if (n > (std::int64_t{1} << 40)) {
     s.MayFailHere();
     return {-Infinity, Infinity};
   }
+  const bool even = n % 2 == 0;
+  if (s.Tight && n <= Elementary::SequentialPowerBound && IsFinite(b.Lo) && IsFinite(b.Hi)) {
+    // The odd power is odd, the even one even: the evaluator's chain of a negative base is
+    // the chain of its magnitude, negated for odd n (rounding to nearest is symmetric).
+    if (b.Lo >= 0) return Checked(MagnitudePower(b.Lo, b.Hi, n), s);
+    if (b.Hi <= 0) {
+      const TRange m = MagnitudePower(-b.Hi, -b.Lo, n);
+      return Checked(even ? m : Negated(m), s);
+    }
+    if (even) return Checked({0, MagnitudePower(0, std::max(-b.Lo, b.Hi), n).Hi}, s);
+    return Checked({-MagnitudePower(0, -b.Lo, n).Hi, MagnitudePower(0, b.Hi, n).Hi}, s);
+  }
   // n - 1 roundings to nearest from the left, each within half a unit of the product so far:
   // within (n - 1) / 2 units of |v| 2^-63, and one to spare; by squares above the bound.
   const long double ulps = n <= Elementary::SequentialPowerBound ? static_cast<long double>(n - 1) / 2 + 1
                                                                  : 2.0L * static_cast<long double>(n) + BasicUlps;
-  const bool even = n % 2 == 0;
   if (even && b.Lo < 0 && b.Hi > 0)
     return Checked({0, Up(Elementary::PowerInt(std::max(-b.Lo, b.Hi), n), ulps)}, s);
   const long double x = Elementary::PowerInt(b.Lo, n), y = Elementary::PowerInt(b.Hi, n);
   const long double lo = std::min(x, y), hi = std::max(x, y);
   return Checked({lo == 0 ? lo : Down(lo, ulps), hi == 0 ? hi : Up(hi, ulps)}, s);
 }
-
 
 } // namespace Interval

@@ -44,10 +44,16 @@ TExponentials Exponentials(TRange a, TNotes& s) {
   const TRange ep = Interval::Exp(a, s), en = Interval::Exp(Negated(a), s);
   return {Interval::Sub(ep, en, s), Interval::Add(ep, en, s)};
 }
-TRange Sh(TRange a, TNotes& s) { return Interval::Div(Exponentials(a, s).Difference, {2, 2}, s); }
+TRange Sh(TRange a, TNotes& s) {
+  if (s.ExactOnly && a.Lo >= -SmallSinhBelow && a.Hi <= SmallSinhBelow) return SmallSinh(a, s);
+  return Interval::Div(Exponentials(a, s).Difference, {2, 2}, s);
+}
 TRange Ch(TRange a, TNotes& s) { return Interval::Div(Exponentials(a, s).Sum, {2, 2}, s); }
 TRange Th(TRange a, TNotes& s) {
   const TExponentials e = Exponentials(a, s);
+  // (e^a - e^-a) / (e^a + e^-a) is 2 sinh a over the sum.
+  if (s.ExactOnly && a.Lo >= -SmallSinhBelow && a.Hi <= SmallSinhBelow)
+    return Interval::Div(Interval::Mul(SmallSinh(a, s), {2, 2}, s), e.Sum, s);
   return Interval::Div(e.Difference, e.Sum, s);
 }
 TRange Cth(TRange a, TNotes& s) {
@@ -71,7 +77,7 @@ TRange FunctionEnclosure(TCheckedOp op, TRange a, TNotes& s) {
 }
 
 TRange ConstantRange(long double value) {
-  return Elementary::RoundToIntegral(value) == value ? TRange{value, value} : TRange{Down(value, 1), Up(value, 1)};
+  return Elementary::RoundToIntegral(value) == value ? TRange{value, value} : TRange{Below(value), Above(value)};
 }
 
 TEnclosure TTermEnclosure::Enclose(long double lo, long double hi, std::vector<TRange>& stack, std::int32_t watch,
@@ -81,6 +87,7 @@ TEnclosure TTermEnclosure::Enclose(long double lo, long double hi, std::vector<T
   TNotes s;
   s.Watch = watch;
   s.ExactOnly = exactOnly;
+  s.Tight = exactOnly && lo == hi;
   for (const TCheckedInstr& in : FProgram.CheckedList()) {
     switch (in.Op) {
     case TCheckedOp::Number: *end++ = ConstantRange(in.Value); break;

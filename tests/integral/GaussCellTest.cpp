@@ -32,6 +32,13 @@ TEST(GaussCellTest, TheEnclosureHoldsTheIntegralOverTheCell) {
       {"sin(x)", 0, 1, 0.459697694131860282599063392557023396L, 1e-17L},
       {"1/(1+x^2)", 0, 0.125L, std::atan(0.125L), 1e-15L},
       {"4-x^2", -0.25L, 0.25L, 2 - 0.25L * 0.25L * 0.25L * 2 / 3, 1e-17L},
+      // the points' + - * and powers rounded by their exact errors and the abscissas' exact
+      // tails: widths of a half to a fifth of those that widening each step and the
+      // abscissas' units gave
+      {"x^10-x^9", 0, 1, -1.0L / 110, 4e-19L},
+      {"x^4-4*x^3+6*x^2-4*x+1", 0, 2, 0.4L, 1.5e-17L},
+      {"x^5-3*x^3+x", 0, 1, 1.0L / 6 - 0.75L + 0.5L, 8e-19L},
+      {"x*(x-0.3)", 0, 1, 1.0L / 3 - 0.15L, 4.2e-19L},  // a literal between its neighbours
   };
   for (const auto& c : Cases) {
     SCOPED_TRACE(c.Term);

@@ -403,6 +403,16 @@ TEST_F(IntegralTest, BoundsWithinATenQuintillionthOfTheValue) {
       {"(x-sin(x))/x^3", "0.01", "1", 0.162261516632716762358475735696659476L},
       {"1-cos(x)", "0", "0.001", 1.66666658333333531746028990299848692e-10L},
       {"exp(x)-1-x", "-0.001", "0.002", 1.50062527508752560156391397243890646e-9L},
+      // the nodes' + - * and powers rounded by their exact errors, one unit on one side
+      {"x^10-x^9", "0", "1", -1.0L / 110},
+      {"x^5-3*x^3+x", "0", "2", 2.0L / 3},
+      // an exponent near -1 makes the end's integral 1/(p + 1) sensitive to its last unit
+      {"x^(-0.99)", "0", "1", 100},
+      // sh of a small argument from its series, not from e^x - e^-x, which cancels
+      {"sh(x)", "-1e-5", "2e-5", 1.50000000006250000000000875e-10L},
+      {"sh(x)", "0", "0.0009", 4.050000273375007381125106763e-7L},
+      {"th(x)", "-1e-5", "2e-5", 1.499999999875000000013999999998e-10L},
+      {"th(x)", "0", "0.001", 4.999999166666888888821428593298e-7L},
   };
   for (const auto& c : Cases) {
     ASSERT_TRUE(Engine.SetFormulaQuietly(c.Term)) << c.Term;

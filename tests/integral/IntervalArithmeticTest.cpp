@@ -22,34 +22,69 @@ constexpr long double Tiny = LDBL_TRUE_MIN;
 
 TRange Point(long double v) { return {v, v}; }
 
-// A range around a value the operation cannot hit exactly: holds it, strictly outward.
+// A range around a value the operation cannot hit exactly: holds it, strictly beyond the
+// rounded value on the side where the exact one lies (+ - * / and the square root of tight
+// notes move only that bound, by one unit), and only a few units wide.
 TEST(IntervalArithmeticTest, RangesHoldTheExactValueAndLieOutsideIt) {
   TNotes notes;
+  notes.Tight = true;
   const struct {
     const char* Name;
     TRange Range;
-    long double Exact;  // the correctly rounded value of the exact result
+    long double Rounded;  // the exact result rounded to 80 bits
+    int Side;             // the exact result lies above (+1) or below (-1) Rounded
   } Cases[] = {
-      {"1 + 2^-70", Add(Point(1), Point(0x1p-70L), notes), 1},
-      {"1 / 3", Div(Point(1), Point(3), notes), 1.0L / 3},
-      {"0.1 * 3", Mul(Point(0.1L), Point(3), notes), 0.1L * 3},
-      {"sqrt 2", Sqrt(Point(2), notes), std::sqrt(2.0L)},
-      {"e", Exp(Point(1), notes), 2.718281828459045235360287471352662498L},
-      {"e^40", Exp(Point(40), notes), std::exp(40.0L)},
-      {"ln 2", Ln(Point(2), notes), 0.693147180559945309417232121458176568L},
-      {"sin 1", SinCos(Point(1), false, notes), 0.841470984807896506652502321630298999L},
-      {"cos 1", SinCos(Point(1), true, notes), 0.540302305868139717400936607442976603L},
-      {"1.1^10", PowInt(Point(1.1L), 10, notes), std::pow(1.1L, 10)},
-      {"leg of 2^-40", Leg(Point(0x1p-40L), notes), 1 - 0x1p-81L},
+      {"1 + 2^-70", Add(Point(1), Point(0x1p-70L), notes), 1, +1},
+      {"1 - 2^-70", Sub(Point(1), Point(0x1p-70L), notes), 1, -1},
+      {"1 / 3", Div(Point(1), Point(3), notes), 1.0L / 3, -1},
+      {"-1 / 3", Div(Point(-1), Point(3), notes), -1.0L / 3, +1},
+      {"1 / -3", Div(Point(1), Point(-3), notes), -1.0L / 3, +1},
+      {"0.1 * 3", Mul(Point(0.1L), Point(3), notes), 0.1L * 3, -1},
+      {"0.1 * -3", Mul(Point(0.1L), Point(-3), notes), -0.1L * 3, +1},
+      {"sqrt 2", Sqrt(Point(2), notes), std::sqrt(2.0L), +1},
+      {"e", Exp(Point(1), notes), 2.718281828459045235360287471352662498L, -1},
+      {"e^40", Exp(Point(40), notes), std::exp(40.0L), +1},
+      {"ln 2", Ln(Point(2), notes), 0.693147180559945309417232121458176568L, -1},
+      {"sin 1", SinCos(Point(1), false, notes), 0.841470984807896506652502321630298999L, -1},
+      {"cos 1", SinCos(Point(1), true, notes), 0.540302305868139717400936607442976603L, -1},
+      {"1.1^10", PowInt(Point(1.1L), 10, notes), std::pow(1.1L, 10), -1},
+      {"-1.1^3", PowInt(Point(-1.1L), 3, notes), -1.1L * 1.1L * 1.1L, -1},
+      {"leg of 2^-40", Leg(Point(0x1p-40L), notes), 1, -1},
   };
   for (const auto& c : Cases) {
     SCOPED_TRACE(c.Name);
-    EXPECT_LT(c.Range.Lo, c.Exact);
-    EXPECT_GT(c.Range.Hi, c.Exact);
+    EXPECT_LE(c.Range.Lo, c.Rounded);
+    EXPECT_GE(c.Range.Hi, c.Rounded);
+    if (c.Side > 0) EXPECT_GT(c.Range.Hi, c.Rounded);
+    else EXPECT_LT(c.Range.Lo, c.Rounded);
     // Outward by a few units in the last place, not by a wide margin.
-    EXPECT_LT(c.Range.Hi - c.Range.Lo, std::fabs(c.Exact) * 0x1p-50L + 4 * Tiny);
+    EXPECT_LT(c.Range.Hi - c.Range.Lo, std::fabs(c.Rounded) * 0x1p-50L + 4 * Tiny);
   }
   EXPECT_FALSE(notes.MayFail || notes.MustFail || notes.Rough);
+}
+
+// The directed roundings move a bound to its neighbour: one unit, also at a power of two
+// (where the units below and above differ) and on the negative side (where a step of half a
+// unit would tie back to the number itself), and by one or two of the smallest subnormal
+// where that reaches into the unit.
+TEST(IntervalArithmeticTest, NeighboursAreOneUnitAway) {
+  const long double Values[] = {1, -1, 2, -0.5L, 0x1.fffffffffffffffep0L, -0x1.fffffffffffffffep0L, 0.3L, -0.3L,
+                                1e300L, -1e-300L, 0x1p-16000L, Max};
+  for (const long double v : Values) {
+    SCOPED_TRACE(std::to_string(static_cast<double>(v)));
+    EXPECT_EQ(Below(v), std::nextafter(v, -Infinity));
+    if (v != Max) {
+      EXPECT_EQ(Above(v), std::nextafter(v, Infinity));
+    }
+  }
+  EXPECT_EQ(Below(0), -Tiny);
+  EXPECT_EQ(Above(Tiny), 2 * Tiny);
+  for (const long double v : {3 * Tiny, LDBL_MIN, -LDBL_MIN}) {
+    EXPECT_LT(Below(v), v);
+    EXPECT_GE(Below(v), v - 2 * Tiny);
+    EXPECT_GT(Above(v), v);
+    EXPECT_LE(Above(v), v + 2 * Tiny);
+  }
 }
 
 TEST(IntervalArithmeticTest, ExactResultsStayPoints) {
@@ -90,6 +125,10 @@ TEST(IntervalArithmeticTest, TheEdgesOfTheRangeWidenOutwards) {
   TNotes partly;
   const TRange wide = Mul({1, Max}, Point(2), partly);
   EXPECT_LT(wide.Lo, 2);
+  // Next to an infinite bound the finite one is still rounded outwards (0.1 * 3 and 1 / 3
+  // round up).
+  EXPECT_LT(Mul({0.1L, Max}, {3, Infinity}, partly).Lo, 0.1L * 3);
+  EXPECT_LT(Div({1, Infinity}, Point(3), partly).Lo, 1.0L / 3);
   EXPECT_EQ(wide.Hi, Infinity);
   EXPECT_TRUE(partly.MayFail);
   EXPECT_FALSE(partly.MustFail);
@@ -170,7 +209,9 @@ TEST(IntervalArithmeticTest, SineAndCosineOfReducedArgumentsHoldTheExactAndTheEv
       EXPECT_GE(narrow.Hi, exact);
       EXPECT_GE(narrow.Lo, range.Lo);
       EXPECT_LE(narrow.Hi, range.Hi);
-      if (range.Hi - range.Lo > 0x1p-120L) EXPECT_LT(narrow.Hi - narrow.Lo, 0.75L * (range.Hi - range.Lo));
+      if (range.Hi - range.Lo > 0x1p-120L) {
+        EXPECT_LT(narrow.Hi - narrow.Lo, 0.75L * (range.Hi - range.Lo));
+      }
     }
   }
 }
@@ -212,7 +253,9 @@ TEST(IntervalArithmeticTest, TheExactExponentialHoldsTheTruthWithinAFewUnits) {
     const TRange wide = Exp(Point(c.T), both);
     EXPECT_EQ(narrow.Lo, std::max(exact.Lo, wide.Lo));
     EXPECT_EQ(narrow.Hi, std::min(exact.Hi, wide.Hi));
-    if (std::fabs(c.T) >= 2) EXPECT_LT(exact.Hi - exact.Lo, (wide.Hi - wide.Lo) / 2);
+    if (std::fabs(c.T) >= 2) {
+      EXPECT_LT(exact.Hi - exact.Lo, (wide.Hi - wide.Lo) / 2);
+    }
     EXPECT_TRUE(Contains(wide, Elementary::Exp(c.T)));
     EXPECT_FALSE(exactOnly.MayFail || both.MayFail);
   }
