@@ -286,9 +286,8 @@ bool GaussCell(TTermPoints& points, long double lo, long double hi, TGaussCell& 
   if (!points.Taylor(lo, hi, series)) return false;
   TNotes s;
   const TRange center = Halved(lo, hi, s), half = Halved(hi, -lo, s);
-  static const TRange Factor = ErrorFactor(7);
   const TRange width = Mul(half, {2, 2}, s);
-  cell.Truncation = RuleError(7, Factor, width, series, s);
+  cell.Truncation = GaussRuleError(width, series, s);
   cell.Slope = series[1];
   cell.Points = 7;
   cell.Coarse = Magnitude(cell.Truncation) > coarseAbove;
@@ -314,4 +313,7 @@ bool GaussCell(TTermPoints& points, long double lo, long double hi, TGaussCell& 
 
 TRange GaussRuleConstant(long double value) { return Tabled(value); }
 
-TRange GaussRuleErrorFactor() { return ErrorFactor(7); }
+TRange GaussRuleError(TRange width, const TTaylorSeries& series, TNotes& s) {
+  static const TRange Factor = ErrorFactor(7);
+  return RuleError(7, Factor, width, series, s);
+}

@@ -9,6 +9,7 @@
 // the 10- or 15-point rule takes the cell in the same way, with f^(20) or f^(30).
 
 #include "integral/IntervalArithmetic.h"
+#include "integral/TaylorEnclosure.h"
 
 class TTermPoints;
 
@@ -36,5 +37,6 @@ bool GaussCell(TTermPoints& points, long double lo, long double hi, TGaussCell& 
 
 // A constant of Boost's tables of the rule, as a range that holds its exact value.
 TRange GaussRuleConstant(long double value);
-// (7!)^4 / (15 (14!)^2), the factor of the rule's error term.
-TRange GaussRuleErrorFactor();
+// The seven-point rule's error term over a cell of this width: (7!)^4 / (15 (14!)^2) times
+// width^15 times the series' coefficient 14, which holds f^(14)(t) / 14! over the cell.
+TRange GaussRuleError(TRange width, const TTaylorSeries& series, Interval::TNotes& s);

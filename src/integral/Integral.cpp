@@ -179,9 +179,7 @@ struct TPieceFrame {
 // show the one sign.
 TRange ValuesNearRoughEnd(TTermPoints& points, const TPieceFrame& frame, long double lo, long double hi, TRange values) {
   if (values.Lo >= 0 || values.Hi <= 0 || !frame.RoughEnd) return values;
-  const bool left = frame.Left.Rough && !points.Enclose(frame.Left.X, frame.Left.X).Clean();
-  const bool right = frame.Right.Rough && !points.Enclose(frame.Right.X, frame.Right.X).Clean();
-  const bool fromLeft = left && (!right || lo - frame.Left.X <= frame.Right.X - hi);
+  const bool fromLeft = frame.UncleanLeft && (!frame.UncleanRight || lo - frame.Left.X <= frame.Right.X - hi);
   const TRange modelled = ValuesFromEnd(points.Term(), fromLeft ? frame.Left.X : frame.Right.X, lo, hi);
   const TRange both{std::max(values.Lo, modelled.Lo), std::min(values.Hi, modelled.Hi)};
   return both.Lo <= both.Hi ? both : values;
@@ -892,9 +890,9 @@ TIntegralResult Doubled(const TIntegralResult& half) {
 }
 
 // An odd or even term over opposite bounds from its half [0; b]: |f| is even, so that the area
-// is twice that over [0; b], the rounding of the doubling being exact; the integral is 0 for
-// an odd term wherever it exists, which a value over [0; b] proves, and twice the half's for
-// an even one. Half the work, and half the cells of the limit: th(x) on [-300; 300], whose
+// is twice that over [0; b], the rounding of the doubling being exact; the integral is twice
+// the half's for an even term, and 0 for an odd one wherever it exists, which a value over
+// [0; b] proves (ComputeIntegral sets that 0). Half the work, and half the cells of the limit: th(x) on [-300; 300], whose
 // tails each take a thousand cells, keeps the bound of [0; 300].
 TIntegralReport FromHalf(const TIntegralReport& half, TParity parity, bool ascending) {
   TIntegralReport report;
@@ -902,7 +900,6 @@ TIntegralReport FromHalf(const TIntegralReport& half, TParity parity, bool ascen
   for (auto [whole, part] : {std::pair{&report.Integral, &half.Integral}, std::pair{&report.Stored, &half.Stored}}) {
     *whole = Doubled(*part);
     if (!ascending) whole->Value = -whole->Value;
-    if (parity == TParity::Odd && whole->Outcome == TIntegralOutcome::Value) *whole = {TIntegralOutcome::Value, 0, 0};
   }
   // An odd term takes both signs where it is not 0 on [0; b]: where its area there is positive.
   report.ChangesSign = parity == TParity::Odd ? half.Area.Outcome == TIntegralOutcome::Value && half.Area.Value > half.Area.Bound
@@ -914,27 +911,28 @@ TIntegralReport FromHalf(const TIntegralReport& half, TParity parity, bool ascen
 
 TIntegralReport ComputeIntegral(const TIntegralTerm& term, const TTypedBound& a, const TTypedBound& b,
                                 const TIntegralOptions& options) {
-  if (options.WithArea && a.Stored != b.Stored && OppositeBounds(a, b)) {
-    const TParity parity = TermParity(term.Program());
-    if (parity != TParity::None) {
-      const bool ascending = a.Stored < b.Stored;
-      return FromHalf(ComputeIntegral(term, StoredBound(0), ascending ? b : a, options), parity, ascending);
+  const bool opposite = OppositeBounds(a, b);
+  const TParity parity = opposite ? TermParity(term.Program()) : TParity::None;
+  TIntegralReport report;
+  if (options.WithArea && a.Stored != b.Stored && parity != TParity::None) {
+    const bool ascending = a.Stored < b.Stored;
+    report = FromHalf(ComputeIntegral(term, StoredBound(0), ascending ? b : a, options), parity, ascending);
+  } else {
+    report = ComputeIntegralOnce(term, a, b, options);
+    // The zeros that split the pieces for the area may be what the area cannot settle (too
+    // many, or too blurred by the rounding); the integral does without them.
+    if (options.WithArea && report.Integral.Outcome == TIntegralOutcome::NotDeterminable) {
+      TIntegralOptions alone = options;
+      alone.WithArea = false;
+      const TIntegralReport integral = ComputeIntegralOnce(term, a, b, alone);
+      report.Integral = integral.Integral;
+      report.Stored = integral.Stored;
     }
-  }
-  TIntegralReport report = ComputeIntegralOnce(term, a, b, options);
-  // The zeros that split the pieces for the area may be what the area cannot settle (too many,
-  // or too blurred by the rounding); the integral does without them.
-  if (options.WithArea && report.Integral.Outcome == TIntegralOutcome::NotDeterminable) {
-    TIntegralOptions alone = options;
-    alone.WithArea = false;
-    const TIntegralReport integral = ComputeIntegralOnce(term, a, b, alone);
-    report.Integral = integral.Integral;
-    report.Stored = integral.Stored;
   }
   // An odd term over opposite bounds: the integral is 0 wherever it exists, which a value of
   // the computation proves. Its rounding is then no longer part of the answer. The doubles of
   // opposite decimals are opposite too, so the stored integral is 0 as well.
-  if (OppositeBounds(a, b) && TermParity(term.Program()) == TParity::Odd) {
+  if (parity == TParity::Odd) {
     for (TIntegralResult* result : {&report.Integral, &report.Stored})
       if (result->Outcome == TIntegralOutcome::Value) *result = {TIntegralOutcome::Value, 0, 0};
   }

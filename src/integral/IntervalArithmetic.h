@@ -3,9 +3,9 @@
 // coefficients. Each operation is done in 80 bits to nearest and then widened outwards by
 // more than its rounding error: one unit in the last place for + - * / and the square root,
 // a few for the elementary functions (whose 80-bit versions stay within two), and for e^t the
-// error of t * log2(e), which grows with t. At single points of the term (TNotes::Tight) + - *
-// / and the square root round each bound by its exact error instead, one unit on one side. The functions follow the evaluator's formulas,
-// so that a range holds the exact value and the value the evaluator computes alike (or, asked
+// error of t * log2(e), which grows with t. At single points of the term (TNotes::Tight),
+// + - * / and the square root round each bound by its exact error instead, one unit on one
+// side. The functions follow the evaluator's formulas, so that a range holds the exact value and the value the evaluator computes alike (or, asked
 // for the exact value only, e^t tightly by an exact reduction), and they note on the way what
 // may go wrong: a fault, or a place where the term stops being smooth.
 

@@ -111,11 +111,7 @@ bool EndCell(TTermPoints& points, const TSide& side, long double t1, long double
       magnitudes += weights[i] * std::max(std::fabs(value.Lo), std::fabs(value.Hi));
     }
   }
-  static const TRange Factor = GaussRuleErrorFactor();
-  const TRange width = Mul(half, {2, 2}, s);
-  TRange power = width;
-  for (int k = 1; k < 15; ++k) power = Mul(power, width, s);
-  const TRange error = Mul(Mul(Factor, power, s), series[TaylorOrder], s);
+  const TRange error = GaussRuleError(Mul(half, {2, 2}, s), series, s);
   truncation = std::max(-error.Lo, error.Hi);
   integral = Add(Mul(half, sum, s), error, s);
   l1 = Up(magnitudes * half.Hi, 16);
